@@ -342,15 +342,27 @@ void TfMain::FormCreate()
     };
 
     connect(tcRight, &QTabWidget::currentChanged, this, &TfMain::tcRightChange);
+    FitToFont();
     InitializeForm();
     m_db.InitializeNewPlan();
     ReloadWorkingPlan();
 }
 
+void TfMain::FitToFont()
+{
+    // The fixed sizes suit the design's font; a wider or larger desktop font
+    // gets what the panels' layouts ask for.
+    auto *left = findChild<QWidget *>(QStringLiteral("lytLeft"));
+    auto *planHost = findChild<QWidget *>(QStringLiteral("lytPlanHost"));
+    planHost->setFixedHeight(qMax(236, planHost->minimumSizeHint().height()));
+    left->setFixedWidth(qMax(230, left->minimumSizeHint().width()));
+    statusBar()->setFixedHeight(qMax(22, lblNotice->fontMetrics().height() + 6));
+}
+
 void TfMain::InitializeForm()
 {
     setContentsMargins(0, 0, 0, 0);
-    setMinimumSize(926, 520);
+    setMinimumSize(QSize(926, 520).expandedTo(minimumSizeHint()));
     setGeometry(40, 40, 974, 547);
     SetDebtsTabActive();
     TAppinfo::SetMinPmtAllowed(0);

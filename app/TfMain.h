@@ -33,6 +33,7 @@ public:
     explicit TfMain(TdmSQLite &db, QWidget *parent = nullptr);
     ~TfMain() override;
 
+    void FitToFont();
     void InitializeForm();
     void ReloadWorkingPlan();
     void SaveWorkingPlan();

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QMenu>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 #include <QWheelEvent>
@@ -61,6 +62,40 @@ void InstallGridMouseWheel(QTableWidget *AGrid)
         AGrid->viewport()->installEventFilter(wheelFilter());
 }
 
+int HeaderTextWidth(const QTableWidget *AGrid, int AColumn)
+{
+    const QTableWidgetItem *item = AGrid->horizontalHeaderItem(AColumn);
+    if (!item || item->text().isEmpty())
+        return 0;
+    const QHeaderView *header = AGrid->horizontalHeader();
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    // The header's margins and its frame line.
+    return QFontMetrics(header->font()).horizontalAdvance(item->text()) + 2 * margin + 2;
+}
+
+int CellTextWidth(const QTableWidget *AGrid, const QString &AText)
+{
+    if (AText.isEmpty())
+        return 0;
+    const int margin = AGrid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, AGrid) + 1;
+    return QFontMetrics(AGrid->font()).horizontalAdvance(AText) + 2 * margin + 4;
+}
+
+void WidenColumnsToText(QTableWidget *AGrid, const QList<int> &AColumns)
+{
+    if (!AGrid)
+        return;
+    for (const int c : AColumns) {
+        int need = HeaderTextWidth(AGrid, c);
+        for (int r = 0; r < AGrid->rowCount(); ++r) {
+            if (const QTableWidgetItem *item = AGrid->item(r, c))
+                need = qMax(need, CellTextWidth(AGrid, item->text()));
+        }
+        if (AGrid->columnWidth(c) < need)
+            AGrid->setColumnWidth(c, need);
+    }
+}
+
 int TColumnWidthRule::Apply(int AWidth) const
 {
     if (AWidth < MinWidth)
@@ -75,6 +110,13 @@ TColumnWidthRules::TColumnWidthRules(QTableWidget *AGrid, const QList<TColumnWid
 {
     QHeaderView *header = AGrid->horizontalHeader();
     int smallest = header->minimumSectionSize();
+    // The rules' widths suit the design's font; a wider font widens them to
+    // the header text.
+    for (TColumnWidthRule &r : m_rules) {
+        const int need = r.Column >= 0 && r.Column < AGrid->columnCount() ? HeaderTextWidth(AGrid, r.Column) : 0;
+        r.MinWidth = qMax(r.MinWidth, need);
+        r.MaxWidth = qMax(r.MaxWidth, r.MinWidth);
+    }
     for (const TColumnWidthRule &r : m_rules) {
         smallest = qMin(smallest, r.MinWidth);
         if (r.IsFixed() && r.Column >= 0 && r.Column < header->count())

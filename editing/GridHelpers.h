@@ -42,6 +42,15 @@ void InstallGridMouseWheel(QTableWidget *AGrid);
 
 // ---- Column widths -------------------------------------------------------
 
+// Pixels column AColumn needs to show its header text whole, and a cell
+// needs to show AText whole, in the grid's current font and style.
+int HeaderTextWidth(const QTableWidget *AGrid, int AColumn);
+int CellTextWidth(const QTableWidget *AGrid, const QString &AText);
+
+// Widens each of AColumns to its header and its cells' texts; widths that
+// already suffice stay as they are.
+void WidenColumnsToText(QTableWidget *AGrid, const QList<int> &AColumns);
+
 struct TColumnWidthRule {
     int Column = -1;
     int MinWidth = 0;

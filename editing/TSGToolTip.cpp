@@ -149,8 +149,9 @@ void TSGToolTip::ShowToolTip(const QString &AText, int X, int Y)
         FToolTip->text = AText;
         FToolTip->update();
     }
-    const int w = BoxWidthFor(AText);
-    const int h = 20;
+    // The box's rule suits the design's font; a wider font widens it.
+    const int w = qMax(BoxWidthFor(AText), FToolTip->fontMetrics().horizontalAdvance(AText) + 12);
+    const int h = qMax(20, FToolTip->fontMetrics().height() + 4);
     FToolTip->resize(w, h);
 
     const QPoint p = GridToForm(QPoint(X, Y));

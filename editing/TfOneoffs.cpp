@@ -84,7 +84,8 @@ TfOneoffs::TfOneoffs(TdmSQLite &db, TMainHost *host, QObject *parent)
     }
     // The date needs its full width in the narrow column; the amount takes
     // what is left (seven digits still fit).
-    dtOneOffDate->setMinimumWidth(dtOneOffDate->sizeHint().width());
+    // Qt's hint leaves no pixel to spare for some fonts.
+    dtOneOffDate->setMinimumWidth(dtOneOffDate->sizeHint().width() + 4);
     nbOneOffAmount->setMinimumWidth(56);
     entry->addWidget(dtOneOffDate);
     entry->addWidget(nbOneOffAmount, 1);

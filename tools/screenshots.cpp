@@ -1,5 +1,7 @@
 // Renders the main window with "Sample 2" open on each visible tab in both
-// themes, as a newcomer would see it. Usage: screenshots OUTPUT_FOLDER
+// themes, as a newcomer would see it.
+// Usage: screenshots OUTPUT_FOLDER [FONT_FAMILY POINT_SIZE]
+// The font stands in for another desktop's UI font (KDE, GNOME).
 #include "app/TdmImages.h"
 #include "app/TAppinfo.h"
 #include "app/TfMain.h"
@@ -9,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFont>
 #include <QLocale>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -20,10 +23,12 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fputs("usage: screenshots OUTPUT_FOLDER\n", stderr);
+    if (argc != 2 && argc != 4) {
+        std::fputs("usage: screenshots OUTPUT_FOLDER [FONT_FAMILY POINT_SIZE]\n", stderr);
         return 2;
     }
+    if (argc == 4)
+        QApplication::setFont(QFont(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt()));
     const QDir out(QString::fromLocal8Bit(argv[1]));
     QDir().mkpath(out.path());
     // A throw-away data folder: the person's own plans are never touched.

@@ -30,21 +30,27 @@ const QColor kOrange(0xF5, 0x77, 0x07);
 const QColor kYourPlan(0x3E, 0x7A, 0xA7);
 
 constexpr int kRowHeight = 19;
-// Column edges of the top block; the widths are fractional, so round the
-// edges rather than each width to keep the total.
+// Column widths of the top block at the design's font; the widths are
+// fractional, so round the edges rather than each width to keep the total.
 constexpr double kColumnWidths[] = {194, 48.56, 105.56, 105.56, 63.33, 153.06};
+// What each column must show whole, whatever the font: its header (on no
+// fill, so without padding), its titles and figures of the usual size.
+const char *const kColumnHeaders[] = {"", "# Debts", "Debt", "Interest", "Months", "Date Finder"};
+const char *const kColumnSamples[][3] = {
+    {"Minimum Payments", "Your Payoff Plan", "Savings"},
+    {"99", "", ""},
+    {"9,999,999", "", ""},
+    {"9,999,999", "", ""},
+    {"999", "", ""},
+    {"September 2042", "13 Years 11 Months", ""},
+};
+// The cells' padding and their white line.
+constexpr int kCellPadding = 2 * 4 + 1;
+constexpr int kMinFigurePointSize = 6;
 constexpr int kDonutWidth = 316;
 constexpr int kBarWidth = 177;
 constexpr int kSavingsBoxHeight = 52;
 constexpr int kSavingsPointSize = 22;
-
-int columnEdge(int col)
-{
-    double x = 0;
-    for (int i = 0; i < col; ++i)
-        x += kColumnWidths[i];
-    return int(std::lround(x));
-}
 
 QString rgb(const QColor &c)
 {
@@ -128,15 +134,31 @@ void TfDebtReduction::SetUpTop()
 {
     lytTop = new QWidget(lytDebtReduction);
     lytTop->setObjectName(QStringLiteral("lytTop"));
-    lytTop->setFixedSize(columnEdge(6), 4 * kRowHeight);
+    // Row titles stand out; the headers stay plain.
+    QFont titleFont = lytTop->font();
+    titleFont.setBold(true);
 
-    auto cell = [this](int row, int col, const QString &name, const QString &text, Qt::Alignment align,
-                       const QColor &fill) {
+    // A wider or larger font than the design's widens the columns and
+    // heightens the rows; the design's sizes are the least.
+    const QFontMetricsF plain(lytTop->font()), bold(titleFont);
+    double edges[7] = {0};
+    for (int col = 0; col < 6; ++col) {
+        double need = plain.horizontalAdvance(QLatin1String(kColumnHeaders[col]));
+        for (const char *sample : kColumnSamples[col])
+            need = qMax(need, (col == 0 ? bold : plain).horizontalAdvance(QLatin1String(sample)) + kCellPadding);
+        edges[col + 1] = edges[col] + qMax(kColumnWidths[col], std::ceil(need));
+    }
+    const auto columnEdge = [&edges](int col) { return int(std::lround(edges[col])); };
+    const int rowHeight = qMax(kRowHeight, int(std::ceil(qMax(plain.height(), bold.height()))) + 2);
+    lytTop->setFixedSize(columnEdge(6), 4 * rowHeight);
+
+    auto cell = [this, &columnEdge, rowHeight](int row, int col, const QString &name, const QString &text,
+                                               Qt::Alignment align, const QColor &fill) {
         auto *l = new QLabel(text, lytTop);
         if (!name.isEmpty())
             l->setObjectName(name);
         const int x = columnEdge(col - 1);
-        l->setGeometry(x, (row - 1) * kRowHeight, columnEdge(col) - x, kRowHeight);
+        l->setGeometry(x, (row - 1) * rowHeight, columnEdge(col) - x, rowHeight);
         l->setAlignment(align | Qt::AlignVCenter);
         if (fill.isValid()) {
             // White lines at the bottom and right; the last column only at the bottom.
@@ -150,10 +172,6 @@ void TfDebtReduction::SetUpTop()
     };
     const Qt::Alignment centre = Qt::AlignHCenter, right = Qt::AlignRight, left = Qt::AlignLeft;
 
-    // Row titles stand out; the headers stay plain so "# Debts" fits its
-    // narrow column.
-    QFont titleFont = lytTop->font();
-    titleFont.setBold(true);
     const QString headers[] = {QStringLiteral("# Debts"), QStringLiteral("Debt"), QStringLiteral("Interest"),
                                QStringLiteral("Months")};
     for (int col = 2; col <= 5; ++col)
@@ -290,6 +308,9 @@ void TfDebtReduction::UpdateDataLabels()
     lblR2C6->setText(monthYear(r.DebtFreeDateMinPmt()));
     lblR3C6->setText(monthYear(r.DebtFreeDateKorvo()));
     lblR4C6->setText(r.YearsMonths());
+    for (QLabel *l : {lblR2C2, lblR3C2, lblR2C3, lblR3C3, lblR2C4, lblR3C4, lblR4C4, lblR2C5, lblR3C5, lblR4C5,
+                      lblR2C6, lblR3C6, lblR4C6})
+        FitFigure(l);
 
     lblSavingsInterest->setText(lblR4C4->text());
     lblSavingsMonths->setText(r.YrMo());
@@ -397,6 +418,16 @@ bool TfDebtReduction::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+void TfDebtReduction::FitFigure(QLabel *label)
+{
+    // A figure larger than its column was made for is drawn smaller, never cut.
+    QFont f = lytTop->font();
+    const double room = label->width() - kCellPadding;
+    while (f.pointSizeF() > kMinFigurePointSize && QFontMetricsF(f).horizontalAdvance(label->text()) > room)
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    label->setFont(f);
 }
 
 void TfDebtReduction::FitSavingsText(QLabel *label)

@@ -77,6 +77,7 @@ private:
     void UpdateBarCharts();
     void ApplyLinkStyle();
     void FitSavingsText(QLabel *label);
+    void FitFigure(QLabel *label);
 
     TdmSQLite &m_db;
     TfPaymentRec &m_engine;

@@ -184,8 +184,11 @@ void TfChooser::LoadPlanList()
         }
         const QVariant updated = q.getValue(cUpdated);
         sgChooser->setItem(row, DateColumn1, cell(updated, dateText(updated, QStringLiteral("MM-dd-yyyy")), CentreAlign));
+        // A long name is elided in its column; the tooltip gives it whole.
+        sgChooser->item(row, colName)->setToolTip(name.toString());
         ++row;
     }
+    WidenColumnsToText(sgChooser, {colStartDate, colStrategy, colBalance, colCards, colLoans, colOneOffs, DateColumn1});
     if (row > 0)
         selectAndShow(0);
     updateActions();

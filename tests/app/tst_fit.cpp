@@ -1,0 +1,129 @@
+// Every text of the window and its dialogs is shown whole under the desktop
+// fonts our users have (DejaVu Sans, Liberation Sans, GNOME's Cantarell) at
+// the usual sizes. CTest runs this program at several QT_SCALE_FACTORs.
+#include "FitCheck.h"
+#include "UiFixture.h"
+
+#include "app/TdmImages.h"
+#include "app/TfAbout.h"
+#include "app/TfAboutNew.h"
+#include "app/TfMain.h"
+#include "engine/ui/TfDateFinder.h"
+#include "engine/ui/TfPaymentRec.h"
+#include "store/ui/TfChooser.h"
+#include "store/ui/TfSaveAs.h"
+
+#include <QAction>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QLocale>
+#include <QTabWidget>
+#include <QTest>
+
+#include <memory>
+
+class TestFit : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dataDir;
+    std::unique_ptr<TdmImages> images;
+    QFont originalFont;
+
+    static void useFont(const QString &family, int points)
+    {
+        QVERIFY2(QFontDatabase::hasFamily(family), qPrintable(family + QStringLiteral(" is not installed: run scripts/deps.sh")));
+        QApplication::setFont(QFont(family, points));
+        QCOMPARE(QFontInfo(QApplication::font()).family(), family);
+    }
+
+    static void expectWhole(const QWidget *root, const QString &what)
+    {
+        const QStringList f = fitcheck::faults(root);
+        QVERIFY2(f.isEmpty(), qPrintable(what + QStringLiteral(":\n  ") + f.join(QStringLiteral("\n  "))));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("ORVESSA_DATA_DIR", dataDir.path().toLocal8Bit());
+        TAppinfo::Initialize();
+        images = std::make_unique<TdmImages>();
+        originalFont = QApplication::font();
+        // Dates as the program shows them whatever the machine's locale.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+
+    void cleanup()
+    {
+        QApplication::setFont(originalFont);
+        qApp->setStyleSheet(QString());
+        TAppinfo::SetThemeStyle(tsLight);
+    }
+
+    void fonts_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("points");
+        for (const char *family : {"DejaVu Sans", "Liberation Sans", "Cantarell"})
+            for (int points : {9, 10, 11, 12})
+                QTest::addRow("%s %d pt", family, points) << QString::fromLatin1(family) << points;
+    }
+
+    void mainWindowTabsAndThemes_data() { fonts_data(); }
+    void mainWindowTabsAndThemes()
+    {
+        QFETCH(QString, family);
+        QFETCH(int, points);
+        useFont(family, points);
+        UiFixture fx;
+        TfMain w(*fx.dm);
+        w.resize(1070, 601);
+        w.show();
+        w.OpenSavedPlan(2);
+        for (const char *theme : {"mbThemeLight", "mbThemeDark"}) {
+            w.findChild<QAction *>(QLatin1String(theme))->trigger();
+            for (int tab : {TfMain::tabIdxDebts, TfMain::tabIdxDebtReduction, TfMain::tabIdxReports}) {
+                w.tcRight->setCurrentIndex(tab);
+                QApplication::processEvents();
+                expectWhole(&w, QStringLiteral("%1, tab %2").arg(QLatin1String(theme), w.tcRight->tabText(tab)));
+            }
+        }
+        // The smallest window the user can make still shows every text.
+        w.resize(w.minimumSize());
+        QApplication::processEvents();
+        for (int tab : {TfMain::tabIdxDebts, TfMain::tabIdxDebtReduction}) {
+            w.tcRight->setCurrentIndex(tab);
+            QApplication::processEvents();
+            expectWhole(&w, QStringLiteral("smallest window, tab %1").arg(w.tcRight->tabText(tab)));
+        }
+    }
+
+    void dialogs_data() { fonts_data(); }
+    void dialogs()
+    {
+        QFETCH(QString, family);
+        QFETCH(int, points);
+        useFont(family, points);
+        UiFixture fx;
+        TfMain w(*fx.dm);
+        w.OpenSavedPlan(2);
+        auto check = [](QWidget *d, const QString &what) {
+            d->show();
+            QApplication::processEvents();
+            expectWhole(d, what);
+        };
+        TfDateFinder finder(*w.fPaymentRec, &w);
+        check(&finder, QStringLiteral("Date Finder"));
+        TfChooser chooser(*fx.dm, &w);
+        check(&chooser, QStringLiteral("chooser"));
+        TfSaveAs saveAs(&w);
+        check(&saveAs, QStringLiteral("save as"));
+        TfAboutNew about(&w);
+        check(&about, QStringLiteral("about"));
+        TfAbout compact(&w);
+        check(&compact, QStringLiteral("compact about"));
+    }
+};
+
+QTEST_MAIN(TestFit)
+#include "tst_fit.moc"
