@@ -1,6 +1,9 @@
 #include "app/TApplication.h"
 
+#include "app/DesktopFit.h"
 #include "app/MsgDialogs.h"
+
+#include <QFont>
 
 #include <exception>
 
@@ -9,6 +12,14 @@ TApplication::TApplication(int &argc, char **argv)
 {
     setApplicationName(QStringLiteral("Orvessa"));
     setOrganizationName(QStringLiteral("Talmaro"));
+    // A system whose only sans-serif is a monospace face would draw the
+    // whole window in it.
+    const QString family = ProportionalFamilyFor(font());
+    if (!family.isEmpty()) {
+        QFont f = font();
+        f.setFamilies({family});
+        setFont(f);
+    }
 }
 
 bool TApplication::notify(QObject *receiver, QEvent *event)

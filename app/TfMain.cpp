@@ -1,5 +1,6 @@
 #include "app/TfMain.h"
 
+#include "app/DesktopFit.h"
 #include "app/Links.h"
 #include "app/MsgDialogs.h"
 #include "app/UrlOpener.h"
@@ -36,6 +37,7 @@
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QShowEvent>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -357,6 +359,31 @@ void TfMain::FitToFont()
     planHost->setFixedHeight(qMax(236, planHost->minimumSizeHint().height()));
     left->setFixedWidth(qMax(230, left->minimumSizeHint().width()));
     statusBar()->setFixedHeight(qMax(22, lblNotice->fontMetrics().height() + 6));
+}
+
+void TfMain::KeepOnScreen()
+{
+    QList<QRect> screens;
+    for (const QScreen *s : QGuiApplication::screens())
+        screens << s->availableGeometry();
+    const Qt::WindowStates state = windowState();
+    // A maximized window keeps its normal size for when it is restored.
+    const QRect client = (state & Qt::WindowMaximized) && isVisible() ? normalGeometry() : geometry();
+    const QRect frame = isVisible() ? frameGeometry() : client;
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                           frame.bottom() - client.bottom());
+    const TWindowPlacement p = FitOnScreens(client, margins, minimumSize(), screens);
+    if (p.MinimumSize != minimumSize())
+        setMinimumSize(p.MinimumSize);
+    if (p.Geometry == client)
+        return;
+    if (state & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        setWindowState(state & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+        setGeometry(p.Geometry);
+        setWindowState(state);
+    } else {
+        setGeometry(p.Geometry);
+    }
 }
 
 void TfMain::InitializeForm()

@@ -34,6 +34,9 @@ public:
     ~TfMain() override;
 
     void FitToFont();
+    // Moves and shrinks the window onto a screen it fits when the settings
+    // put it off every screen or make it larger than the screen.
+    void KeepOnScreen();
     void InitializeForm();
     void ReloadWorkingPlan();
     void SaveWorkingPlan();

@@ -48,7 +48,10 @@ int main(int argc, char **argv)
         TdmImages images;
         auto db = std::make_unique<TdmSQLite>(TAppinfo::DatabasePath);
         auto main = std::make_unique<TfMain>(*db);
+        main->KeepOnScreen();
         main->show();
+        // Only the shown window knows its frame.
+        QTimer::singleShot(0, main.get(), [&main] { main->KeepOnScreen(); });
         QObject::connect(&single, &TSingleInstance::openRequested, main.get(), [&main](const QString &plan) {
             // Not inside the socket's handler: the save prompt may open.
             QTimer::singleShot(0, main.get(), [&main, plan] { main->OpenPlanByName(plan); });

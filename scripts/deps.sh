@@ -2,8 +2,13 @@
 # Installs the Debian 12 packages the build and the tests need, if missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libsqlite3-dev libgtest-dev libbenchmark-dev
-          qt6-base-dev qt6-svg-dev fonts-liberation2 fonts-symbola sqlite3
-          poppler-utils "$@")  # poppler-utils: the report tests read PDFs with pdftotext
+          qt6-base-dev qt6-svg-dev sqlite3 poppler-utils
+          fonts-dejavu-core fonts-liberation2 fonts-symbola fonts-cantarell "$@")
+# poppler-utils: the report tests read PDFs with pdftotext.
+# Fonts: DejaVu Sans is the window's designed face (a minimal system has only
+# a monospace one), Liberation Sans stands in for the reports' Arial, Symbola
+# draws the pointer sign, and Cantarell (GNOME's face) is one of the faces the
+# layout tests measure with.
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QRect>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -182,6 +184,52 @@ TEST_F(StartupTest, OpenLoadsASavedPlanByNameOrIdAndRefusesAnUnknownOne)
             EXPECT_EQ(planId, c.message ? 0 : db.scalar(QStringLiteral("SELECT PlanID FROM hist_Plan WHERE PlanName = 'Sample 2'")).toInt());
         }
         EXPECT_EQ(err.contains(QStringLiteral("No saved plan has the id or name \"No Such Plan\".")), c.message) << qPrintable(err);
+    }
+}
+
+// The window of a start lies wholly on the screen, whatever config.ini
+// says; closing writes where it was.
+TEST_F(StartupTest, WindowStartsWhollyOnTheScreen)
+{
+    struct Case {
+        const char *name;
+        int screenWidth, screenHeight;
+        const char *form; // the [Form] values written before the start; empty: the shipped ones
+    };
+    const Case cases[] = {
+        {"shipped settings on 1366x768", 1366, 768, ""},
+        {"shipped settings on 1280x720", 1280, 720, ""},
+        {"giant size", 1366, 768, "Top=188\r\nLeft=418\r\nHeight=40000\r\nWidth=40000\r\n"},
+        {"largest size", 1366, 768, "Top=188\r\nLeft=418\r\nHeight=2147483647\r\nWidth=2147483647\r\n"},
+        {"off every screen", 1920, 1080, "Top=-3000\r\nLeft=9000\r\nHeight=601\r\nWidth=1070\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(data).removeRecursively();
+        if (*c.form) {
+            QDir().mkpath(data);
+            QFile ini(data + QStringLiteral("/config.ini"));
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+            ini.write(QByteArray("[Form]\r\n") + c.form);
+        }
+        const QString screens = tmp.filePath(QStringLiteral("screens.json"));
+        QFile json(screens);
+        ASSERT_TRUE(json.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        json.write(QStringLiteral("{\"screens\": [{\"name\": \"laptop\", \"x\": 0, \"y\": 0, \"width\": %1, \"height\": %2}]}")
+                       .arg(c.screenWidth).arg(c.screenHeight).toUtf8());
+        json.close();
+        auto e = env(true);
+        e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + screens);
+        QString err;
+        ASSERT_EQ(run(true, &err, &e), 0) << qPrintable(err);
+
+        QSettings saved(data + QStringLiteral("/config.ini"), QSettings::IniFormat);
+        const QRect window(saved.value(QStringLiteral("Form/Left")).toInt(), saved.value(QStringLiteral("Form/Top")).toInt(),
+                           saved.value(QStringLiteral("Form/Width")).toInt(), saved.value(QStringLiteral("Form/Height")).toInt());
+        EXPECT_TRUE(QRect(0, 0, c.screenWidth, c.screenHeight).contains(window))
+            << window.x() << "," << window.y() << " " << window.width() << "x" << window.height();
+        EXPECT_GE(window.width(), 926);
+        EXPECT_GE(window.height(), 520);
     }
 }
 
