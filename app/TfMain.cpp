@@ -1,5 +1,6 @@
 #include "app/TfMain.h"
 
+#include "app/Clock.h"
 #include "app/Links.h"
 #include "app/MsgDialogs.h"
 #include "app/UrlOpener.h"
@@ -18,6 +19,7 @@
 #include "reports/ui/TfReports.h"
 #include "store/PlanLookup.h"
 #include "store/TdmSQLite.h"
+#include "store/WorkingPlan.h"
 #include "store/ui/TfChooser.h"
 #include "store/ui/TfSaveAs.h"
 
@@ -387,18 +389,16 @@ void TfMain::FocusPlanName()
 void TfMain::SaveWorkingPlan()
 {
     fPlan->SQLControlsToDatabase();
-    int id = TAppinfo::GetPlanId();
-    m_db.SavePlan(id);
-    TAppinfo::SetPlanId(id);
+    TAppinfo::SetPlanId(WorkingPlan(m_db.conSQLite()).Save(TAppinfo::GetPlanId(), Clock::Today()));
     TAppinfo::SetPlanModified(false);
 }
 
 bool TfMain::OpenSavedPlan(int PlanID)
 {
-    if (m_db.conSQLite().scalar(QStringLiteral("SELECT COUNT(*) FROM hist_Plan WHERE PlanID = :pid"),
-                                {{QStringLiteral(":pid"), PlanID}}).toInt() != 1)
+    const WorkingPlan plan(m_db.conSQLite());
+    if (!plan.IsSaved(PlanID))
         return false;
-    m_db.CopyPlanFromHist(PlanID);
+    plan.Open(PlanID);
     ReloadWorkingPlan();
     return true;
 }
@@ -496,7 +496,7 @@ void TfMain::mbNewPaymentPlanClick()
 {
     if (!AskToSaveChanges())
         return;
-    m_db.InitializeNewPlan();
+    WorkingPlan(m_db.conSQLite()).New();
     ReloadWorkingPlan();
 }
 
@@ -508,7 +508,7 @@ void TfMain::mbOpenExistingPlanClick()
     UseDarkTitleBar(&chooser, TAppinfo::GetThemeStyle() == tsDark);
     if (chooser.exec() != QDialog::Accepted)
         return;
-    m_db.CopyPlanFromHist(TAppinfo::GetPlanId());
+    WorkingPlan(m_db.conSQLite()).Open(TAppinfo::GetPlanId());
     ReloadWorkingPlan();
 }
 
@@ -527,13 +527,8 @@ void TfMain::mbPaymentPlanSaveAsClick()
     dlg.SetPlanName(fPlan->GetPlanName());
     if (dlg.exec() != QDialog::Accepted)
         return;
-    int id = 0;
     fPlan->SetPlanName(dlg.GetPlanName());
-    // The first save creates the new saved plan; the second stamps its id
-    // into the working row and dates it. The old saved plan stays as it was.
-    m_db.SavePlan(id);
-    m_db.SavePlan(id);
-    TAppinfo::SetPlanId(id);
+    TAppinfo::SetPlanId(WorkingPlan(m_db.conSQLite()).SaveAs(Clock::Today()));
     TAppinfo::SetPlanModified(false);
 }
 
