@@ -3,6 +3,7 @@
 #include "app/Clock.h"
 #include "app/Links.h"
 #include "app/MsgDialogs.h"
+#include "app/SlotGuard.h"
 #include "app/UrlOpener.h"
 #include "app/TdmImages.h"
 #include "app/TfAbout.h"
@@ -133,7 +134,7 @@ QAction *TfMain::AddItem(QMenu *menu, const char *name, const QString &text, int
     if (icon >= 0)
         a->setIcon(TdmImages::Instance().icon32(icon));
     if (slot)
-        connect(a, &QAction::triggered, this, slot);
+        connect(a, &QAction::triggered, this, GuardedSlot(this, slot));
     menu->addAction(a);
     return a;
 }
@@ -179,7 +180,7 @@ void TfMain::BuildMenus()
         a->setData(amount);
         m_minPmtGroup->addAction(a);
     }
-    connect(m_minPmtGroup, &QActionGroup::triggered, this, &TfMain::MinPmtAllowedClick);
+    connect(m_minPmtGroup, &QActionGroup::triggered, this, GuardedSlot(this, &TfMain::MinPmtAllowedClick));
     QMenu *themes = pref->addMenu(TdmImages::Instance().icon32(23), QStringLiteral("Themes"));
     themes->setObjectName(QStringLiteral("mbThemes"));
     m_themeGroup = new QActionGroup(this);
@@ -188,7 +189,7 @@ void TfMain::BuildMenus()
         a->setCheckable(true);
         m_themeGroup->addAction(a);
     }
-    connect(m_themeGroup, &QActionGroup::triggered, this, &TfMain::ThemeStyleClick);
+    connect(m_themeGroup, &QActionGroup::triggered, this, GuardedSlot(this, &TfMain::ThemeStyleClick));
 
     QMenu *help = mb->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mbHelp"));
@@ -343,7 +344,7 @@ void TfMain::FormCreate()
         return v;
     };
 
-    connect(tcRight, &QTabWidget::currentChanged, this, &TfMain::tcRightChange);
+    connect(tcRight, &QTabWidget::currentChanged, this, GuardedSlot(this, &TfMain::tcRightChange));
     InitializeForm();
     m_db.InitializeNewPlan();
     ReloadWorkingPlan();

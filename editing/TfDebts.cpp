@@ -1,6 +1,7 @@
 #include "editing/TfDebts.h"
 
 #include "app/MsgDialogs.h"
+#include "app/SlotGuard.h"
 #include "app/TAppinfo.h"
 #include "app/TMainHost.h"
 #include "app/TdmImages.h"
@@ -246,10 +247,10 @@ TfDebts::TfDebts(TdmSQLite &db, TMainHost *host, QObject *parent)
     h->addStretch(1);
     v->addWidget(summary);
 
-    connect(btnAddUpdate, &QToolButton::clicked, this, &TfDebts::btnAddUpdateClick);
-    connect(btnCancel, &QToolButton::clicked, this, &TfDebts::btnCancelClick);
-    connect(sgDebts, &QTableWidget::cellClicked, this, [this](int row, int column) { GridCellClick(column, row); });
-    connect(header, &QHeaderView::sectionClicked, this, &TfDebts::GridHeaderClick);
+    connect(btnAddUpdate, &QToolButton::clicked, this, GuardedSlot(this, &TfDebts::btnAddUpdateClick));
+    connect(btnCancel, &QToolButton::clicked, this, GuardedSlot(this, &TfDebts::btnCancelClick));
+    connect(sgDebts, &QTableWidget::cellClicked, this, [this](int row, int column) { Guarded([&] { GridCellClick(column, row); }); });
+    connect(header, &QHeaderView::sectionClicked, this, GuardedSlot(this, &TfDebts::GridHeaderClick));
 
     MakeThemeAdjustments();
     ResetEntryFields(1);

@@ -2,6 +2,7 @@
 
 #include "app/Clock.h"
 #include "app/MsgDialogs.h"
+#include "app/SlotGuard.h"
 #include "app/TAppinfo.h"
 #include "app/TMainHost.h"
 #include "app/TdmImages.h"
@@ -124,9 +125,9 @@ TfOneoffs::TfOneoffs(TdmSQLite &db, TMainHost *host, QObject *parent)
     l->addLayout(entry);
     l->addWidget(sgPayments, 1);
 
-    connect(btnAddUpdate, &QToolButton::clicked, this, &TfOneoffs::btnAddUpdateClick);
-    connect(btnCancel, &QToolButton::clicked, this, &TfOneoffs::btnCancelClick);
-    connect(sgPayments, &QTableWidget::cellClicked, this, &TfOneoffs::sgPaymentsCellClick);
+    connect(btnAddUpdate, &QToolButton::clicked, this, GuardedSlot(this, &TfOneoffs::btnAddUpdateClick));
+    connect(btnCancel, &QToolButton::clicked, this, GuardedSlot(this, &TfOneoffs::btnCancelClick));
+    connect(sgPayments, &QTableWidget::cellClicked, this, GuardedSlot(this, &TfOneoffs::sgPaymentsCellClick));
     dtOneOffDate->installEventFilter(this);
     nbOneOffAmount->installEventFilter(this);
 

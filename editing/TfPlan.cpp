@@ -1,6 +1,7 @@
 #include "editing/TfPlan.h"
 
 #include "app/MsgDialogs.h"
+#include "app/SlotGuard.h"
 #include "app/TAppinfo.h"
 #include "app/TMainHost.h"
 #include "app/UrlOpener.h"
@@ -210,20 +211,20 @@ void TfPlan::EnableOnChangeEvents()
     // loaded or stored, so tabbing through the panel changes nothing.
     m_handlers << connect(edPlanName, &QLineEdit::editingFinished, this, [this] {
         if (GetPlanName() != m_nameShown)
-            PlanNameChange();
+            Guarded([this] { PlanNameChange(); });
     });
     m_handlers << connect(edPledgeMoney, &QLineEdit::editingFinished, this, [this] {
         if (PledgeMoney() != m_pledgeStored)
-            PledgeMoneyChange();
+            Guarded([this] { PledgeMoneyChange(); });
     });
     // A month typed by keyboard is stored like one picked from the calendar,
     // so the figures never use a month the box no longer shows.
     m_handlers << connect(dtStartMonth, &QDateEdit::editingFinished, this, [this] {
         if (!m_calendarPopup->isVisible())
-            StartMonthClosePicker();
+            Guarded([this] { StartMonthClosePicker(); });
     });
-    m_handlers << connect(cbPayoffStrategy, &QComboBox::currentIndexChanged, this, &TfPlan::PayoffStrategyChange);
-    m_handlers << connect(rbImmediate, &QRadioButton::toggled, this, &TfPlan::PlanTypeChange);
+    m_handlers << connect(cbPayoffStrategy, &QComboBox::currentIndexChanged, this, GuardedSlot(this, &TfPlan::PayoffStrategyChange));
+    m_handlers << connect(rbImmediate, &QRadioButton::toggled, this, GuardedSlot(this, &TfPlan::PlanTypeChange));
 }
 
 void TfPlan::DisableOnChangeEvents()
@@ -242,7 +243,7 @@ bool TfPlan::eventFilter(QObject *watched, QEvent *event)
             if (!OnChangeEventsEnabled())
                 return;
             dtStartMonth->clearFocus();
-            StartMonthClosePicker();
+            Guarded([this] { StartMonthClosePicker(); });
         });
     }
     return QObject::eventFilter(watched, event);

@@ -1,6 +1,7 @@
 #include "store/ui/TfChooser.h"
 
 #include "app/MsgDialogs.h"
+#include "app/SlotGuard.h"
 #include "app/TAppinfo.h"
 #include "app/TdmImages.h"
 #include "editing/GridHelpers.h"
@@ -90,7 +91,7 @@ TfChooser::TfChooser(TdmSQLite &db, QWidget *parent)
             selectAndShow(row);
         PopupMenu1->popup(sgChooser->viewport()->mapToGlobal(pos));
     });
-    connect(mnuSelect, &QAction::triggered, this, &TfChooser::mnuSelectClick);
+    connect(mnuSelect, &QAction::triggered, this, GuardedSlot(this, &TfChooser::mnuSelectClick));
     connect(mnuCancel, &QAction::triggered, this, &TfChooser::mnuCancelClick);
 
     Button2 = new QPushButton(QStringLiteral("OK"), this);
@@ -105,7 +106,7 @@ TfChooser::TfChooser(TdmSQLite &db, QWidget *parent)
         mnuSelect->setIcon(images.SVGIconImageList1.icon(TdmImages::SvgOpenPlan));
         mnuCancel->setIcon(images.SVGIconImageList1.icon(TdmImages::SvgCancel));
     }
-    connect(Button2, &QPushButton::clicked, this, &TfChooser::Button2Click);
+    connect(Button2, &QPushButton::clicked, this, GuardedSlot(this, &TfChooser::Button2Click));
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *bottom = new QHBoxLayout;
@@ -116,8 +117,8 @@ TfChooser::TfChooser(TdmSQLite &db, QWidget *parent)
     layout->addWidget(sgChooser, 1);
     layout->addLayout(bottom);
 
-    connect(sgChooser, &QTableWidget::cellClicked, this, &TfChooser::sgChooserCellClick);
-    connect(sgChooser, &QTableWidget::cellDoubleClicked, this, &TfChooser::sgChooserCellDblClick);
+    connect(sgChooser, &QTableWidget::cellClicked, this, GuardedSlot(this, &TfChooser::sgChooserCellClick));
+    connect(sgChooser, &QTableWidget::cellDoubleClicked, this, GuardedSlot(this, &TfChooser::sgChooserCellDblClick));
     connect(sgChooser, &QTableWidget::itemSelectionChanged, this, &TfChooser::updateActions);
 
     FormCreate();
