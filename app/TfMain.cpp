@@ -1,8 +1,10 @@
 #include "app/TfMain.h"
 
+#include "app/Clock.h"
 #include "app/DesktopFit.h"
 #include "app/Links.h"
 #include "app/MsgDialogs.h"
+#include "app/SlotGuard.h"
 #include "app/UrlOpener.h"
 #include "app/TdmImages.h"
 #include "app/TfAbout.h"
@@ -19,6 +21,7 @@
 #include "reports/ui/TfReports.h"
 #include "store/PlanLookup.h"
 #include "store/TdmSQLite.h"
+#include "store/WorkingPlan.h"
 #include "store/ui/TfChooser.h"
 #include "store/ui/TfSaveAs.h"
 
@@ -133,7 +136,7 @@ QAction *TfMain::AddItem(QMenu *menu, const char *name, const QString &text, int
     if (icon >= 0)
         a->setIcon(TdmImages::Instance().icon32(icon));
     if (slot)
-        connect(a, &QAction::triggered, this, slot);
+        connect(a, &QAction::triggered, this, GuardedSlot(this, slot));
     menu->addAction(a);
     return a;
 }
@@ -179,7 +182,7 @@ void TfMain::BuildMenus()
         a->setData(amount);
         m_minPmtGroup->addAction(a);
     }
-    connect(m_minPmtGroup, &QActionGroup::triggered, this, &TfMain::MinPmtAllowedClick);
+    connect(m_minPmtGroup, &QActionGroup::triggered, this, GuardedSlot(this, &TfMain::MinPmtAllowedClick));
     QMenu *themes = pref->addMenu(TdmImages::Instance().icon32(23), QStringLiteral("Themes"));
     themes->setObjectName(QStringLiteral("mbThemes"));
     m_themeGroup = new QActionGroup(this);
@@ -188,7 +191,7 @@ void TfMain::BuildMenus()
         a->setCheckable(true);
         m_themeGroup->addAction(a);
     }
-    connect(m_themeGroup, &QActionGroup::triggered, this, &TfMain::ThemeStyleClick);
+    connect(m_themeGroup, &QActionGroup::triggered, this, GuardedSlot(this, &TfMain::ThemeStyleClick));
 
     QMenu *help = mb->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mbHelp"));
@@ -343,7 +346,7 @@ void TfMain::FormCreate()
         return v;
     };
 
-    connect(tcRight, &QTabWidget::currentChanged, this, &TfMain::tcRightChange);
+    connect(tcRight, &QTabWidget::currentChanged, this, GuardedSlot(this, &TfMain::tcRightChange));
     FitToFont();
     InitializeForm();
     m_db.InitializeNewPlan();
@@ -426,18 +429,16 @@ void TfMain::FocusPlanName()
 void TfMain::SaveWorkingPlan()
 {
     fPlan->SQLControlsToDatabase();
-    int id = TAppinfo::GetPlanId();
-    m_db.SavePlan(id);
-    TAppinfo::SetPlanId(id);
+    TAppinfo::SetPlanId(WorkingPlan(m_db.conSQLite()).Save(TAppinfo::GetPlanId(), Clock::Today()));
     TAppinfo::SetPlanModified(false);
 }
 
 bool TfMain::OpenSavedPlan(int PlanID)
 {
-    if (m_db.conSQLite().scalar(QStringLiteral("SELECT COUNT(*) FROM hist_Plan WHERE PlanID = :pid"),
-                                {{QStringLiteral(":pid"), PlanID}}).toInt() != 1)
+    const WorkingPlan plan(m_db.conSQLite());
+    if (!plan.IsSaved(PlanID))
         return false;
-    m_db.CopyPlanFromHist(PlanID);
+    plan.Open(PlanID);
     ReloadWorkingPlan();
     return true;
 }
@@ -535,7 +536,7 @@ void TfMain::mbNewPaymentPlanClick()
 {
     if (!AskToSaveChanges())
         return;
-    m_db.InitializeNewPlan();
+    WorkingPlan(m_db.conSQLite()).New();
     ReloadWorkingPlan();
 }
 
@@ -547,7 +548,7 @@ void TfMain::mbOpenExistingPlanClick()
     UseDarkTitleBar(&chooser, TAppinfo::GetThemeStyle() == tsDark);
     if (chooser.exec() != QDialog::Accepted)
         return;
-    m_db.CopyPlanFromHist(TAppinfo::GetPlanId());
+    WorkingPlan(m_db.conSQLite()).Open(TAppinfo::GetPlanId());
     ReloadWorkingPlan();
 }
 
@@ -566,13 +567,8 @@ void TfMain::mbPaymentPlanSaveAsClick()
     dlg.SetPlanName(fPlan->GetPlanName());
     if (dlg.exec() != QDialog::Accepted)
         return;
-    int id = 0;
     fPlan->SetPlanName(dlg.GetPlanName());
-    // The first save creates the new saved plan; the second stamps its id
-    // into the working row and dates it. The old saved plan stays as it was.
-    m_db.SavePlan(id);
-    m_db.SavePlan(id);
-    TAppinfo::SetPlanId(id);
+    TAppinfo::SetPlanId(WorkingPlan(m_db.conSQLite()).SaveAs(Clock::Today()));
     TAppinfo::SetPlanModified(false);
 }
 

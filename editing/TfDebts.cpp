@@ -1,14 +1,14 @@
 #include "editing/TfDebts.h"
 
 #include "app/MsgDialogs.h"
+#include "app/SlotGuard.h"
 #include "app/TAppinfo.h"
 #include "app/TMainHost.h"
 #include "app/TdmImages.h"
 #include "app/UrlOpener.h"
 #include "editing/GridHelpers.h"
-#include "engine/Money.h"
-#include "store/DebtOrder.h"
 #include "store/TdmSQLite.h"
+#include "store/WorkingPlan.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -28,8 +28,8 @@
 
 namespace {
 
-const QString kCreditCard = QStringLiteral("Credit Card");
-const QString kLoan = QStringLiteral("Loan");
+const QString &kCreditCard = WorkingPlan::CreditCard;
+const QString &kLoan = WorkingPlan::Loan;
 
 // The user's locale, but always with thousands separators: the C locale
 // leaves them out by default.
@@ -247,10 +247,10 @@ TfDebts::TfDebts(TdmSQLite &db, TMainHost *host, QObject *parent)
     h->addStretch(1);
     v->addWidget(summary);
 
-    connect(btnAddUpdate, &QToolButton::clicked, this, &TfDebts::btnAddUpdateClick);
-    connect(btnCancel, &QToolButton::clicked, this, &TfDebts::btnCancelClick);
-    connect(sgDebts, &QTableWidget::cellClicked, this, [this](int row, int column) { GridCellClick(column, row); });
-    connect(header, &QHeaderView::sectionClicked, this, &TfDebts::GridHeaderClick);
+    connect(btnAddUpdate, &QToolButton::clicked, this, GuardedSlot(this, &TfDebts::btnAddUpdateClick));
+    connect(btnCancel, &QToolButton::clicked, this, GuardedSlot(this, &TfDebts::btnCancelClick));
+    connect(sgDebts, &QTableWidget::cellClicked, this, [this](int row, int column) { Guarded([&] { GridCellClick(column, row); }); });
+    connect(header, &QHeaderView::sectionClicked, this, GuardedSlot(this, &TfDebts::GridHeaderClick));
 
     MakeThemeAdjustments();
     ResetEntryFields(1);
@@ -397,69 +397,28 @@ void TfDebts::LoadEntryFromGrid(int Row)
 
 void TfDebts::btnAddUpdateClick()
 {
-    if (CreditorName().isEmpty()) {
-        KxMsgDialog(QStringLiteral("Sorry, we can't accept a blank value.\r\nPlease enter a value and try again."), 1);
-        edCreditorName->setFocus();
+    const DebtEntry entry{DebtType(), CreditorName(), APR(), Balance(), Payment()};
+    const EditResult r = WorkingPlan(m_db.conSQLite()).SaveDebt(FRowID, entry, TAppinfo::GetMinPmtAllowed());
+    if (!r.accepted) {
+        KxMsgDialog(r.message, 1);
+        switch (r.field) {
+        case EditResult::Field::Creditor:
+            edCreditorName->setFocus();
+            break;
+        case EditResult::Field::Balance:
+            edBalance->setFocus();
+            break;
+        default:
+            edPayment->setExactValue(r.leastPayment);
+            edPayment->setFocus();
+            break;
+        }
         return;
     }
-    if (Balance() <= 0) {
-        KxMsgDialog(QStringLiteral("Sorry, we can't accept a value of 0 (zero).\r\n"
-                                   "Please enter a value greater than 0 (zero) and try again."), 1);
-        edBalance->setFocus();
-        return;
-    }
-    double R = DebtType() == kCreditCard ? InterestPlusOnePercent(APR(), Balance())
-                                         : InterestPlusFive(APR(), Balance());
-    if (TAppinfo::GetMinPmtAllowed() > R)
-        R = TAppinfo::GetMinPmtAllowed();
-    if (R > Payment()) {
-        QLocale loc;
-        loc.setNumberOptions(QLocale::OmitGroupSeparator);
-        KxMsgDialogFmt(QStringLiteral("Sorry, that Payment is too low and cannot be used.\r\n"
-                                      "Please enter a value greater than or equal to %s."),
-                       1, loc.toString(R, 'f', 2));
-        edPayment->setExactValue(R);
-        edPayment->setFocus();
-        return;
-    }
-    if (FRowID != 0)
-        UpdateDebt();
-    else
-        InsertDebt();
     RefreshDebtGridWithData();
     ResetEntryFields(1);
     edDebtType->setFocus();
     SetModifiedToTrue(btnAddUpdate->objectName());
-}
-
-void TfDebts::InsertDebt()
-{
-    Database &db = m_db.conSQLite();
-    const int priority = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Debts")).toInt() + 1;
-    Statement st(db, QStringLiteral(
-        "INSERT INTO Debts ( Priority, DebtType, CreditorName, APR, Balance, Payment ) "
-        "VALUES ( :f1, :f2, :f3, :f4, :f5, :f6 );"));
-    st.bind(":f1", priority)
-        .bind(":f2", DebtType())
-        .bind(":f3", CreditorName())
-        .bind(":f4", APR())
-        .bind(":f5", Balance())
-        .bind(":f6", Payment());
-    st.exec();
-}
-
-void TfDebts::UpdateDebt()
-{
-    Statement st(m_db.conSQLite(), QStringLiteral(
-        "UPDATE Debts SET DebtType = :f1, CreditorName = :f2, APR = :f3, Balance = :f4, "
-        "Payment = :f5 WHERE RowID = :rid;"));
-    st.bind(":f1", DebtType())
-        .bind(":f2", CreditorName())
-        .bind(":f3", APR())
-        .bind(":f4", Balance())
-        .bind(":f5", Payment())
-        .bind(":rid", FRowID);
-    st.exec();
 }
 
 void TfDebts::btnCancelClick()
@@ -537,16 +496,9 @@ void TfDebts::AskDeleteDebt(int rowid, int Column)
     if (KxMsgDialogYN(QStringLiteral("Are you sure you want to permanently delete this item?\r\n"
                                      "( Warning, this action cannot be undone. )"), 0) != mrYes)
         return;
-    DeleteDebt(rowid);
+    WorkingPlan(m_db.conSQLite()).DeleteDebt(rowid);
     RefreshDebtGridWithData();
     SetModifiedToTrue(ColumnName(Column));
-}
-
-void TfDebts::DeleteDebt(int rowid)
-{
-    Statement st(m_db.conSQLite(), QStringLiteral("DELETE FROM Debts WHERE RowID = :rid;"));
-    st.bind(":rid", rowid);
-    st.exec();
 }
 
 void TfDebts::InitializeDebtGridHeaderPopup()
@@ -562,7 +514,7 @@ void TfDebts::RehookDebtGridHeaderPopup()
 void TfDebts::RefreshDebtGridWithData()
 {
     ResetEntryFields(1);
-    RenumberDebts(m_db.conSQLite(), TAppinfo::GetPlanSort());
+    WorkingPlan(m_db.conSQLite()).Renumber(TAppinfo::GetPlanSort());
     LoadDebtGrid();
     RehookDebtGridHeaderPopup();
 }
@@ -570,23 +522,21 @@ void TfDebts::RefreshDebtGridWithData()
 void TfDebts::LoadDebtGrid()
 {
     sgDebts->setRowCount(0);
-    Statement st(m_db.conSQLite(), Database::expandOrderBy(QStringLiteral(
-        "SELECT rowid, Priority, DebtType, CreditorName, APR, Balance, Payment FROM Debts ORDER BY !ob;"),
-        TAppinfo::GetPlanSort()));
+    const std::vector<DebtRow> debts = WorkingPlan(m_db.conSQLite()).Debts(TAppinfo::GetPlanSort());
     QLocale plainLocale;
     plainLocale.setNumberOptions(QLocale::OmitGroupSeparator);
     const Qt::Alignment right = Qt::AlignRight;
     const Qt::Alignment left = Qt::AlignLeft;
     int row = 0;
-    while (st.step()) {
+    for (const DebtRow &d : debts) {
         sgDebts->insertRow(row);
-        const int rowid = st.getInt(0);
-        const double priority = st.getDouble(1);
-        const QString type = st.getText(2);
-        const QString name = st.getText(3);
-        const double apr = st.getDouble(4);
-        const double balance = st.getDouble(5);
-        const double payment = st.getDouble(6);
+        const int rowid = d.rowId;
+        const double priority = d.priority;
+        const QString &type = d.entry.type;
+        const QString &name = d.entry.creditor;
+        const double apr = d.entry.apr;
+        const double balance = d.entry.balance;
+        const double payment = d.entry.payment;
         sgDebts->setItem(row, colRowID, valueItem(QString::number(rowid), rowid, right));
         sgDebts->setItem(row, colPriority, valueItem(plainLocale.toString(priority, 'g', QLocale::FloatingPointShortest),
                                                      priority, Qt::AlignHCenter));
@@ -619,14 +569,11 @@ void TfDebts::UpdateSummaryInformation(bool GetData)
     double balance = 0, payment = 0;
     int cards = 0, loans = 0;
     if (GetData) {
-        Statement st(m_db.conSQLite(),
-                     QStringLiteral("SELECT Balance, Payment, Cards, Loans FROM View_Debts_Summary"));
-        if (st.step()) {
-            balance = st.getDouble(0);
-            payment = st.getDouble(1);
-            cards = st.getInt(2);
-            loans = st.getInt(3);
-        }
+        const DebtTotals t = WorkingPlan(m_db.conSQLite()).Totals();
+        balance = t.balance;
+        payment = t.payment;
+        cards = t.cards;
+        loans = t.loans;
     }
     lblBalanceValue->setText(wholeText(balance));
     lblPaymentValue->setText(wholeText(payment));
@@ -638,36 +585,34 @@ void TfDebts::UpdateSummaryInformation(bool GetData)
 
 void TfDebts::SetDebtPriority(int rowid, double Priority)
 {
-    Statement st(m_db.conSQLite(), QStringLiteral("UPDATE Debts SET Priority = :pri WHERE RowID = :rid;"));
-    st.bind(":pri", Priority).bind(":rid", rowid);
-    st.exec();
+    WorkingPlan(m_db.conSQLite()).SetDebtPriority(rowid, Priority);
 }
 
 void TfDebts::MoveDebtUp(int rowid, int Row, double Priority)
 {
     if (Row <= 0)
         return;
-    MoveDebt(rowid, Priority - 1.5, Row - 1, colMoveUp);
+    MoveDebt(rowid, Priority, -1, Row - 1, colMoveUp);
 }
 
 void TfDebts::MoveDebtDown(int rowid, int Row, double Priority)
 {
     if (Row >= sgDebts->rowCount() - 1)
         return;
-    MoveDebt(rowid, Priority + 1.5, Row + 1, colMoveDown);
+    MoveDebt(rowid, Priority, +1, Row + 1, colMoveDown);
 }
 
-void TfDebts::MoveDebt(int rowid, double newPriority, int targetRow, int Column)
+void TfDebts::MoveDebt(int rowid, double Priority, int direction, int targetRow, int Column)
 {
     // The refreshes below empty the grid, which forgets the current column.
     int keepColumn = sgDebts->currentColumn();
     if (keepColumn < 0 || sgDebts->isColumnHidden(keepColumn))
         keepColumn = Column;
     ResetEntryFields(1);
-    SetDebtPriority(rowid, newPriority);
+    const EditResult r = WorkingPlan(m_db.conSQLite()).MoveDebt(rowid, Priority, direction);
     // Selecting "Custom" re-sorts by Priority through the plan panel when the
     // strategy was another one.
-    if (m_host)
+    if (m_host && !r.strategy.isEmpty())
         m_host->SetStrategyToCustom();
     RefreshDebtGridWithData();
     if (targetRow >= 0 && targetRow < sgDebts->rowCount())

@@ -117,11 +117,8 @@ protected:
 
 private:
     void AskDeleteDebt(int rowid, int Column);
-    void DeleteDebt(int rowid);
-    void InsertDebt();
-    void UpdateDebt();
     void LoadDebtGrid();
-    void MoveDebt(int rowid, double newPriority, int targetRow, int Column);
+    void MoveDebt(int rowid, double Priority, int direction, int targetRow, int Column);
     void SetModifiedToTrue(const QString &senderName);
     void AddLogLine(const QString &line);
     void ShowAddUpdateMode(int AMode);

@@ -2,12 +2,14 @@
 
 #include "app/Clock.h"
 #include "app/MsgDialogs.h"
+#include "app/SlotGuard.h"
 #include "app/TAppinfo.h"
 #include "app/TMainHost.h"
 #include "app/TdmImages.h"
 #include "app/UrlOpener.h"
 #include "editing/GridHelpers.h"
 #include "store/TdmSQLite.h"
+#include "store/WorkingPlan.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -124,9 +126,9 @@ TfOneoffs::TfOneoffs(TdmSQLite &db, TMainHost *host, QObject *parent)
     l->addLayout(entry);
     l->addWidget(sgPayments, 1);
 
-    connect(btnAddUpdate, &QToolButton::clicked, this, &TfOneoffs::btnAddUpdateClick);
-    connect(btnCancel, &QToolButton::clicked, this, &TfOneoffs::btnCancelClick);
-    connect(sgPayments, &QTableWidget::cellClicked, this, &TfOneoffs::sgPaymentsCellClick);
+    connect(btnAddUpdate, &QToolButton::clicked, this, GuardedSlot(this, &TfOneoffs::btnAddUpdateClick));
+    connect(btnCancel, &QToolButton::clicked, this, GuardedSlot(this, &TfOneoffs::btnCancelClick));
+    connect(sgPayments, &QTableWidget::cellClicked, this, GuardedSlot(this, &TfOneoffs::sgPaymentsCellClick));
     dtOneOffDate->installEventFilter(this);
     nbOneOffAmount->installEventFilter(this);
 
@@ -215,27 +217,26 @@ void TfOneoffs::LoadEntryFromGrid(int row)
 void TfOneoffs::SQLDataToGrid()
 {
     sgPayments->setRowCount(0);
-    Statement q(m_db.conSQLite(), QStringLiteral(
-        "SELECT rowid, OneOffDate, OneOffPayment FROM OneOffPayments ORDER BY OneOffDate;"));
+    const std::vector<OneOffRow> payments = WorkingPlan(m_db.conSQLite()).OneOffs();
     int r = 0;
-    while (q.step()) {
+    for (const OneOffRow &p : payments) {
         sgPayments->setRowCount(r + 1);
         auto *del = new QTableWidgetItem(Glyph(32), QString());
         sgPayments->setItem(r, colDelete, del);
 
-        const int rowid = q.getInt(0);
+        const int rowid = p.rowId;
         auto *id = new QTableWidgetItem(QString::number(rowid));
         id->setData(Qt::UserRole, rowid);
         sgPayments->setItem(r, colRowID, id);
 
-        const QString dateText = q.getText(1);
+        const QString &dateText = p.date;
         const QDate date = QDate::fromString(dateText, Qt::ISODate);
         auto *dt = new QTableWidgetItem(date.isValid() ? ShortDate(date) : dateText);
         dt->setData(Qt::UserRole, date);
         dt->setTextAlignment(Qt::AlignCenter);
         sgPayments->setItem(r, colStartDate, dt);
 
-        const double amount = q.getDouble(2);
+        const double amount = p.amount;
         auto *am = new QTableWidgetItem(WholeMoney(amount));
         am->setData(Qt::UserRole, amount);
         am->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -248,41 +249,20 @@ void TfOneoffs::SQLDataToGrid()
         sgPayments->clearSelection();
 }
 
-void TfOneoffs::InsertOneOff()
-{
-    Statement q(m_db.conSQLite(), QStringLiteral(
-        "INSERT INTO OneOffPayments ( OneOffDate, OneOffPayment ) VALUES ( :ood, :oop );"));
-    q.bind(":ood", OneOffDateText()).bind(":oop", static_cast<double>(OneOffAmount()));
-    q.exec();
-}
-
-void TfOneoffs::UpdateOneOff()
-{
-    Statement q(m_db.conSQLite(), QStringLiteral(
-        "UPDATE OneOffPayments SET OneOffDate = :ood, OneOffPayment = :oop WHERE RowID = :rid;"));
-    q.bind(":ood", OneOffDateText()).bind(":oop", static_cast<double>(OneOffAmount())).bind(":rid", FRowID);
-    q.exec();
-}
-
 void TfOneoffs::btnAddUpdateClick()
 {
     // Text typed but not yet confirmed in the boxes counts.
     dtOneOffDate->interpretText();
     nbOneOffAmount->interpretText();
-    if (OneOffAmount() <= 0) {
-        KxMsgDialog(QStringLiteral("Sorry, we can't accept a value of 0 (zero).\r\n"
-                                   "Please enter a value greater than 0 (zero) and try again."),
-                    1);
+    const EditResult r = WorkingPlan(m_db.conSQLite()).SaveOneOff(FRowID, OneOffDate(), OneOffAmount());
+    if (!r.accepted) {
+        KxMsgDialog(r.message, 1);
         nbOneOffAmount->setFocus();
         return;
     }
-    if (FRowID != 0)
-        UpdateOneOff();
-    else
-        InsertOneOff();
     ResetEntryFields(1);
     SQLDataToGrid();
-    SetModifiedToTrue(btnAddUpdate->objectName());
+    SetModifiedToTrue(btnAddUpdate->objectName(), r.recompute);
 }
 
 void TfOneoffs::btnCancelClick()
@@ -303,11 +283,9 @@ void TfOneoffs::sgPaymentsCellClick(int row, int column)
                           0)
             != mrYes)
             return;
-        Statement q(m_db.conSQLite(), QStringLiteral("DELETE FROM OneOffPayments WHERE RowID = :rid;"));
-        q.bind(":rid", rowid);
-        q.exec();
+        const EditResult r = WorkingPlan(m_db.conSQLite()).DeleteOneOff(rowid);
         SQLDataToGrid();
-        SetModifiedToTrue(QStringLiteral("colDelete"));
+        SetModifiedToTrue(QStringLiteral("colDelete"), r.recompute);
     } else if (column == colEdit) {
         ResetEntryFields(2);
         LoadEntryFromGrid(row);
@@ -338,9 +316,10 @@ void TfOneoffs::RefreshDebtReduction()
         m_host->UpdateDataLabels();
 }
 
-void TfOneoffs::SetModifiedToTrue(const QString &senderName)
+void TfOneoffs::SetModifiedToTrue(const QString &senderName, bool recompute)
 {
     TAppinfo::SetPlanModified(true);
-    RefreshDebtReduction();
+    if (recompute)
+        RefreshDebtReduction();
     AddLogLine(QStringLiteral("Inside SetModifiedToTrue --> %1 updated the database").arg(senderName));
 }

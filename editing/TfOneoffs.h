@@ -53,14 +53,12 @@ private:
     void SetOneOffDate(const QDate &value);
     void SetOneOffAmount(int value);
     void LoadEntryFromGrid(int row);
-    void InsertOneOff();
-    void UpdateOneOff();
 
     void btnAddUpdateClick();
     void btnCancelClick();
     void sgPaymentsCellClick(int row, int column);
 
-    void SetModifiedToTrue(const QString &senderName);
+    void SetModifiedToTrue(const QString &senderName, bool recompute);
     void RefreshDebtReduction();
     void AddLogLine(const QString &line);
     bool eventFilter(QObject *watched, QEvent *event) override;

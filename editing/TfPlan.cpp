@@ -1,11 +1,13 @@
 #include "editing/TfPlan.h"
 
 #include "app/MsgDialogs.h"
+#include "app/SlotGuard.h"
 #include "app/TAppinfo.h"
 #include "app/TMainHost.h"
 #include "app/UrlOpener.h"
 #include "store/DebtOrder.h"
 #include "store/TdmSQLite.h"
+#include "store/WorkingPlan.h"
 
 #include <QCalendarWidget>
 #include <QColor>
@@ -21,27 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString BlankValueMessage = QStringLiteral(
-    "Sorry, we can't accept a blank value.\r\nPlease enter a value and try again.");
-const QString PlanNamePlaceholder = QStringLiteral("Plan Name goes here");
-
-// Digits only, at most TfPlan::MaxPledgeMoney; leading zeros are fine.
-bool ParseWholeAmount(const QString &text, long long &value)
-{
-    if (text.isEmpty())
-        return false;
-    long long v = 0;
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-        v = v * 10 + (c.unicode() - '0');
-        if (v > TfPlan::MaxPledgeMoney)
-            return false;
-    }
-    value = v;
-    return true;
-}
 
 QLabel *Caption(const QString &text, const char *name, QWidget *parent)
 {
@@ -188,41 +169,35 @@ void TfPlan::SetStrategyToCustom()
 
 void TfPlan::SQLDataToControls()
 {
-    Statement q(m_db.conSQLite(), QStringLiteral(
-        "SELECT RowID, PlanId, PlanName, StartDate, Strategy, PledgeMoney, PlanType FROM Plan WHERE RowID = 1;"));
-    if (!q.step())
+    const std::optional<PlanRowData> row = WorkingPlan(m_db.conSQLite()).Plan();
+    if (!row)
         return;
-    FRowID = q.getInt(0);
-    TAppinfo::SetPlanId(q.getInt(1));
-    SetPlanName(q.getText(2));
-    SetStartMonth(QDate::fromString(q.getText(3), Qt::ISODate));
-    SetStrategy(q.getText(4));
-    edPledgeMoney->setText(q.getText(5));
-    SetPlanType(q.getText(6));
+    FRowID = row->rowId;
+    TAppinfo::SetPlanId(row->planId);
+    SetPlanName(row->name);
+    SetStartMonth(QDate::fromString(row->startDate, Qt::ISODate));
+    SetStrategy(row->strategy);
+    edPledgeMoney->setText(row->pledgeMoney);
+    SetPlanType(row->planType);
     m_nameShown = GetPlanName();
     m_pledgeStored = PledgeMoney();
     m_startStored = StartMonth();
-    SetPlanSortFromStrategy(q.getText(4));
+    SetPlanSortFromStrategy(row->strategy);
 }
 
 void TfPlan::SQLControlsToDatabase()
 {
     // Text typed but never confirmed may be blank or out of range; the row
     // then keeps the amount it holds rather than getting text or infinity.
-    long long pledge = 0;
-    const bool pledgeValid = ParseWholeAmount(PledgeMoney(), pledge);
-    if (!pledgeValid)
+    PlanRowData row;
+    row.rowId = FRowID;
+    row.name = GetPlanName();
+    row.startDate = StartMonthText();
+    row.strategy = Strategy();
+    row.pledgeMoney = PledgeMoney();
+    row.planType = PlanType();
+    if (!WorkingPlan(m_db.conSQLite()).WritePlan(row, m_pledgeStored))
         edPledgeMoney->setText(m_pledgeStored);
-    Statement q(m_db.conSQLite(), QStringLiteral(
-        "UPDATE Plan SET PlanName = :pn, StartDate = :sd, Strategy = :st, PledgeMoney = :pm, PlanType = :pt "
-        "WHERE RowID = :rid;"));
-    q.bind(":pn", GetPlanName())
-        .bind(":sd", StartMonthText())
-        .bind(":st", Strategy())
-        .bind(":pm", pledgeValid ? QVariant(static_cast<double>(pledge)) : QVariant(m_pledgeStored))
-        .bind(":pt", PlanType())
-        .bind(":rid", FRowID);
-    q.exec();
     m_nameShown = GetPlanName();
     m_pledgeStored = PledgeMoney();
     m_startStored = StartMonth();
@@ -236,20 +211,20 @@ void TfPlan::EnableOnChangeEvents()
     // loaded or stored, so tabbing through the panel changes nothing.
     m_handlers << connect(edPlanName, &QLineEdit::editingFinished, this, [this] {
         if (GetPlanName() != m_nameShown)
-            PlanNameChange();
+            Guarded([this] { PlanNameChange(); });
     });
     m_handlers << connect(edPledgeMoney, &QLineEdit::editingFinished, this, [this] {
         if (PledgeMoney() != m_pledgeStored)
-            PledgeMoneyChange();
+            Guarded([this] { PledgeMoneyChange(); });
     });
     // A month typed by keyboard is stored like one picked from the calendar,
     // so the figures never use a month the box no longer shows.
     m_handlers << connect(dtStartMonth, &QDateEdit::editingFinished, this, [this] {
         if (!m_calendarPopup->isVisible())
-            StartMonthClosePicker();
+            Guarded([this] { StartMonthClosePicker(); });
     });
-    m_handlers << connect(cbPayoffStrategy, &QComboBox::currentIndexChanged, this, &TfPlan::PayoffStrategyChange);
-    m_handlers << connect(rbImmediate, &QRadioButton::toggled, this, &TfPlan::PlanTypeChange);
+    m_handlers << connect(cbPayoffStrategy, &QComboBox::currentIndexChanged, this, GuardedSlot(this, &TfPlan::PayoffStrategyChange));
+    m_handlers << connect(rbImmediate, &QRadioButton::toggled, this, GuardedSlot(this, &TfPlan::PlanTypeChange));
 }
 
 void TfPlan::DisableOnChangeEvents()
@@ -268,7 +243,7 @@ bool TfPlan::eventFilter(QObject *watched, QEvent *event)
             if (!OnChangeEventsEnabled())
                 return;
             dtStartMonth->clearFocus();
-            StartMonthClosePicker();
+            Guarded([this] { StartMonthClosePicker(); });
         });
     }
     return QObject::eventFilter(watched, event);
@@ -294,20 +269,17 @@ void TfPlan::RefreshDebtReduction()
 
 void TfPlan::PlanNameChange()
 {
-    const QString n = GetPlanName().trimmed();
-    if (n.isEmpty()) {
-        KxMsgDialog(BlankValueMessage, 1);
-        SetPlanName(PlanNamePlaceholder);
-        edPlanName->setFocus();
-        edPlanName->selectAll();
-        return;
-    }
-    Statement q(m_db.conSQLite(), QStringLiteral(
-        "UPDATE Plan SET PlanName = :av WHERE RowID = :rid AND PlanName <> :av;"));
-    q.bind(":av", n).bind(":rid", FRowID);
-    q.exec();
+    const EditResult r = WorkingPlan(m_db.conSQLite()).RenamePlan(FRowID, GetPlanName());
+    if (!r.message.isEmpty())
+        KxMsgDialog(r.message, 1);
+    if (r.replacement)
+        edPlanName->setText(*r.replacement);
     m_nameShown = GetPlanName();
     SetModifiedToTrue(edPlanName->objectName());
+    if (r.field == EditResult::Field::PlanName) {
+        edPlanName->setFocus();
+        edPlanName->selectAll();
+    }
 }
 
 void TfPlan::StartMonthClosePicker()
@@ -315,12 +287,11 @@ void TfPlan::StartMonthClosePicker()
     const QDate d = StartMonth();
     if (d == m_startStored)
         return;
-    Statement q(m_db.conSQLite(), QStringLiteral("UPDATE Plan SET StartDate = :av WHERE RowID = :rid"));
-    q.bind(":av", TdmSQLite::SQLDateText(d)).bind(":rid", FRowID);
-    q.exec();
+    const EditResult r = WorkingPlan(m_db.conSQLite()).SetStartMonth(FRowID, d);
     m_startStored = d;
     SetModifiedToTrue(dtStartMonth->objectName());
-    RefreshDebtReduction();
+    if (r.recompute)
+        RefreshDebtReduction();
 }
 
 void TfPlan::PayoffStrategyChange()
@@ -329,13 +300,12 @@ void TfPlan::PayoffStrategyChange()
     AddLogLine(QStringLiteral("Begin PayoffStrategyChange( Sender: TObject )"));
     const QString s = Strategy();
     SetModifiedToTrue(cbPayoffStrategy->objectName());
-    SetPlanSortFromStrategy(s);
-    Statement q(m_db.conSQLite(), QStringLiteral("UPDATE Plan SET Strategy = :av WHERE RowID = :rid"));
-    q.bind(":av", s).bind(":rid", FRowID);
-    q.exec();
+    const EditResult r = WorkingPlan(m_db.conSQLite()).SetStrategy(FRowID, s);
+    TAppinfo::SetPlanSort(r.sortClause);
     if (m_host)
         m_host->RefreshDebtGridWithData();
-    RefreshDebtReduction();
+    if (r.recompute)
+        RefreshDebtReduction();
     if (s == QLatin1String("Custom") && m_host)
         m_host->SetDebtsTabActive();
     AddLogLine(QStringLiteral("SQL ORDER BY = ") + TAppinfo::GetPlanSort());
@@ -345,39 +315,28 @@ void TfPlan::PayoffStrategyChange()
 
 void TfPlan::PledgeMoneyChange()
 {
-    const QString text = PledgeMoney();
-    if (text.isEmpty()) {
-        KxMsgDialog(BlankValueMessage, 1);
-        edPledgeMoney->setText(QStringLiteral("0"));
-        PledgeMoneyChange();
-        return;
-    }
-    long long value = 0;
-    if (!ParseWholeAmount(text, value)) {
-        KxMsgDialog(QStringLiteral("Sorry, the pledge money must be a whole amount from 0 to %1.\r\n"
-                                   "Please enter a smaller value and try again.")
-                        .arg(QStringLiteral("999,999,999,999")),
-                    1);
-        edPledgeMoney->setText(m_pledgeStored);
+    const EditResult r = WorkingPlan(m_db.conSQLite()).SetPledgeMoney(FRowID, PledgeMoney(), m_pledgeStored);
+    if (!r.message.isEmpty())
+        KxMsgDialog(r.message, 1);
+    if (r.replacement)
+        edPledgeMoney->setText(*r.replacement);
+    if (!r.accepted) {
         edPledgeMoney->setFocus();
         edPledgeMoney->selectAll();
         return;
     }
-    Statement q(m_db.conSQLite(), QStringLiteral("UPDATE Plan SET PledgeMoney = :av WHERE RowID = :rid"));
-    q.bind(":av", static_cast<double>(value)).bind(":rid", FRowID);
-    q.exec();
-    m_pledgeStored = text;
+    m_pledgeStored = PledgeMoney();
     SetModifiedToTrue(edPledgeMoney->objectName());
-    RefreshDebtReduction();
+    if (r.recompute)
+        RefreshDebtReduction();
 }
 
 void TfPlan::PlanTypeChange()
 {
-    Statement q(m_db.conSQLite(), QStringLiteral("UPDATE Plan SET PlanType = :av WHERE RowID = :rid"));
-    q.bind(":av", PlanType()).bind(":rid", FRowID);
-    q.exec();
+    const EditResult r = WorkingPlan(m_db.conSQLite()).SetPlanType(FRowID, PlanType());
     SetModifiedToTrue(rbImmediate->objectName());
-    RefreshDebtReduction();
+    if (r.recompute)
+        RefreshDebtReduction();
 }
 
 void TfPlan::MakeThemeAdjustments()

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QString>
 
+#include "store/WorkingPlan.h"
+
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -22,7 +24,7 @@ class TfPlan : public QObject {
 public:
     // The largest pledge money accepted. Twelve digits keep every amount and
     // its cents exact in a double, with room for the sums the engine forms.
-    static constexpr long long MaxPledgeMoney = 999'999'999'999LL;
+    static constexpr long long MaxPledgeMoney = WorkingPlan::MaxPledgeMoney;
 
     // FormCreate. The host may be null until the main window sets it.
     TfPlan(TdmSQLite &db, TMainHost *host, QObject *parent = nullptr);

@@ -1,10 +1,10 @@
 #include "reports/TReportPainter.h"
 
-#include <QFile>
 #include <QFont>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 
 namespace {
 
@@ -126,7 +126,12 @@ QImage TReportPainter::RenderPage(const TReportDocument &doc, int page, const QS
 
 bool TReportPainter::WritePdf(const TReportDocument &doc, const QString &path, const QString &title)
 {
-    QPdfWriter w(path);
+    // Written beside the target and renamed over it once complete, so a
+    // failed export never leaves a damaged file where a good one was.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QPdfWriter w(&file);
     w.setResolution(1200);
     w.setPdfVersion(QPagedPaintDevice::PdfVersion_1_6);  // the newest Qt 6.4 writes
     w.setTitle(title);
@@ -138,5 +143,5 @@ bool TReportPainter::WritePdf(const TReportDocument &doc, const QString &path, c
     PaintAll(p, w, doc);
     if (!p.end())
         return false;
-    return QFile::exists(path);
+    return file.commit();
 }

@@ -18,6 +18,7 @@ public:
 
     Database &conSQLite() { return m_db; }
 
+    // The life cycle of store/WorkingPlan.h on this connection.
     void InitializeNewPlan();
     // Replaces the working plan by a copy of a saved plan. An id that names no
     // saved plan is refused and changes nothing.
@@ -31,10 +32,5 @@ public:
     static QString SQLDateText(const QDate &date);
 
 private:
-    void InsertHistPlan(int &PlanID);
-    void UpdateHistPlan(int PlanID);
-    void CopyOneOffsToHist(int PlanID);
-    void CopyDebtsToHist(int PlanID);
-
     Database m_db;
 };

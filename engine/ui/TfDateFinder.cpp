@@ -1,6 +1,7 @@
 #include "engine/ui/TfDateFinder.h"
 
 #include "app/TAppinfo.h"
+#include "app/SlotGuard.h"
 #include "app/TdmImages.h"
 #include "engine/CalendarDate.h"
 #include "engine/ui/TfPaymentRec.h"
@@ -68,9 +69,9 @@ TfDateFinder::TfDateFinder(TfPaymentRec &engine, QWidget *parent)
         Button2->setIcon(icons.icon(TdmImages::SvgCancel));
         Button3->setIcon(icons.icon(TdmImages::SvgHelp));
     }
-    connect(Button1, &QPushButton::clicked, this, &TfDateFinder::Button1Click);
+    connect(Button1, &QPushButton::clicked, this, GuardedSlot(this, &TfDateFinder::Button1Click));
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Button3, &QPushButton::clicked, this, &TfDateFinder::Button3Click);
+    connect(Button3, &QPushButton::clicked, this, GuardedSlot(this, &TfDateFinder::Button3Click));
 
     auto *left = new QVBoxLayout;
     left->addWidget(lblHeading);

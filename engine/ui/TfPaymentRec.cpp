@@ -1,5 +1,6 @@
 #include "engine/ui/TfPaymentRec.h"
 
+#include "app/SlotGuard.h"
 #include "store/TdmSQLite.h"
 
 #include <QHBoxLayout>
@@ -30,8 +31,8 @@ TfPaymentRec::TfPaymentRec(TdmSQLite &db, QObject *parent)
     // A refresh with logging on writes thousands of lines; keep the page light.
     memLog->setMaximumBlockCount(20000);
     v->addWidget(memLog);
-    connect(btnMinimumPayments, &QPushButton::clicked, this, &TfPaymentRec::btnMinimumPaymentsClick);
-    connect(btnKorvoPayments, &QPushButton::clicked, this, &TfPaymentRec::btnKorvoPaymentsClick);
+    connect(btnMinimumPayments, &QPushButton::clicked, this, GuardedSlot(this, &TfPaymentRec::btnMinimumPaymentsClick));
+    connect(btnKorvoPayments, &QPushButton::clicked, this, GuardedSlot(this, &TfPaymentRec::btnKorvoPaymentsClick));
 }
 
 TfPaymentRec::~TfPaymentRec()

@@ -1,6 +1,7 @@
 #include "reports/ui/TReportPreview.h"
 
 #include "app/MsgDialogs.h"
+#include "app/SlotGuard.h"
 #include "app/TAppinfo.h"
 #include "app/TitleBar.h"
 #include "reports/TReportPainter.h"
@@ -56,7 +57,7 @@ TReportPreview::TReportPreview(const TReportDocument &doc, const QString &title,
     m_export = new QAction(QStringLiteral("Export to PDF"), m_dialog.get());
     m_export->setObjectName(QStringLiteral("actExportPdf"));
     m_export->setToolTip(QStringLiteral("Export to PDF"));
-    connect(m_export, &QAction::triggered, this, [this] { ExportPdf(); });
+    connect(m_export, &QAction::triggered, this, [this] { Guarded([this] { ExportPdf(); }); });
     if (auto *bar = m_dialog->findChild<QToolBar *>())
         bar->addAction(m_export);
     else

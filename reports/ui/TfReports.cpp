@@ -9,6 +9,7 @@
 #include "reports/TCrossTabReport.h"
 #include "reports/ui/TReportPreview.h"
 #include "store/TdmSQLite.h"
+#include "store/WorkingPlan.h"
 
 #include <QDir>
 #include <QEvent>
@@ -196,8 +197,7 @@ void TfReports::FillReportHeader(TReportDocument &doc, bool applyMonthFontSize)
     const TReportTitle title(ReadReportTitleData());
     double monthSize = 0;
     if (applyMonthFontSize) {
-        const QVariant total = m_db.conSQLite().scalar(QStringLiteral("SELECT SUM(Balance) as TotalBalance FROM Debts"));
-        monthSize = TCrossTabReport::MonthFontSize(total.isNull() ? 0 : total.toDouble());
+        monthSize = TCrossTabReport::MonthFontSize(WorkingPlan(m_db.conSQLite()).TotalBalance());
     }
     for (TReportPage &page : doc.pages)
         for (TReportObject &o : page.objects) {

@@ -1,11 +1,13 @@
 #include "store/ui/TfChooser.h"
 
 #include "app/MsgDialogs.h"
+#include "app/SlotGuard.h"
 #include "app/TAppinfo.h"
 #include "app/TdmImages.h"
 #include "editing/GridHelpers.h"
 #include "editing/TSGToolTip.h"
 #include "store/TdmSQLite.h"
+#include "store/WorkingPlan.h"
 
 #include <QDate>
 #include <QDialogButtonBox>
@@ -18,15 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const char *const PlanListSql =
-    "SELECT PlanId, Name, StartDate, Balance, Payment, Strategy, CreditCards, Loans, OneOffs, "
-    "PledgeMoney, DateLastUpdated FROM vPlanChooser WHERE PlanID <> :pid ORDER BY Name;";
-
-const char *const DeletePlanSql =
-    "DELETE FROM hist_OneOffPayments WHERE PlanId = :pid; "
-    "DELETE FROM hist_Debts WHERE PlanId = :pid; "
-    "DELETE FROM hist_Plan WHERE PlanId = :pid;";
 
 const char *const DeleteQuestion =
     "Are you sure you want to permanently delete this item?\r\n( Warning, this action cannot be undone. )";
@@ -98,7 +91,7 @@ TfChooser::TfChooser(TdmSQLite &db, QWidget *parent)
             selectAndShow(row);
         PopupMenu1->popup(sgChooser->viewport()->mapToGlobal(pos));
     });
-    connect(mnuSelect, &QAction::triggered, this, &TfChooser::mnuSelectClick);
+    connect(mnuSelect, &QAction::triggered, this, GuardedSlot(this, &TfChooser::mnuSelectClick));
     connect(mnuCancel, &QAction::triggered, this, &TfChooser::mnuCancelClick);
 
     Button2 = new QPushButton(QStringLiteral("OK"), this);
@@ -113,7 +106,7 @@ TfChooser::TfChooser(TdmSQLite &db, QWidget *parent)
         mnuSelect->setIcon(images.SVGIconImageList1.icon(TdmImages::SvgOpenPlan));
         mnuCancel->setIcon(images.SVGIconImageList1.icon(TdmImages::SvgCancel));
     }
-    connect(Button2, &QPushButton::clicked, this, &TfChooser::Button2Click);
+    connect(Button2, &QPushButton::clicked, this, GuardedSlot(this, &TfChooser::Button2Click));
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *bottom = new QHBoxLayout;
@@ -124,8 +117,8 @@ TfChooser::TfChooser(TdmSQLite &db, QWidget *parent)
     layout->addWidget(sgChooser, 1);
     layout->addLayout(bottom);
 
-    connect(sgChooser, &QTableWidget::cellClicked, this, &TfChooser::sgChooserCellClick);
-    connect(sgChooser, &QTableWidget::cellDoubleClicked, this, &TfChooser::sgChooserCellDblClick);
+    connect(sgChooser, &QTableWidget::cellClicked, this, GuardedSlot(this, &TfChooser::sgChooserCellClick));
+    connect(sgChooser, &QTableWidget::cellDoubleClicked, this, GuardedSlot(this, &TfChooser::sgChooserCellDblClick));
     connect(sgChooser, &QTableWidget::itemSelectionChanged, this, &TfChooser::updateActions);
 
     FormCreate();
@@ -146,13 +139,7 @@ void TfChooser::FormCreate()
 
 void TfChooser::LoadPlanList()
 {
-    Statement q(m_db.conSQLite(), QString::fromLatin1(PlanListSql));
-    q.bind(":pid", TAppinfo::GetPlanId());
-    const int cPlanId = q.columnIndex("PlanId"), cName = q.columnIndex("Name"),
-              cStart = q.columnIndex("StartDate"), cBalance = q.columnIndex("Balance"),
-              cStrategy = q.columnIndex("Strategy"), cCards = q.columnIndex("CreditCards"),
-              cLoans = q.columnIndex("Loans"), cOneOffs = q.columnIndex("OneOffs"),
-              cUpdated = q.columnIndex("DateLastUpdated");
+    const std::vector<SavedPlanRow> plans = WorkingPlan(m_db.conSQLite()).SavedPlans(TAppinfo::GetPlanId());
 
     const QIcon deleteGlyph = TdmImages::Exists() ? TdmImages::Instance().icon32(32) : QIcon();
     const QLocale locale;
@@ -161,28 +148,28 @@ void TfChooser::LoadPlanList()
     sgChooser->clearSelection();
     sgChooser->setRowCount(0);
     int row = 0;
-    while (q.step()) {
+    for (const SavedPlanRow &p : plans) {
         sgChooser->insertRow(row);
         auto *glyph = cell(QVariant(), QString(), CentreAlign);
         glyph->setIcon(deleteGlyph);
         sgChooser->setItem(row, colDelete, glyph);
 
-        const QVariant id = q.getValue(cPlanId);
+        const QVariant id = p.planId;
         sgChooser->setItem(row, colPlanId, cell(id, id.toString(), NumberAlign));
-        const QVariant name = q.getValue(cName);
+        const QVariant name = p.name;
         sgChooser->setItem(row, colName, cell(name, name.toString(), TextAlign));
-        const QVariant start = q.getValue(cStart);
+        const QVariant start = p.startDate;
         sgChooser->setItem(row, colStartDate, cell(start, dateText(start, QStringLiteral("MMM yyyy")), CentreAlign));
-        const QVariant strategy = q.getValue(cStrategy);
+        const QVariant strategy = p.strategy;
         sgChooser->setItem(row, colStrategy, cell(strategy, strategy.toString(), TextAlign));
-        const QVariant balance = q.getValue(cBalance);
+        const QVariant balance = p.balance;
         sgChooser->setItem(row, colBalance, cell(balance, locale.toString(balance.toDouble(), 'f', 2), NumberAlign));
-        const std::pair<int, int> counts[] = {{colCards, cCards}, {colLoans, cLoans}, {colOneOffs, cOneOffs}};
-        for (const auto &[column, index] : counts) {
-            const QVariant v = q.getValue(index);
+        const std::pair<int, const QVariant *> counts[] = {{colCards, &p.cards}, {colLoans, &p.loans}, {colOneOffs, &p.oneOffs}};
+        for (const auto &[column, value] : counts) {
+            const QVariant &v = *value;
             sgChooser->setItem(row, column, cell(v, locale.toString(v.toLongLong()), NumberAlign));
         }
-        const QVariant updated = q.getValue(cUpdated);
+        const QVariant updated = p.lastUpdated;
         sgChooser->setItem(row, DateColumn1, cell(updated, dateText(updated, QStringLiteral("MM-dd-yyyy")), CentreAlign));
         // A long name is elided in its column; the tooltip gives it whole.
         sgChooser->item(row, colName)->setToolTip(name.toString());
@@ -211,10 +198,7 @@ bool TfChooser::SelectPlan()
 
 void TfChooser::DeleteSavedPlan(int planId)
 {
-    Database &db = m_db.conSQLite();
-    Transaction tx(db);
-    db.execBatch(QString::fromLatin1(DeletePlanSql), {{QStringLiteral(":pid"), planId}});
-    tx.commit();
+    WorkingPlan(m_db.conSQLite()).DeleteSaved(planId);
 }
 
 void TfChooser::Button2Click()

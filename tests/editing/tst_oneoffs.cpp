@@ -50,6 +50,7 @@ private slots:
 
     void addKeepsSameDatesAndListsInDateOrder();
     void zeroAmountRefused();
+    void failedWriteIsShownWhereItHappened();
     void gridClicks_data();
     void gridClicks();
     void recomputeOnlyWithDebts_data();
@@ -162,6 +163,26 @@ void Test_oneoffs::zeroAmountRefused()
     QCOMPARE(fx->boxes[0].kind, 1);
     QCOMPARE(QApplication::focusWidget(), panel->nbOneOffAmount);
     QVERIFY(!TAppinfo::GetPlanModified());
+}
+
+void Test_oneoffs::failedWriteIsShownWhereItHappened()
+{
+    fx->db().execBatch(QStringLiteral("CREATE TRIGGER fail_oneoffs BEFORE INSERT ON OneOffPayments "
+                                      "BEGIN SELECT RAISE(ABORT, 'disk trouble'); END;"));
+    // The error is the panel's to show: nothing may leave the slot into the
+    // event loop, and the panel stays usable.
+    enter(QDate(2026, 9, 1), 1500);
+    QVERIFY(rows().empty());
+    QCOMPARE(fx->boxes.size(), std::size_t(1));
+    QCOMPARE(fx->boxes[0].text, QStringLiteral("disk trouble"));
+    QCOMPARE(fx->boxes[0].kind, 1);
+    QVERIFY(!TAppinfo::GetPlanModified());
+    QCOMPARE(panel->nbOneOffAmount->value(), 1500); // the typed amount is not lost
+
+    fx->db().execBatch(QStringLiteral("DROP TRIGGER fail_oneoffs;"));
+    panel->btnAddUpdate->click();
+    QCOMPARE(rows(), (Payments{{1, "2026-09-01", 1500}}));
+    QVERIFY(TAppinfo::GetPlanModified());
 }
 
 void Test_oneoffs::gridClicks_data()

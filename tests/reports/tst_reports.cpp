@@ -7,17 +7,23 @@
 #include "reports/TPayoffSummaryReport.h"
 #include "reports/TReportCatalog.h"
 #include "reports/TReportLayout.h"
+#include "reports/TReportPainter.h"
 #include "reports/TSavingsReport.h"
 #include "reports/TWorksheetReport.h"
 #include "store/DebtOrder.h"
 #include "store/PlanLookup.h"
 #include "store/TdmSQLite.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+
+#include <unistd.h>
 
 namespace {
 
@@ -320,6 +326,34 @@ TEST(WorksheetReport, OneBlankPage)
     EXPECT_EQ(doc.texts(0).count(QStringLiteral("Y")), 20);
     EXPECT_EQ(doc.texts(0).count(QStringLiteral("One Off Date")), 2);
     EXPECT_EQ(textOf(doc, QStringLiteral("rtTitle")), QStringLiteral(" Data Entry Worksheet"));
+}
+
+// An export replaces the target whole through a rename: a hard link to the
+// old file keeps the old bytes, and a failed export leaves nothing behind.
+TEST(WritePdf, ReplacesTheTargetOnlyWhenComplete)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("report.pdf"));
+    const QString link = dir.filePath(QStringLiteral("earlier.pdf"));
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the earlier report");
+    }
+    ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0);
+
+    const TReportDocument doc = TReportLayout::Layout(TWorksheetReport::Build(kPrinted));
+    ASSERT_TRUE(TReportPainter::WritePdf(doc, target, QStringLiteral("Data Entry Worksheet")));
+    QFile written(target);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().startsWith("%PDF-1."));
+    QFile earlier(link);
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), QByteArray("the earlier report"));
+
+    const QString missing = dir.filePath(QStringLiteral("no such folder/report.pdf"));
+    EXPECT_FALSE(TReportPainter::WritePdf(doc, missing, QStringLiteral("Data Entry Worksheet")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).size(), 2);
 }
 
 } // namespace

@@ -1,0 +1,427 @@
+#include "store/WorkingPlan.h"
+
+#include "engine/Money.h"
+#include "store/Db.h"
+#include "store/DebtOrder.h"
+
+#include <QLocale>
+
+const QString WorkingPlan::BlankValueMessage = QStringLiteral(
+    "Sorry, we can't accept a blank value.\r\nPlease enter a value and try again.");
+const QString WorkingPlan::ZeroValueMessage = QStringLiteral(
+    "Sorry, we can't accept a value of 0 (zero).\r\n"
+    "Please enter a value greater than 0 (zero) and try again.");
+const QString WorkingPlan::PlanNamePlaceholder = QStringLiteral("Plan Name goes here");
+const QString WorkingPlan::CreditCard = QStringLiteral("Credit Card");
+const QString WorkingPlan::Loan = QStringLiteral("Loan");
+
+namespace {
+
+EditResult refused(const QString &message, EditResult::Field field)
+{
+    EditResult r;
+    r.accepted = false;
+    r.message = message;
+    r.field = field;
+    return r;
+}
+
+EditResult changed(bool recompute)
+{
+    EditResult r;
+    r.modified = true;
+    r.recompute = recompute;
+    return r;
+}
+
+void updatePlanColumn(Database &db, const char *column, int rowId, const QVariant &value)
+{
+    Statement q(db, QStringLiteral("UPDATE Plan SET %1 = :av WHERE RowID = :rid").arg(QLatin1String(column)));
+    q.bind(":av", value).bind(":rid", rowId);
+    q.exec();
+}
+
+} // namespace
+
+QString WorkingPlan::DateText(const QDate &date)
+{
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// ---------------------------------------------------------------- Plan row
+
+bool WorkingPlan::ParseWholeAmount(const QString &text, long long &value)
+{
+    if (text.isEmpty())
+        return false;
+    long long v = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+        v = v * 10 + (c.unicode() - '0');
+        if (v > MaxPledgeMoney)
+            return false;
+    }
+    value = v;
+    return true;
+}
+
+std::optional<PlanRowData> WorkingPlan::Plan() const
+{
+    Statement q(m_db, QStringLiteral(
+        "SELECT RowID, PlanId, PlanName, StartDate, Strategy, PledgeMoney, PlanType FROM Plan WHERE RowID = 1;"));
+    if (!q.step())
+        return std::nullopt;
+    PlanRowData r;
+    r.rowId = q.getInt(0);
+    r.planId = q.getInt(1);
+    r.name = q.getText(2);
+    r.startDate = q.getText(3);
+    r.strategy = q.getText(4);
+    r.pledgeMoney = q.getText(5);
+    r.planType = q.getText(6);
+    return r;
+}
+
+EditResult WorkingPlan::RenamePlan(int rowId, const QString &typed) const
+{
+    const QString n = typed.trimmed();
+    EditResult r = changed(false);
+    QString stored = n;
+    if (n.isEmpty()) {
+        r.message = BlankValueMessage;
+        r.field = EditResult::Field::PlanName;
+        r.replacement = PlanNamePlaceholder;
+        stored = PlanNamePlaceholder;
+    }
+    Statement q(m_db, QStringLiteral("UPDATE Plan SET PlanName = :av WHERE RowID = :rid AND PlanName <> :av;"));
+    q.bind(":av", stored).bind(":rid", rowId);
+    q.exec();
+    return r;
+}
+
+EditResult WorkingPlan::SetStartMonth(int rowId, const QDate &month) const
+{
+    updatePlanColumn(m_db, "StartDate", rowId, DateText(month));
+    return changed(true);
+}
+
+EditResult WorkingPlan::SetStrategy(int rowId, const QString &strategy) const
+{
+    EditResult r = changed(true);
+    r.strategy = strategy;
+    r.sortClause = SortClauseForStrategy(strategy);
+    updatePlanColumn(m_db, "Strategy", rowId, strategy);
+    return r;
+}
+
+EditResult WorkingPlan::SetPledgeMoney(int rowId, const QString &typed, const QString &stored) const
+{
+    long long value = 0;
+    EditResult r = changed(true);
+    if (typed.isEmpty()) {
+        r.message = BlankValueMessage;
+        r.replacement = QStringLiteral("0");
+    } else if (!ParseWholeAmount(typed, value)) {
+        EditResult no = refused(QStringLiteral("Sorry, the pledge money must be a whole amount from 0 to %1.\r\n"
+                                               "Please enter a smaller value and try again.")
+                                    .arg(QStringLiteral("999,999,999,999")),
+                                EditResult::Field::PledgeMoney);
+        no.replacement = stored;
+        return no;
+    }
+    updatePlanColumn(m_db, "PledgeMoney", rowId, static_cast<double>(value));
+    return r;
+}
+
+EditResult WorkingPlan::SetPlanType(int rowId, const QString &planType) const
+{
+    updatePlanColumn(m_db, "PlanType", rowId, planType);
+    return changed(true);
+}
+
+bool WorkingPlan::WritePlan(const PlanRowData &row, const QString &storedPledge) const
+{
+    long long pledge = 0;
+    const bool pledgeValid = ParseWholeAmount(row.pledgeMoney, pledge);
+    Statement q(m_db, QStringLiteral(
+        "UPDATE Plan SET PlanName = :pn, StartDate = :sd, Strategy = :st, PledgeMoney = :pm, PlanType = :pt "
+        "WHERE RowID = :rid;"));
+    q.bind(":pn", row.name)
+        .bind(":sd", row.startDate)
+        .bind(":st", row.strategy)
+        .bind(":pm", pledgeValid ? QVariant(static_cast<double>(pledge)) : QVariant(storedPledge))
+        .bind(":pt", row.planType)
+        .bind(":rid", row.rowId);
+    q.exec();
+    return pledgeValid;
+}
+
+// ---------------------------------------------------------------- debts
+
+std::vector<DebtRow> WorkingPlan::Debts(const QString &sortClause) const
+{
+    Statement st(m_db, Database::expandOrderBy(QStringLiteral(
+        "SELECT rowid, Priority, DebtType, CreditorName, APR, Balance, Payment FROM Debts ORDER BY !ob;"),
+        sortClause));
+    std::vector<DebtRow> out;
+    while (st.step()) {
+        DebtRow r;
+        r.rowId = st.getInt(0);
+        r.priority = st.getDouble(1);
+        r.entry.type = st.getText(2);
+        r.entry.creditor = st.getText(3);
+        r.entry.apr = st.getDouble(4);
+        r.entry.balance = st.getDouble(5);
+        r.entry.payment = st.getDouble(6);
+        out.push_back(r);
+    }
+    return out;
+}
+
+DebtTotals WorkingPlan::Totals() const
+{
+    DebtTotals t;
+    Statement st(m_db, QStringLiteral("SELECT Balance, Payment, Cards, Loans FROM View_Debts_Summary"));
+    if (st.step()) {
+        t.balance = st.getDouble(0);
+        t.payment = st.getDouble(1);
+        t.cards = st.getInt(2);
+        t.loans = st.getInt(3);
+    }
+    return t;
+}
+
+double WorkingPlan::TotalBalance() const
+{
+    const QVariant total = m_db.scalar(QStringLiteral("SELECT SUM(Balance) as TotalBalance FROM Debts"));
+    return total.isNull() ? 0 : total.toDouble();
+}
+
+double WorkingPlan::LeastPayment(const DebtEntry &entry, int minPmtAllowed)
+{
+    double least = entry.type == CreditCard ? InterestPlusOnePercent(entry.apr, entry.balance)
+                                            : InterestPlusFive(entry.apr, entry.balance);
+    if (minPmtAllowed > least)
+        least = minPmtAllowed;
+    return least;
+}
+
+EditResult WorkingPlan::SaveDebt(int rowId, const DebtEntry &typed, int minPmtAllowed) const
+{
+    DebtEntry e = typed;
+    e.creditor = e.creditor.trimmed();
+    if (e.creditor.isEmpty())
+        return refused(BlankValueMessage, EditResult::Field::Creditor);
+    if (e.balance <= 0)
+        return refused(ZeroValueMessage, EditResult::Field::Balance);
+    const double least = LeastPayment(e, minPmtAllowed);
+    if (least > e.payment) {
+        QLocale loc;
+        loc.setNumberOptions(QLocale::OmitGroupSeparator);
+        EditResult r = refused(QStringLiteral("Sorry, that Payment is too low and cannot be used.\r\n"
+                                              "Please enter a value greater than or equal to %1.")
+                                   .arg(loc.toString(least, 'f', 2)),
+                               EditResult::Field::Payment);
+        r.leastPayment = least;
+        return r;
+    }
+    if (rowId != 0) {
+        Statement st(m_db, QStringLiteral(
+            "UPDATE Debts SET DebtType = :f1, CreditorName = :f2, APR = :f3, Balance = :f4, "
+            "Payment = :f5 WHERE RowID = :rid;"));
+        st.bind(":f1", e.type).bind(":f2", e.creditor).bind(":f3", e.apr).bind(":f4", e.balance)
+            .bind(":f5", e.payment).bind(":rid", rowId);
+        st.exec();
+    } else {
+        const int priority = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM Debts")).toInt() + 1;
+        Statement st(m_db, QStringLiteral(
+            "INSERT INTO Debts ( Priority, DebtType, CreditorName, APR, Balance, Payment ) "
+            "VALUES ( :f1, :f2, :f3, :f4, :f5, :f6 );"));
+        st.bind(":f1", priority).bind(":f2", e.type).bind(":f3", e.creditor).bind(":f4", e.apr)
+            .bind(":f5", e.balance).bind(":f6", e.payment);
+        st.exec();
+    }
+    // The figures follow when their tab comes to the front.
+    return changed(false);
+}
+
+EditResult WorkingPlan::DeleteDebt(int rowId) const
+{
+    Statement st(m_db, QStringLiteral("DELETE FROM Debts WHERE RowID = :rid;"));
+    st.bind(":rid", rowId);
+    st.exec();
+    return changed(false);
+}
+
+void WorkingPlan::SetDebtPriority(int rowId, double priority) const
+{
+    Statement st(m_db, QStringLiteral("UPDATE Debts SET Priority = :pri WHERE RowID = :rid;"));
+    st.bind(":pri", priority).bind(":rid", rowId);
+    st.exec();
+}
+
+EditResult WorkingPlan::MoveDebt(int rowId, double priority, int direction) const
+{
+    // Half a place past the neighbour: renumbering then swaps the two.
+    SetDebtPriority(rowId, priority + (direction < 0 ? -1.5 : 1.5));
+    EditResult r = changed(false);
+    r.strategy = QStringLiteral("Custom");
+    r.sortClause = SortClauseForStrategy(r.strategy);
+    return r;
+}
+
+void WorkingPlan::Renumber(const QString &sortClause) const
+{
+    RenumberDebts(m_db, sortClause);
+}
+
+// ---------------------------------------------------------------- one-offs
+
+std::vector<OneOffRow> WorkingPlan::OneOffs() const
+{
+    Statement q(m_db, QStringLiteral("SELECT rowid, OneOffDate, OneOffPayment FROM OneOffPayments ORDER BY OneOffDate;"));
+    std::vector<OneOffRow> out;
+    while (q.step())
+        out.push_back({q.getInt(0), q.getText(1), q.getDouble(2)});
+    return out;
+}
+
+EditResult WorkingPlan::SaveOneOff(int rowId, const QDate &date, int amount) const
+{
+    if (amount <= 0)
+        return refused(ZeroValueMessage, EditResult::Field::OneOffAmount);
+    if (rowId != 0) {
+        Statement q(m_db, QStringLiteral(
+            "UPDATE OneOffPayments SET OneOffDate = :ood, OneOffPayment = :oop WHERE RowID = :rid;"));
+        q.bind(":ood", DateText(date)).bind(":oop", static_cast<double>(amount)).bind(":rid", rowId);
+        q.exec();
+    } else {
+        Statement q(m_db, QStringLiteral(
+            "INSERT INTO OneOffPayments ( OneOffDate, OneOffPayment ) VALUES ( :ood, :oop );"));
+        q.bind(":ood", DateText(date)).bind(":oop", static_cast<double>(amount));
+        q.exec();
+    }
+    return changed(true);
+}
+
+EditResult WorkingPlan::DeleteOneOff(int rowId) const
+{
+    Statement q(m_db, QStringLiteral("DELETE FROM OneOffPayments WHERE RowID = :rid;"));
+    q.bind(":rid", rowId);
+    q.exec();
+    return changed(true);
+}
+
+// ---------------------------------------------------------------- life cycle
+
+void WorkingPlan::New() const
+{
+    Transaction tx(m_db);
+    m_db.execBatch(QStringLiteral("DELETE FROM Plan;"
+                                  "INSERT INTO Plan (PlanID) VALUES (0);"
+                                  "DELETE FROM OneOffPayments;"
+                                  "DELETE FROM Debts;"));
+    tx.commit();
+}
+
+bool WorkingPlan::IsSaved(int planId) const
+{
+    return m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM hist_Plan WHERE PlanID = :pid"),
+                       {{QStringLiteral(":pid"), planId}}).toInt() == 1;
+}
+
+void WorkingPlan::Open(int planId) const
+{
+    const DbParams p{{QStringLiteral(":pid"), planId}};
+    Transaction tx(m_db);
+    // Without this check an unknown id would leave the working plan without
+    // its one Plan row.
+    if (m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM hist_Plan WHERE PlanId = :pid;"), p).toInt() == 0)
+        throw DbError(QStringLiteral("The saved plan %1 does not exist.").arg(planId).toStdString());
+    m_db.execBatch(QStringLiteral(
+                       "DELETE FROM Plan;"
+                       "INSERT INTO Plan (PlanId, PlanName, StartDate, Strategy, PledgeMoney, PlanType) "
+                       "SELECT PlanId, PlanName, StartDate, Strategy, PledgeMoney, PlanType FROM hist_Plan WHERE PlanId = :pid;"),
+                   p);
+    m_db.execBatch(QStringLiteral(
+                       "DELETE FROM OneOffPayments;"
+                       "INSERT INTO OneOffPayments (OneOffDate, OneOffPayment) "
+                       "SELECT OneOffDate, OneOffPayment FROM hist_OneOffPayments WHERE PlanId = :pid;"),
+                   p);
+    m_db.execBatch(QStringLiteral(
+                       "DELETE FROM Debts;"
+                       "INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment) "
+                       "SELECT Priority, DebtType, CreditorName, APR, Balance, Payment FROM hist_Debts "
+                       "WHERE PlanId = :pid ORDER BY Priority;"),
+                   p);
+    tx.commit();
+}
+
+int WorkingPlan::Save(int planId, const QDate &today) const
+{
+    int id = planId;
+    Transaction tx(m_db);
+    if (id != 0) {
+        m_db.execBatch(QStringLiteral("UPDATE Plan SET PlanId = :pid;"), {{QStringLiteral(":pid"), id}});
+        m_db.execBatch(QStringLiteral(
+                           "UPDATE hist_Plan SET ( PlanName, StartDate, Strategy, PledgeMoney, PlanType, DateLastUpdated ) = "
+                           "( SELECT P.PlanName, P.StartDate, P.Strategy, P.PledgeMoney, P.PlanType, :today "
+                           "FROM Plan AS P WHERE P.PlanId = hist_Plan.PlanId ) WHERE hist_Plan.PlanId = :pid;"),
+                       {{QStringLiteral(":today"), DateText(today)}, {QStringLiteral(":pid"), id}});
+    } else {
+        m_db.execBatch(QStringLiteral(
+            "INSERT INTO hist_Plan (PlanName, StartDate, Strategy, PledgeMoney, PlanType) "
+            "SELECT PlanName, StartDate, Strategy, PledgeMoney, PlanType FROM Plan;"));
+        id = m_db.scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = :tbl;"),
+                         {{QStringLiteral(":tbl"), QStringLiteral("hist_Plan")}})
+                 .toInt();
+    }
+    m_db.execBatch(QStringLiteral(
+                       "DELETE FROM hist_OneOffPayments WHERE PlanID = :pid;"
+                       "INSERT INTO hist_OneOffPayments (PlanID, OneOffDate, OneOffPayment) "
+                       "SELECT :pid, OneOffDate, OneOffPayment FROM OneOffPayments;"
+                       "DELETE FROM hist_Debts WHERE PlanID = :pid;"
+                       "INSERT INTO hist_Debts (PlanID, Priority, DebtType, CreditorName, APR, Balance, Payment) "
+                       "SELECT :pid, Priority, DebtType, CreditorName, APR, Balance, Payment FROM Debts;"),
+                   {{QStringLiteral(":pid"), id}});
+    tx.commit();
+    return id;
+}
+
+int WorkingPlan::SaveAs(const QDate &today) const
+{
+    // The first save creates the new saved plan; the second stamps its id
+    // into the working row and dates it.
+    const int id = Save(0, today);
+    return Save(id, today);
+}
+
+void WorkingPlan::DeleteSaved(int planId) const
+{
+    Transaction tx(m_db);
+    m_db.execBatch(QStringLiteral("DELETE FROM hist_OneOffPayments WHERE PlanId = :pid; "
+                                  "DELETE FROM hist_Debts WHERE PlanId = :pid; "
+                                  "DELETE FROM hist_Plan WHERE PlanId = :pid;"),
+                   {{QStringLiteral(":pid"), planId}});
+    tx.commit();
+}
+
+std::vector<SavedPlanRow> WorkingPlan::SavedPlans(int exceptPlanId) const
+{
+    Statement q(m_db, QStringLiteral(
+        "SELECT PlanId, Name, StartDate, Balance, Payment, Strategy, CreditCards, Loans, OneOffs, "
+        "PledgeMoney, DateLastUpdated FROM vPlanChooser WHERE PlanID <> :pid ORDER BY Name;"));
+    q.bind(":pid", exceptPlanId);
+    const int cPlanId = q.columnIndex("PlanId"), cName = q.columnIndex("Name"),
+              cStart = q.columnIndex("StartDate"), cBalance = q.columnIndex("Balance"),
+              cStrategy = q.columnIndex("Strategy"), cCards = q.columnIndex("CreditCards"),
+              cLoans = q.columnIndex("Loans"), cOneOffs = q.columnIndex("OneOffs"),
+              cUpdated = q.columnIndex("DateLastUpdated");
+    std::vector<SavedPlanRow> out;
+    while (q.step())
+        out.push_back({q.getValue(cPlanId), q.getValue(cName), q.getValue(cStart), q.getValue(cBalance),
+                       q.getValue(cStrategy), q.getValue(cCards), q.getValue(cLoans), q.getValue(cOneOffs),
+                       q.getValue(cUpdated)});
+    return out;
+}

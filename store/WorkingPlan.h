@@ -1,0 +1,152 @@
+#pragma once
+// The working plan as the panels edit it: its Plan row, its debts and its
+// one-off payments, the rules every edit follows, and the plan's life cycle
+// (new, open, save, save as, delete a saved plan). No widgets and no shared
+// settings: what a rule needs comes in as an argument, and what a panel must
+// show comes back in the result. Database failures throw DbError.
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+#include <vector>
+
+class Database;
+
+struct PlanRowData {
+    int rowId = 0;
+    int planId = 0;
+    QString name;
+    QString startDate; // as stored, yyyy-MM-dd
+    QString strategy;
+    QString pledgeMoney; // as stored, shown as text
+    QString planType;
+};
+
+struct DebtEntry {
+    QString type;
+    QString creditor;
+    double apr = 0;
+    double balance = 0;
+    double payment = 0;
+};
+
+struct DebtRow {
+    int rowId = 0;
+    double priority = 0;
+    DebtEntry entry;
+};
+
+struct DebtTotals {
+    double balance = 0;
+    double payment = 0;
+    int cards = 0;
+    int loans = 0;
+};
+
+struct OneOffRow {
+    int rowId = 0;
+    QString date; // as stored
+    double amount = 0;
+};
+
+// A saved plan as the chooser lists it; values as stored.
+struct SavedPlanRow {
+    QVariant planId, name, startDate, balance, strategy, cards, loans, oneOffs, lastUpdated;
+};
+
+// What one edit did. A refused edit stored nothing and says why in `message`,
+// word for word what the person is shown. An accepted edit may carry a
+// message too: a blank value is stored as its replacement and reported.
+struct EditResult {
+    enum class Field { None, PlanName, PledgeMoney, Creditor, Balance, Payment, OneOffAmount };
+
+    bool accepted = true;
+    QString message;
+    // The field the person goes back to.
+    Field field = Field::None;
+    // The text the field shows afterwards, when it is not what was typed.
+    std::optional<QString> replacement;
+    // A payment below the floor: the least payment accepted.
+    double leastPayment = 0;
+    // The plan now differs from its saved copy.
+    bool modified = false;
+    // The payoff figures depend on what changed.
+    bool recompute = false;
+    // The edit changed the strategy to this (and the debts' order with it).
+    QString strategy;
+    QString sortClause;
+};
+
+class WorkingPlan {
+public:
+    // Twelve digits keep every amount and its cents exact in a double, with
+    // room for the sums the engine forms.
+    static constexpr long long MaxPledgeMoney = 999'999'999'999LL;
+    static const QString BlankValueMessage;
+    static const QString ZeroValueMessage;
+    static const QString PlanNamePlaceholder;
+    static const QString CreditCard;
+    static const QString Loan;
+
+    explicit WorkingPlan(Database &db) : m_db(db) {}
+
+    // ---- the Plan row
+    std::optional<PlanRowData> Plan() const;
+    // Blank (after trimming) stores the placeholder name instead.
+    EditResult RenamePlan(int rowId, const QString &typed) const;
+    EditResult SetStartMonth(int rowId, const QDate &month) const;
+    EditResult SetStrategy(int rowId, const QString &strategy) const;
+    // Digits only, 0..MaxPledgeMoney. Blank stores 0; anything else is
+    // refused and the field goes back to `stored`.
+    EditResult SetPledgeMoney(int rowId, const QString &typed, const QString &stored) const;
+    EditResult SetPlanType(int rowId, const QString &planType) const;
+    // Every value as shown, names untrimmed. Pledge text that is no valid
+    // amount keeps `storedPledge`; returns false then.
+    bool WritePlan(const PlanRowData &row, const QString &storedPledge) const;
+    static bool ParseWholeAmount(const QString &text, long long &value);
+
+    // ---- debts
+    std::vector<DebtRow> Debts(const QString &sortClause) const;
+    DebtTotals Totals() const;
+    // Sum of the working balances; 0 without debts.
+    double TotalBalance() const;
+    // The payment floor: interest plus 1 % for a card, plus 5 otherwise, and
+    // never below the minimum payment allowed.
+    static double LeastPayment(const DebtEntry &entry, int minPmtAllowed);
+    // Adds (rowId 0, at the end of the order) or updates a debt.
+    EditResult SaveDebt(int rowId, const DebtEntry &entry, int minPmtAllowed) const;
+    EditResult DeleteDebt(int rowId) const;
+    void SetDebtPriority(int rowId, double priority) const;
+    // One place up (-1) or down (+1) from `priority`; the order becomes custom.
+    EditResult MoveDebt(int rowId, double priority, int direction) const;
+    // Priority and rowid run 1..n in the order of the sort clause.
+    void Renumber(const QString &sortClause) const;
+
+    // ---- one-off payments
+    std::vector<OneOffRow> OneOffs() const;
+    // Adds (rowId 0) or updates a payment; the amount must be above 0.
+    EditResult SaveOneOff(int rowId, const QDate &date, int amount) const;
+    EditResult DeleteOneOff(int rowId) const;
+
+    // ---- life cycle
+    void New() const;
+    bool IsSaved(int planId) const;
+    // Replaces the working plan by a copy of a saved plan; an unknown id
+    // throws and changes nothing.
+    void Open(int planId) const;
+    // Saves into the history; planId 0 makes a new saved plan. Returns the
+    // saved plan's id. All or nothing.
+    int Save(int planId, const QDate &today) const;
+    // A new saved plan from the working plan, its id stamped into the
+    // working row and dated; the plan it came from stays as it was.
+    int SaveAs(const QDate &today) const;
+    void DeleteSaved(int planId) const;
+    std::vector<SavedPlanRow> SavedPlans(int exceptPlanId) const;
+
+    static QString DateText(const QDate &date);
+
+private:
+    Database &m_db;
+};

@@ -1,0 +1,439 @@
+// The editing rules and the life cycle of the working plan, without widgets.
+#include "TestDb.h"
+#include "store/TdmSQLite.h"
+#include "store/WorkingPlan.h"
+
+#include <functional>
+#include <memory>
+#include <tuple>
+
+namespace {
+
+using Field = EditResult::Field;
+
+// Cases print as their names, so test lists read well and stay the same.
+#define PRINTS_AS_NAME(Case) \
+    [[maybe_unused]] void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
+
+class WorkingPlanBase {
+protected:
+    WorkingPlanBase() : dm(std::make_unique<TdmSQLite>(copy.path)), db(dm->conSQLite()), plan(db) {}
+
+    QStringList rows(const QString &sql) { return queryRows(db, sql); }
+    int count(const char *table)
+    {
+        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt();
+    }
+
+    TemplateCopy copy;
+    std::unique_ptr<TdmSQLite> dm;
+    Database &db;
+    WorkingPlan plan;
+};
+
+class WorkingPlanTest : public WorkingPlanBase, public ::testing::Test {};
+
+// ---------------------------------------------------------------- plan name
+
+struct NameCase {
+    const char *name;
+    const char *typed;
+    const char *stored;
+    bool blank;
+};
+PRINTS_AS_NAME(NameCase)
+
+class PlanNameTest : public WorkingPlanBase, public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(PlanNameTest, StoresTheTrimmedNameOrThePlaceholder)
+{
+    const NameCase c = GetParam();
+    const EditResult r = plan.RenamePlan(1, QString::fromUtf8(c.typed));
+    EXPECT_TRUE(r.accepted);
+    EXPECT_TRUE(r.modified);
+    EXPECT_FALSE(r.recompute); // a name changes no figure
+    EXPECT_EQ(rows(QStringLiteral("SELECT PlanName FROM Plan")), QStringList{QString::fromUtf8(c.stored)});
+    EXPECT_EQ(r.message, c.blank ? WorkingPlan::BlankValueMessage : QString());
+    EXPECT_EQ(r.field, c.blank ? Field::PlanName : Field::None);
+    EXPECT_EQ(r.replacement.has_value(), c.blank);
+    if (c.blank) {
+        EXPECT_EQ(*r.replacement, WorkingPlan::PlanNamePlaceholder);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlanNameTest,
+                         ::testing::Values(NameCase{"Plain", "Trip", "Trip", false},
+                                           NameCase{"Trimmed", "  Trip  ", "Trip", false},
+                                           NameCase{"Accents", "Trip \u00e9t\u00e9", "Trip \u00e9t\u00e9", false},
+                                           NameCase{"Empty", "", "Plan Name goes here", true},
+                                           NameCase{"Blanks", " \t ", "Plan Name goes here", true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- pledge money
+
+struct PledgeCase {
+    const char *name;
+    const char *typed;
+    bool accepted;
+    double stored; // what the row holds afterwards; it held 100 before
+    const char *message; // start of the message, "" for none
+    const char *replacement; // nullptr: the field keeps what was typed
+};
+PRINTS_AS_NAME(PledgeCase)
+
+class PledgeTest : public WorkingPlanBase, public ::testing::TestWithParam<PledgeCase> {};
+
+TEST_P(PledgeTest, AcceptsWholeAmountsUpToTwelveDigits)
+{
+    const PledgeCase c = GetParam();
+    db.execBatch(QStringLiteral("UPDATE Plan SET PledgeMoney = 100;"));
+    const EditResult r = plan.SetPledgeMoney(1, QString::fromUtf8(c.typed), QStringLiteral("100"));
+    EXPECT_EQ(r.accepted, c.accepted);
+    EXPECT_EQ(r.modified, c.accepted);
+    EXPECT_EQ(r.recompute, c.accepted);
+    const QVariant v = db.scalar(QStringLiteral("SELECT PledgeMoney FROM Plan"));
+    EXPECT_EQ(v.typeId(), int(QMetaType::LongLong)); // a number, never text or a real
+    EXPECT_EQ(v.toDouble(), c.stored);
+    if (*c.message) {
+        EXPECT_TRUE(r.message.startsWith(QString::fromUtf8(c.message))) << r.message.toStdString();
+    } else {
+        EXPECT_TRUE(r.message.isEmpty()) << r.message.toStdString();
+    }
+    EXPECT_EQ(r.replacement.has_value(), c.replacement != nullptr);
+    if (c.replacement && r.replacement) {
+        EXPECT_EQ(*r.replacement, QString::fromUtf8(c.replacement));
+    }
+    EXPECT_EQ(r.field, c.accepted ? Field::None : Field::PledgeMoney);
+}
+
+const char *const kTooLarge = "Sorry, the pledge money must be a whole amount from 0 to 999,999,999,999.\r\n"
+                              "Please enter a smaller value and try again.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PledgeTest,
+    ::testing::Values(PledgeCase{"Whole", "250", true, 250, "", nullptr},
+                      PledgeCase{"LeadingZeros", "007", true, 7, "", nullptr},
+                      PledgeCase{"Zero", "0", true, 0, "", nullptr},
+                      PledgeCase{"TwelveDigits", "999999999999", true, 999999999999.0, "", nullptr},
+                      PledgeCase{"BlankStoresZero", "", true, 0, "Sorry, we can't accept a blank value.", "0"},
+                      PledgeCase{"ThirteenDigits", "1000000000000", false, 100, kTooLarge, "100"},
+                      PledgeCase{"Letters", "12a", false, 100, kTooLarge, "100"},
+                      PledgeCase{"Negative", "-5", false, 100, kTooLarge, "100"},
+                      PledgeCase{"LeadingBlank", " 5", false, 100, kTooLarge, "100"},
+                      PledgeCase{"OtherDigits", "\u0665", false, 100, kTooLarge, "100"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- other plan values
+
+struct PlanEditCase {
+    const char *name;
+    std::function<EditResult(const WorkingPlan &)> edit;
+    const char *column;
+    const char *stored;
+    const char *sortClause;
+};
+PRINTS_AS_NAME(PlanEditCase)
+
+class PlanEditTest : public WorkingPlanBase, public ::testing::TestWithParam<PlanEditCase> {};
+
+TEST_P(PlanEditTest, StoresTheValueAndAsksForARecompute)
+{
+    const PlanEditCase &c = GetParam();
+    const EditResult r = c.edit(plan);
+    EXPECT_TRUE(r.accepted);
+    EXPECT_TRUE(r.modified);
+    EXPECT_TRUE(r.recompute);
+    EXPECT_TRUE(r.message.isEmpty());
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT %1 FROM Plan").arg(QLatin1String(c.column))).toString(),
+              QString::fromUtf8(c.stored));
+    EXPECT_EQ(r.sortClause, QString::fromUtf8(c.sortClause));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlanEditTest,
+    ::testing::Values(
+        PlanEditCase{"StartMonth", [](const WorkingPlan &p) { return p.SetStartMonth(1, QDate(2027, 3, 5)); },
+                     "StartDate", "2027-03-05", ""},
+        PlanEditCase{"Deferred", [](const WorkingPlan &p) { return p.SetPlanType(1, QStringLiteral("Deferred")); },
+                     "PlanType", "Deferred", ""},
+        PlanEditCase{"Snowball", [](const WorkingPlan &p) { return p.SetStrategy(1, QStringLiteral("Snowball")); },
+                     "Strategy", "Snowball", "Snowball DESC"},
+        PlanEditCase{"Avalanche", [](const WorkingPlan &p) { return p.SetStrategy(1, QStringLiteral("Avalanche")); },
+                     "Strategy", "Avalanche", "Avalanche DESC"},
+        PlanEditCase{"Custom", [](const WorkingPlan &p) { return p.SetStrategy(1, QStringLiteral("Custom")); },
+                     "Strategy", "Custom", "Priority"},
+        // Only the exact names pick an order of their own.
+        PlanEditCase{"Lowercase", [](const WorkingPlan &p) { return p.SetStrategy(1, QStringLiteral("snowball")); },
+                     "Strategy", "snowball", "Priority"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(WorkingPlanTest, WritePlanKeepsTheStoredPledgeWhenTheTypedOneIsNoAmount)
+{
+    PlanRowData row;
+    row.rowId = 1;
+    row.name = QStringLiteral("  Holiday  ");
+    row.startDate = QStringLiteral("2028-01-20");
+    row.strategy = QStringLiteral("Custom");
+    row.planType = QStringLiteral("Deferred");
+    for (const auto &[typed, valid, stored] :
+         {std::tuple{"75", true, "75"}, std::tuple{"", false, "75"}, std::tuple{"9999999999999", false, "75"}}) {
+        row.pledgeMoney = QString::fromLatin1(typed);
+        EXPECT_EQ(plan.WritePlan(row, QStringLiteral("75")), valid) << typed;
+        EXPECT_EQ(rows(QStringLiteral("SELECT PlanName, StartDate, Strategy, PledgeMoney, PlanType FROM Plan")),
+                  QStringList{QStringLiteral("  Holiday  |2028-01-20|Custom|%1|Deferred").arg(QLatin1String(stored))})
+            << typed;
+    }
+    const std::optional<PlanRowData> back = plan.Plan();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->name, QStringLiteral("  Holiday  "));
+    EXPECT_EQ(back->pledgeMoney, QStringLiteral("75"));
+}
+
+// ---------------------------------------------------------------- debts
+
+struct DebtCase {
+    const char *name;
+    DebtEntry entry;
+    int minPmtAllowed;
+    Field refusedAt; // None: accepted
+    double least;    // the floor reported for a low payment
+};
+PRINTS_AS_NAME(DebtCase)
+
+class DebtRuleTest : public WorkingPlanBase, public ::testing::TestWithParam<DebtCase> {};
+
+TEST_P(DebtRuleTest, RefusesBlankNamesZeroBalancesAndPaymentsBelowTheFloor)
+{
+    const DebtCase &c = GetParam();
+    const EditResult r = plan.SaveDebt(0, c.entry, c.minPmtAllowed);
+    const bool accepted = c.refusedAt == Field::None;
+    EXPECT_EQ(r.accepted, accepted);
+    EXPECT_EQ(r.modified, accepted);
+    EXPECT_FALSE(r.recompute); // the figures follow when their tab comes up
+    EXPECT_EQ(r.field, c.refusedAt);
+    EXPECT_EQ(count("Debts"), accepted ? 1 : 0);
+    switch (c.refusedAt) {
+    case Field::None:
+        EXPECT_TRUE(r.message.isEmpty());
+        EXPECT_EQ(rows(QStringLiteral("SELECT Priority, DebtType, CreditorName, APR, Balance, Payment FROM Debts")),
+                  QStringList{QStringLiteral("1|%1|%2|%3|%4|%5")
+                                  .arg(c.entry.type, c.entry.creditor.trimmed())
+                                  .arg(c.entry.apr)
+                                  .arg(c.entry.balance)
+                                  .arg(c.entry.payment)});
+        break;
+    case Field::Creditor:
+        EXPECT_EQ(r.message, WorkingPlan::BlankValueMessage);
+        break;
+    case Field::Balance:
+        EXPECT_EQ(r.message, WorkingPlan::ZeroValueMessage);
+        break;
+    default:
+        EXPECT_DOUBLE_EQ(r.leastPayment, c.least);
+        EXPECT_EQ(r.message, QStringLiteral("Sorry, that Payment is too low and cannot be used.\r\n"
+                                            "Please enter a value greater than or equal to %1.")
+                                 .arg(c.least, 0, 'f', 2));
+        break;
+    }
+}
+
+DebtEntry card(const char *name, double apr, double balance, double payment)
+{
+    return {WorkingPlan::CreditCard, QString::fromUtf8(name), apr, balance, payment};
+}
+
+DebtEntry loan(const char *name, double apr, double balance, double payment)
+{
+    return {WorkingPlan::Loan, QString::fromUtf8(name), apr, balance, payment};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DebtRuleTest,
+    ::testing::Values(
+        // A card pays its interest plus 1 % of the balance: 15 + 10.
+        DebtCase{"CardAtFloor", card("Visa", 18, 1000, 25), 25, Field::None, 0},
+        DebtCase{"CardBelowFloor", card("Visa", 18, 1000, 24.99), 25, Field::Payment, 25},
+        DebtCase{"CardFloorAboveMinimum", card("Visa", 24, 5000, 149.99), 25, Field::Payment, 150},
+        DebtCase{"CardRoundsToCents", card("Visa", 19.8, 1705, 45.17), 15, Field::Payment, 45.18},
+        // Other debts pay their interest plus 5.
+        DebtCase{"LoanAtFloor", loan("Car", 12, 10000, 105), 15, Field::None, 0},
+        DebtCase{"LoanAtZeroRate", loan("Mom", 0, 100, 15), 15, Field::None, 0},
+        DebtCase{"LoanBelowMinimumAllowed", loan("Mom", 0, 100, 14.99), 15, Field::Payment, 15},
+        DebtCase{"MinimumAllowed35", card("Store", 0, 100, 34), 35, Field::Payment, 35},
+        DebtCase{"UnknownTypePaysPlusFive", DebtEntry{QStringLiteral("Lease"), QStringLiteral("Car"), 0, 50, 20}, 20,
+                 Field::None, 0},
+        DebtCase{"TrimmedName", card("  Visa  ", 18, 1000, 30), 25, Field::None, 0},
+        DebtCase{"BlankName", card("   ", 18, 1000, 30), 25, Field::Creditor, 0},
+        DebtCase{"BlankBeforeZero", card("", 18, 0, 0), 25, Field::Creditor, 0},
+        DebtCase{"ZeroBalance", card("Visa", 18, 0, 30), 25, Field::Balance, 0},
+        DebtCase{"NegativeBalance", card("Visa", 18, -1, 30), 25, Field::Balance, 0}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(WorkingPlanTest, NewDebtsGoLastAndUpdatesKeepTheirPlace)
+{
+    ASSERT_TRUE(plan.SaveDebt(0, card("A", 10, 1000, 100), 25).accepted);
+    ASSERT_TRUE(plan.SaveDebt(0, card("B", 20, 2000, 100), 25).accepted);
+    ASSERT_TRUE(plan.SaveDebt(0, loan("C", 0, 300, 30), 25).accepted);
+    EXPECT_EQ(rows(QStringLiteral("SELECT rowid, Priority, CreditorName FROM Debts ORDER BY rowid")),
+              (QStringList{QStringLiteral("1|1|A"), QStringLiteral("2|2|B"), QStringLiteral("3|3|C")}));
+
+    // A type this program never writes stays with its debt.
+    ASSERT_TRUE(plan.SaveDebt(2, {QStringLiteral("Lease"), QStringLiteral("B2"), 5, 900, 60}, 25).accepted);
+    EXPECT_EQ(rows(QStringLiteral("SELECT rowid, Priority, DebtType, CreditorName, Balance FROM Debts WHERE rowid = 2")),
+              QStringList{QStringLiteral("2|2|Lease|B2|900")});
+    // A refused update changes nothing.
+    EXPECT_FALSE(plan.SaveDebt(2, card("B3", 5, 900, 1), 25).accepted);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT CreditorName FROM Debts WHERE rowid = 2")).toString(), QStringLiteral("B2"));
+
+    const DebtTotals t = plan.Totals();
+    EXPECT_EQ(t.balance, 2200);
+    EXPECT_EQ(t.cards, 1);
+    EXPECT_EQ(t.loans, 1);
+    EXPECT_EQ(plan.TotalBalance(), 2200);
+
+    const EditResult del = plan.DeleteDebt(1);
+    EXPECT_TRUE(del.modified);
+    EXPECT_FALSE(del.recompute);
+    plan.Renumber(QStringLiteral("Priority"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT rowid, Priority, CreditorName FROM Debts ORDER BY rowid")),
+              (QStringList{QStringLiteral("1|1|B2"), QStringLiteral("2|2|C")}));
+}
+
+TEST_F(WorkingPlanTest, TotalBalanceIsZeroWithoutDebts)
+{
+    EXPECT_EQ(plan.TotalBalance(), 0);
+    EXPECT_TRUE(plan.Debts(QStringLiteral("Priority")).empty());
+}
+
+struct MoveCase {
+    const char *name;
+    int rowId;
+    int direction;
+    const char *order; // creditors by priority afterwards
+};
+PRINTS_AS_NAME(MoveCase)
+
+class MoveDebtTest : public WorkingPlanBase, public ::testing::TestWithParam<MoveCase> {};
+
+TEST_P(MoveDebtTest, SwapsWithTheNeighbourAndMakesTheOrderCustom)
+{
+    const MoveCase &c = GetParam();
+    plan.Open(2);
+    plan.Renumber(QStringLiteral("Priority"));
+    const std::vector<DebtRow> before = plan.Debts(QStringLiteral("Priority"));
+    const EditResult r = plan.MoveDebt(c.rowId, before[c.rowId - 1].priority, c.direction);
+    EXPECT_TRUE(r.modified);
+    EXPECT_EQ(r.strategy, QStringLiteral("Custom"));
+    EXPECT_EQ(r.sortClause, QStringLiteral("Priority"));
+    plan.Renumber(r.sortClause);
+    QStringList names;
+    double expected = 1;
+    for (const DebtRow &d : plan.Debts(r.sortClause)) {
+        names << d.entry.creditor;
+        EXPECT_EQ(d.priority, expected);
+        EXPECT_EQ(d.rowId, int(expected));
+        ++expected;
+    }
+    EXPECT_EQ(names.join(u','), QString::fromUtf8(c.order));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MoveDebtTest,
+    ::testing::Values(MoveCase{"ThirdUp", 3, -1, "Kohl's,Discover,MasterCard,Visa,Mom & Dad"},
+                      MoveCase{"FirstDown", 1, +1, "MasterCard,Kohl's,Discover,Visa,Mom & Dad"},
+                      MoveCase{"LastUp", 5, -1, "Kohl's,MasterCard,Discover,Mom & Dad,Visa"},
+                      MoveCase{"FourthDown", 4, +1, "Kohl's,MasterCard,Discover,Mom & Dad,Visa"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- one-offs
+
+struct OneOffCase {
+    const char *name;
+    int amount;
+    bool accepted;
+};
+PRINTS_AS_NAME(OneOffCase)
+
+class OneOffRuleTest : public WorkingPlanBase, public ::testing::TestWithParam<OneOffCase> {};
+
+TEST_P(OneOffRuleTest, NeedsAnAmountAboveZeroAndAsksForARecompute)
+{
+    const OneOffCase c = GetParam();
+    const EditResult r = plan.SaveOneOff(0, QDate(2027, 1, 10), c.amount);
+    EXPECT_EQ(r.accepted, c.accepted);
+    EXPECT_EQ(r.modified, c.accepted);
+    EXPECT_EQ(r.recompute, c.accepted);
+    EXPECT_EQ(r.message, c.accepted ? QString() : WorkingPlan::ZeroValueMessage);
+    EXPECT_EQ(r.field, c.accepted ? Field::None : Field::OneOffAmount);
+    EXPECT_EQ(rows(QStringLiteral("SELECT OneOffDate, OneOffPayment FROM OneOffPayments")),
+              c.accepted ? QStringList{QStringLiteral("2027-01-10|%1").arg(c.amount)} : QStringList{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OneOffRuleTest,
+                         ::testing::Values(OneOffCase{"Zero", 0, false}, OneOffCase{"Negative", -1, false},
+                                           OneOffCase{"One", 1, true}, OneOffCase{"Million", 1'000'000, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(WorkingPlanTest, OneOffsListByDateAndUpdateInPlace)
+{
+    plan.SaveOneOff(0, QDate(2027, 5, 1), 300);
+    plan.SaveOneOff(0, QDate(2026, 9, 30), 100);
+    std::vector<OneOffRow> list = plan.OneOffs();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].date, QStringLiteral("2026-09-30"));
+    EXPECT_EQ(list[0].rowId, 2);
+    plan.SaveOneOff(2, QDate(2028, 1, 1), 150);
+    list = plan.OneOffs();
+    EXPECT_EQ(list[1].rowId, 2);
+    EXPECT_EQ(list[1].amount, 150);
+    const EditResult del = plan.DeleteOneOff(1);
+    EXPECT_TRUE(del.recompute);
+    EXPECT_EQ(count("OneOffPayments"), 1);
+}
+
+// ---------------------------------------------------------------- life cycle
+
+TEST_F(WorkingPlanTest, SaveAsMakesANewSavedPlanAndLeavesTheOldOne)
+{
+    plan.Open(2);
+    const QStringList sample2 = rows(QStringLiteral("SELECT * FROM hist_Plan WHERE PlanId = 2"));
+    plan.RenamePlan(1, QStringLiteral("Copy of 2"));
+    const int id = plan.SaveAs(QDate(2026, 12, 24));
+    EXPECT_EQ(id, 36);
+    EXPECT_TRUE(plan.IsSaved(id));
+    EXPECT_EQ(plan.Plan()->planId, id);
+    EXPECT_EQ(rows(QStringLiteral("SELECT PlanName, DateLastUpdated FROM hist_Plan WHERE PlanId = 36")),
+              QStringList{QStringLiteral("Copy of 2|2026-12-24")});
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM hist_Debts WHERE PlanId = 36")).toInt(), 5);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM hist_OneOffPayments WHERE PlanId = 36")).toInt(), 2);
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM hist_Plan WHERE PlanId = 2")), sample2);
+}
+
+TEST_F(WorkingPlanTest, DeletingASavedPlanRemovesItEverywhere)
+{
+    QStringList names;
+    for (const SavedPlanRow &p : plan.SavedPlans(0))
+        names << p.name.toString();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Sample 1"), QStringLiteral("Sample 2"), QStringLiteral("Sample 3")}));
+    EXPECT_EQ(plan.SavedPlans(2).size(), 2u); // the open plan is not offered
+
+    plan.DeleteSaved(2);
+    EXPECT_FALSE(plan.IsSaved(2));
+    for (const char *t : {"hist_Plan", "hist_Debts", "hist_OneOffPayments"})
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE PlanId = 2").arg(QLatin1String(t))).toInt(), 0)
+            << t;
+    EXPECT_EQ(plan.SavedPlans(0).size(), 2u);
+    EXPECT_THROW(plan.Open(2), DbError);
+}
+
+TEST_F(WorkingPlanTest, NewEmptiesTheWorkingTables)
+{
+    plan.Open(2);
+    plan.New();
+    EXPECT_EQ(rows(QStringLiteral("SELECT rowid, PlanID FROM Plan")), QStringList{QStringLiteral("1|0")});
+    EXPECT_EQ(count("Debts"), 0);
+    EXPECT_EQ(count("OneOffPayments"), 0);
+    EXPECT_FALSE(plan.IsSaved(0));
+}
+
+} // namespace
