@@ -417,33 +417,39 @@ TBarChartLayout LayoutBarChart(const QRectF &area, const std::vector<TChartItem>
                                     QRectF(rest.left(), yOf(ticks[i]) - tickFm.height() / 2, axisWidth + 2, tickFm.height()),
                                     tickFont, int(Qt::AlignRight | Qt::AlignVCenter)});
 
-        // Bar names keep their font where they can: on one line, else a
-        // little smaller, else wrapped at blanks and smaller, so neighbours
-        // on a narrow chart never run together.
+        // Bar names keep their font where they can: on one line, else
+        // wrapped at blanks; a name that would really break in two is drawn
+        // a little smaller on one line instead where that fits, and
+        // otherwise wrapped and smaller, so neighbours on a narrow chart
+        // never run together.
         const double room = std::max(1.0, slot - 6);
-        auto namesSize = [&](const QFont &f, int flags) {
+        auto namesSize = [&](const QFont &f, int flags, double width) {
             const QFontMetricsF fm(f);
             QSizeF size(0, fm.height());
             for (const auto &b : bars) {
-                const QRectF r = fm.boundingRect(QRectF(0, 0, room, 1e4), flags | Qt::AlignHCenter, b.label);
+                const QRectF r = fm.boundingRect(QRectF(0, 0, width, 1e4), flags | Qt::AlignHCenter, b.label);
                 size = size.expandedTo(r.size());
             }
             return size;
         };
         QFont nameFont = style.axisLabelFont;
         int nameFlags = 0;
-        if (namesSize(nameFont, 0).width() > room) {
+        if (namesSize(nameFont, 0, room).width() > room) {
+            nameFlags = Qt::TextWordWrap;
+            const bool wrapFits = namesSize(nameFont, nameFlags, room).width() <= room;
+            // Drawn in the whole slot, a wrapped name may still take one line.
+            const bool breaks = namesSize(nameFont, 0, slot).width() > slot;
             const QFont oneLine = shrunk(nameFont, std::max(kFloorPt, sizePt(nameFont) * 0.75),
-                                         [&](const QFont &f) { return namesSize(f, 0).width() > room; });
-            if (namesSize(oneLine, 0).width() <= room) {
+                                         [&](const QFont &f) { return namesSize(f, 0, room).width() > room; });
+            if ((!wrapFits || breaks) && namesSize(oneLine, 0, room).width() <= room) {
                 nameFont = oneLine;
-            } else {
-                nameFlags = Qt::TextWordWrap;
+                nameFlags = 0;
+            } else if (!wrapFits) {
                 nameFont = shrunk(nameFont, kFloorPt,
-                                  [&](const QFont &f) { return namesSize(f, nameFlags).width() > room; });
+                                  [&](const QFont &f) { return namesSize(f, nameFlags, room).width() > room; });
             }
         }
-        namesNeeded = namesSize(nameFont, nameFlags).height();
+        namesNeeded = namesSize(nameFont, nameFlags, room).height();
 
         for (int i = 0; i < n; ++i) {
             const double v = values[std::size_t(i)];

@@ -407,10 +407,12 @@ TEST_P(DonutLabels, SitWithinTheirSliceOrBesideTheRing)
         inside += l.outside ? 0 : 1;
     }
     expectNoOverlap(texts);
-    if (c.expect != DonutCase::SomePlaced)
+    if (c.expect != DonutCase::SomePlaced) {
         EXPECT_EQ(L.labels.size(), L.slices.size());
-    if (c.expect == DonutCase::AllInside)
+    }
+    if (c.expect == DonutCase::AllInside) {
         EXPECT_EQ(inside, int(L.slices.size()));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
