@@ -9,9 +9,205 @@
 
 namespace {
 
+// Texts shrink no further than this (points); below it they stop being
+// readable on paper or screen.
+constexpr double kFloorPt = 6;
+
 double shown(double v)
 {
     return std::isfinite(v) && v > 0 ? v : 0;
+}
+
+// Chart fonts come either in points (the page) or in pixels (the reports).
+double sizePt(const QFont &f)
+{
+    return f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize() * 0.75;
+}
+
+QFont resized(QFont f, double pt)
+{
+    if (f.pointSizeF() > 0)
+        f.setPointSizeF(pt);
+    else
+        f.setPixelSize(std::max(1, int(std::lround(pt / 0.75))));
+    return f;
+}
+
+// `f` made smaller in half-point steps until `tooWide` says it fits or the
+// floor is reached.
+template <typename TooWide>
+QFont shrunk(QFont f, double floorPt, TooWide tooWide)
+{
+    while (tooWide(f) && sizePt(f) - 0.5 >= floorPt - 1e-9)
+        f = resized(f, sizePt(f) - 0.5);
+    return f;
+}
+
+double widest(const QFont &f, const std::vector<QString> &texts)
+{
+    const QFontMetricsF fm(f);
+    double w = 0;
+    for (const QString &t : texts)
+        w = std::max(w, fm.horizontalAdvance(t));
+    return w;
+}
+
+// Angle of `p` around `c` in degrees, counter-clockwise from 3 o'clock, in [0, 360).
+double angleOf(const QPointF &c, const QPointF &p)
+{
+    const double a = std::atan2(c.y() - p.y(), p.x() - c.x()) * 180 / M_PI;
+    return a < 0 ? a + 360 : a;
+}
+
+bool angleWithin(double a, double start, double span)
+{
+    const double d = std::fmod(std::fmod(a - start, 360.0) + 360.0, 360.0);
+    return d <= span;
+}
+
+double distanceToRect(const QPointF &c, const QRectF &r)
+{
+    const double dx = std::max({r.left() - c.x(), 0.0, c.x() - r.right()});
+    const double dy = std::max({r.top() - c.y(), 0.0, c.y() - r.bottom()});
+    return std::hypot(dx, dy);
+}
+
+double farthestCorner(const QPointF &c, const QRectF &r)
+{
+    double d = 0;
+    for (const QPointF &q : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()})
+        d = std::max(d, std::hypot(q.x() - c.x(), q.y() - c.y()));
+    return d;
+}
+
+// Whether `r` lies within the ring sector from `start` over `span` degrees,
+// `margin` clear of its edges.
+bool withinSector(const QPointF &c, double inner, double outer, double start, double span, const QRectF &r,
+                  double margin)
+{
+    if (span >= 360 - 1e-9)
+        return distanceToRect(c, r) >= inner + margin && farthestCorner(c, r) <= outer - margin;
+    if (distanceToRect(c, r) < inner + margin || farthestCorner(c, r) > outer - margin)
+        return false;
+    // The sector's straight edges: every point of the rectangle's outline
+    // lies within the angles (sampled densely enough for label sizes).
+    const int steps = 8;
+    for (int i = 0; i <= steps; ++i) {
+        const double t = double(i) / steps;
+        const QPointF pts[4] = {{r.left() + t * r.width(), r.top()}, {r.left() + t * r.width(), r.bottom()},
+                                {r.left(), r.top() + t * r.height()}, {r.right(), r.top() + t * r.height()}};
+        for (const QPointF &q : pts) {
+            // Room for the outline between neighbouring slices.
+            const double slack = std::asin(std::min(1.0, margin / std::max(1.0, std::hypot(q.x() - c.x(), q.y() - c.y()))))
+                                 * 180 / M_PI;
+            if (!angleWithin(angleOf(c, q) - slack, start, span) || !angleWithin(angleOf(c, q) + slack, start, span))
+                return false;
+        }
+    }
+    return true;
+}
+
+struct DonutTry {
+    TDonutLayout layout;
+    int placed = 0, wanted = 0;
+};
+
+DonutTry layoutDonutAt(const QRectF &area, const std::vector<TChartItem> &items, const TDonutStyle &style,
+                       double outer, double total, const QFont &font)
+{
+    DonutTry t;
+    TDonutLayout &L = t.layout;
+    L.centre = area.center();
+    L.outer = outer;
+    L.inner = outer * std::clamp(style.holeRatio, 0.0, 0.95);
+    const QPointF c = L.centre;
+    const QFontMetricsF fm(font);
+    const double margin = style.outlineWidth;
+    double angle = style.startAngle;
+    std::vector<QRectF> taken;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const double v = shown(items[i].value);
+        if (v <= 0)
+            continue;
+        const double span = 360.0 * v / total;
+        L.slices.push_back({int(i), angle, span});
+        angle += span;
+    }
+    for (const TDonutLayout::Slice &s : L.slices) {
+        const QString &text = items[std::size_t(s.item)].label;
+        if (text.isEmpty())
+            continue;
+        ++t.wanted;
+        const QSizeF size(fm.horizontalAdvance(text) + 2, fm.height());
+        // Centred in the slice where it fits, else where the ring runs
+        // more along the text (a wide label in a slice at 3 o'clock fits
+        // better nearer 6).
+        auto at = [&](double fraction, double radius) {
+            const double a = (s.start + s.span * fraction) * M_PI / 180.0;
+            const QPointF p = c + QPointF(std::cos(a), -std::sin(a)) * (L.inner + (L.outer - L.inner) * radius);
+            return QRectF(p - QPointF(size.width() / 2, size.height() / 2), size);
+        };
+        QRectF box;
+        bool within = false;
+        for (double fraction : {0.5, 0.4, 0.6, 0.3, 0.7, 0.2, 0.8}) {
+            for (double radius : {0.5, 0.4, 0.6}) {
+                box = at(fraction, radius);
+                within = withinSector(c, L.inner, L.outer, s.start, s.span, box, margin);
+                if (within)
+                    break;
+            }
+            if (within)
+                break;
+        }
+        const double mid = (s.start + s.span / 2) * M_PI / 180.0;
+        const QPointF dir(std::cos(mid), -std::sin(mid));
+        TDonutLabel label;
+        label.slice = s.item;
+        if (within) {
+            label.text = {text, box, font, Qt::AlignCenter};
+        } else {
+            // Beside the ring, on the side its slice points to, joined by a
+            // short leader.
+            const QPointF from = c + dir * L.outer;
+            QPointF to = c + dir * (L.outer + 10);
+            auto place = [&] {
+                return dir.x() >= 0 ? QRectF(QPointF(to.x() + 2, to.y() - size.height() / 2), size)
+                                    : QRectF(QPointF(to.x() - 2 - size.width(), to.y() - size.height() / 2), size);
+            };
+            box = place();
+            for (int k = 0; k < 40 && distanceToRect(c, box) < L.outer + margin + 1; ++k) {
+                to += dir * 2;
+                box = place();
+            }
+            // Out of the way of labels already placed: further along the
+            // side it points to, or else sideways.
+            auto free = [&](const QRectF &b) {
+                return area.contains(b) && distanceToRect(c, b) >= L.outer + margin
+                       && std::none_of(taken.begin(), taken.end(), [&](const QRectF &o) { return o.intersects(b); });
+            };
+            std::vector<QRectF> tries{box};
+            for (std::size_t k = 0; k < tries.size() && k < 40 && !free(tries[k]); ++k) {
+                const QRectF b = tries[k];
+                const auto hit = std::find_if(taken.begin(), taken.end(), [&](const QRectF &o) { return o.intersects(b); });
+                if (hit == taken.end())
+                    continue;
+                tries.push_back(b.translated(0, dir.y() >= 0 ? hit->bottom() + 1 - b.top() : hit->top() - 1 - b.bottom()));
+                tries.push_back(b.translated(dir.x() >= 0 ? hit->right() + 4 - b.left() : hit->left() - 4 - b.right(), 0));
+            }
+            const auto found = std::find_if(tries.begin(), tries.end(), free);
+            if (found == tries.end())
+                continue;
+            box = *found;
+            label.outside = true;
+            label.leaderFrom = from;
+            label.leaderTo = QPointF(dir.x() >= 0 ? box.left() : box.right(), box.center().y());
+            label.text = {text, box, font, Qt::AlignCenter};
+        }
+        taken.push_back(box);
+        L.labels.push_back(label);
+        ++t.placed;
+    }
+    return t;
 }
 
 } // namespace
@@ -42,28 +238,78 @@ double NiceAxisStep(double range, int ticks)
     return (f <= 1 ? 1 : f <= 2 ? 2 : f <= 5 ? 5 : 10) * mag;
 }
 
-void PaintDonut(QPainter &p, const QRectF &area, const std::vector<TChartItem> &slices, const TDonutStyle &style)
+std::vector<double> TValueAxis::ticks() const
 {
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    const double outer = std::min(area.width(), area.height()) / 2 - style.outlineWidth;
-    if (outer <= 0) {
-        p.restore();
-        return;
-    }
-    const double inner = outer * std::clamp(style.holeRatio, 0.0, 0.95);
-    const QPointF c = area.center();
-    const QRectF outerRect(c.x() - outer, c.y() - outer, 2 * outer, 2 * outer);
-    const QRectF innerRect(c.x() - inner, c.y() - inner, 2 * inner, 2 * inner);
+    std::vector<double> v;
+    const double n = std::round((top - bottom) / step);
+    for (int i = 0; i <= n && i <= 1000; ++i)
+        v.push_back(bottom + i * step);
+    return v;
+}
 
+TValueAxis ValueAxis(double lo, double hi)
+{
+    // Far beyond any amount, but the range stays finite.
+    constexpr double kLimit = 1e300;
+    lo = std::isfinite(lo) ? std::clamp(std::min(lo, 0.0), -kLimit, 0.0) : 0;
+    hi = std::isfinite(hi) ? std::clamp(std::max(hi, 0.0), 0.0, kLimit) : 0;
+    TValueAxis a;
+    a.step = std::max(1.0, NiceAxisStep(hi - lo > 0 ? hi - lo : 1, 4));
+    a.top = std::ceil(hi / a.step) * a.step + (hi > 0 && std::fmod(hi, a.step) == 0 ? a.step : 0);
+    a.bottom = std::floor(lo / a.step) * a.step;
+    if (!(a.top > a.bottom))
+        a.top = a.bottom + a.step;
+    return a;
+}
+
+TDonutLayout LayoutDonut(const QRectF &area, const std::vector<TChartItem> &slices, const TDonutStyle &style)
+{
+    const double outer0 = std::min(area.width(), area.height()) / 2 - style.outlineWidth;
     double total = 0;
     for (const auto &s : slices)
         total += shown(s.value);
+    if (outer0 <= 0 || total <= 0) {
+        TDonutLayout L;
+        L.centre = area.center();
+        L.outer = std::max(0.0, outer0);
+        L.inner = L.outer * std::clamp(style.holeRatio, 0.0, 0.95);
+        return L;
+    }
+    // The full-size ring unless a label beside it needs room: then the
+    // ring gives up to a quarter of its radius, and then the labels a
+    // quarter of their size.
+    DonutTry best = layoutDonutAt(area, slices, style, outer0, total, style.labelFont);
+    double outer = outer0;
+    for (; best.placed < best.wanted && outer - 2 >= outer0 * 0.75;) {
+        outer -= 2;
+        DonutTry t = layoutDonutAt(area, slices, style, outer, total, style.labelFont);
+        if (t.placed > best.placed)
+            best = std::move(t);
+    }
+    const double smallest = std::max(kFloorPt, sizePt(style.labelFont) * 0.75);
+    for (double pt = sizePt(style.labelFont) - 0.5; best.placed < best.wanted && pt >= smallest; pt -= 0.5) {
+        DonutTry t = layoutDonutAt(area, slices, style, outer, total, resized(style.labelFont, pt));
+        if (t.placed > best.placed)
+            best = std::move(t);
+    }
+    return best.layout;
+}
+
+void PaintDonut(QPainter &p, const QRectF &area, const std::vector<TChartItem> &slices, const TDonutStyle &style)
+{
+    const TDonutLayout L = LayoutDonut(area, slices, style);
+    if (L.outer <= 0)
+        return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF c = L.centre;
+    const QRectF outerRect(c.x() - L.outer, c.y() - L.outer, 2 * L.outer, 2 * L.outer);
+    const QRectF innerRect(c.x() - L.inner, c.y() - L.inner, 2 * L.inner, 2 * L.inner);
 
     QPen pen(style.outline, style.outlineWidth);
     pen.setJoinStyle(Qt::MiterJoin);
     p.setPen(pen);
-    if (total <= 0) {
+    if (L.slices.empty()) {
         QPainterPath ring;
         ring.addEllipse(outerRect);
         ring.addEllipse(innerRect);
@@ -72,160 +318,240 @@ void PaintDonut(QPainter &p, const QRectF &area, const std::vector<TChartItem> &
         p.restore();
         return;
     }
-
-    double angle = style.startAngle;
-    struct Label { QString text; QPointF at; };
-    std::vector<Label> labels;
-    for (const auto &s : slices) {
-        const double v = shown(s.value);
-        if (v <= 0)
-            continue;
-        const double span = 360.0 * v / total;
+    for (const TDonutLayout::Slice &s : L.slices) {
         QPainterPath path;
-        path.arcMoveTo(outerRect, angle);
-        path.arcTo(outerRect, angle, span);
-        path.arcTo(innerRect, angle + span, -span);
+        path.arcMoveTo(outerRect, s.start);
+        path.arcTo(outerRect, s.start, s.span);
+        path.arcTo(innerRect, s.start + s.span, -s.span);
         path.closeSubpath();
-        p.setBrush(s.color);
+        p.setBrush(slices[std::size_t(s.item)].color);
         p.drawPath(path);
-        const double mid = (angle + span / 2) * M_PI / 180.0;
-        const double r = (outer + inner) / 2;
-        labels.push_back({s.label, QPointF(c.x() + r * std::cos(mid), c.y() - r * std::sin(mid))});
-        angle += span;
     }
-    // Labels last, so no slice paints over them.
-    p.setFont(style.labelFont);
-    p.setPen(style.labelColor);
-    const QFontMetricsF fm(style.labelFont);
-    for (const auto &l : labels) {
-        const QSizeF size(fm.horizontalAdvance(l.text) + 2, fm.height());
-        p.drawText(QRectF(l.at - QPointF(size.width() / 2, size.height() / 2), size), Qt::AlignCenter, l.text);
+    // Labels last, so no slice paints over them. One beside the ring takes
+    // its slice's colour: the label colour is meant for the ring.
+    p.setBrush(Qt::NoBrush);
+    for (const TDonutLabel &l : L.labels) {
+        p.setFont(l.text.font);
+        if (l.outside) {
+            const QColor color = slices[std::size_t(l.slice)].color;
+            p.setPen(QPen(color, 1));
+            p.drawLine(l.leaderFrom, l.leaderTo);
+            p.setPen(color);
+        } else {
+            p.setPen(style.labelColor);
+        }
+        p.drawText(l.text.rect, l.text.flags, l.text.text);
     }
     p.restore();
 }
 
-void PaintBarChart(QPainter &p, const QRectF &area, const std::vector<TChartItem> &bars, const TBarChartStyle &style)
+TBarChartLayout LayoutBarChart(const QRectF &area, const std::vector<TChartItem> &bars, const TBarChartStyle &style)
 {
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    const QFontMetricsF titleFm(style.titleFont), axisFm(style.axisLabelFont), valueFm(style.valueFont);
-
-    QRectF rest = area;
-    if (!style.title.isEmpty()) {
-        p.setFont(style.titleFont);
-        p.setPen(style.textColor);
-        p.drawText(QRectF(rest.left(), rest.top(), rest.width(), titleFm.height()), Qt::AlignCenter, style.title);
-        rest.setTop(rest.top() + titleFm.height() + 4);
-    }
-
+    const QFontMetricsF valueFm(style.valueFont);
+    const int n = int(bars.size());
+    std::vector<double> values;
+    std::vector<QString> markTexts;
     double lo = 0, hi = 0;
     for (const auto &b : bars) {
-        if (!std::isfinite(b.value))
-            continue;
-        lo = std::min(lo, b.value);
-        hi = std::max(hi, b.value);
+        const double v = std::isfinite(b.value) ? b.value : 0;
+        values.push_back(v);
+        markTexts.push_back(FormatThousands(v));
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
     }
-    const double step = NiceAxisStep(hi - lo > 0 ? hi - lo : 1, 4);
-    double top0 = std::ceil(hi / step) * step + (hi > 0 && std::fmod(hi, step) == 0 ? step : 0);
-    const double bottom = std::floor(lo / step) * step;
-    if (!(top0 > bottom))
-        top0 = bottom + step;
 
-    // Bar names keep their font where they can: on one line, else wrapped at
-    // blanks, else smaller, so neighbours on a narrow chart never run
-    // together. Their height sets the plot's, the plot's the axis top, whose
-    // labels set the plot's width and so the room for the names: two passes.
-    const int n = int(bars.size());
-    QFont nameFont = style.axisLabelFont;
-    int nameFlags = 0;
-    double namesHeight = axisFm.height();
-    double top = top0, axisWidth = 0;
-    QRectF plot;
-    for (int pass = 0; pass < 2; ++pass) {
+    TChartText title;
+    QRectF rest = area;
+    if (!style.title.isEmpty()) {
+        const QFont f = shrunk(style.titleFont, kFloorPt, [&](const QFont &f) {
+            return QFontMetricsF(f).horizontalAdvance(style.title) > rest.width();
+        });
+        const double h = QFontMetricsF(style.titleFont).height();
+        title = {style.title, QRectF(rest.left(), rest.top(), rest.width(), h), f, Qt::AlignCenter};
+        rest.setTop(rest.top() + h + 4);
+    }
+    const TValueAxis axis0 = ValueAxis(lo, hi);
+
+    // Laid out for a given axis top and height of the bar names. Their
+    // height sets the plot's, the plot's the axis top (the tallest bar's
+    // mark needs room under it), whose labels set the plot's width and so
+    // the room for the names: the caller goes round until it settles.
+    auto layoutFor = [&](double top, double namesHeight, double &namesNeeded) {
+        TBarChartLayout L;
+        L.title = title;
+        L.axis = axis0;
+        L.axis.top = top;
         const double plotTop = rest.top() + valueFm.height() / 2;
         const double plotHeight = std::max(1.0, rest.height() - namesHeight - 6 - valueFm.height() / 2);
-        // The tallest bar's mark needs room under the top of the axis, or it
-        // runs into the title.
-        const double markRoom = valueFm.height() + 4;
-        top = top0;
-        for (int i = 0; i < 20 && hi > 0 && (top - hi) / (top - bottom) * plotHeight < markRoom; ++i)
-            top += step;
-        axisWidth = 0;
-        for (double v = bottom; v <= top + step / 2; v += step)
-            axisWidth = std::max(axisWidth, valueFm.horizontalAdvance(FormatThousands(v)));
-        plot = QRectF(rest.left() + axisWidth + 8, plotTop, std::max(1.0, rest.width() - axisWidth - 12), plotHeight);
 
-        const double room = std::max(1.0, (n > 0 ? plot.width() / n : plot.width()) - 6);
-        auto namesSize = [&](const QFont &f, int flags) {
+        std::vector<QString> tickTexts;
+        const std::vector<double> ticks = L.axis.ticks();
+        for (double v : ticks)
+            tickTexts.push_back(FormatThousands(v));
+        // Billions would leave the bars no room: the axis labels give way
+        // first, down to the floor, and further while the marks, already at
+        // the floor, are still wider than their bars' slots.
+        const double markFloor = std::min(kFloorPt, sizePt(style.valueFont));
+        QFont tickFont = shrunk(style.valueFont, kFloorPt, [&](const QFont &f) {
+            return widest(f, tickTexts) > rest.width() * 0.4;
+        });
+        double slot = 0;
+        QFont markFont;
+        for (;;) {
+            const double axisWidth = widest(tickFont, tickTexts);
+            L.plot = QRectF(rest.left() + axisWidth + 8, plotTop, std::max(1.0, rest.width() - axisWidth - 12),
+                            plotHeight);
+            slot = n > 0 ? L.plot.width() / n : L.plot.width();
+            markFont = shrunk(style.valueFont, markFloor, [&](const QFont &f) { return widest(f, markTexts) > slot - 6; });
+            if (widest(markFont, markTexts) <= slot - 6 || sizePt(tickFont) - 0.5 < markFloor - 1e-9)
+                break;
+            tickFont = resized(tickFont, sizePt(tickFont) - 0.5);
+        }
+        const QFontMetricsF tickFm(tickFont);
+        const double axisWidth = widest(tickFont, tickTexts);
+        const QRectF &plot = L.plot;
+        const double span = L.axis.top - L.axis.bottom;
+        auto yOf = [&](double v) { return plot.bottom() - (v - L.axis.bottom) / span * plot.height(); };
+        for (std::size_t i = 0; i < ticks.size(); ++i)
+            L.tickLabels.push_back({tickTexts[i],
+                                    QRectF(rest.left(), yOf(ticks[i]) - tickFm.height() / 2, axisWidth + 2, tickFm.height()),
+                                    tickFont, int(Qt::AlignRight | Qt::AlignVCenter)});
+
+        // Bar names keep their font where they can: on one line, else
+        // wrapped at blanks; a name that would really break in two is drawn
+        // a little smaller on one line instead where that fits, and
+        // otherwise wrapped and smaller, so neighbours on a narrow chart
+        // never run together.
+        const double room = std::max(1.0, slot - 6);
+        auto namesSize = [&](const QFont &f, int flags, double width) {
             const QFontMetricsF fm(f);
             QSizeF size(0, fm.height());
             for (const auto &b : bars) {
-                const QRectF r = fm.boundingRect(QRectF(0, 0, room, 1e4), flags | Qt::AlignHCenter, b.label);
+                const QRectF r = fm.boundingRect(QRectF(0, 0, width, 1e4), flags | Qt::AlignHCenter, b.label);
                 size = size.expandedTo(r.size());
             }
             return size;
         };
-        nameFont = style.axisLabelFont;
-        nameFlags = 0;
-        QSizeF size = namesSize(nameFont, nameFlags);
-        if (size.width() > room) {
+        QFont nameFont = style.axisLabelFont;
+        int nameFlags = 0;
+        if (namesSize(nameFont, 0, room).width() > room) {
             nameFlags = Qt::TextWordWrap;
-            size = namesSize(nameFont, nameFlags);
-            while (size.width() > room && nameFont.pointSizeF() > 6) {
-                nameFont.setPointSizeF(nameFont.pointSizeF() - 0.5);
-                size = namesSize(nameFont, nameFlags);
+            const bool wrapFits = namesSize(nameFont, nameFlags, room).width() <= room;
+            // Drawn in the whole slot, a wrapped name may still take one line.
+            const bool breaks = namesSize(nameFont, 0, slot).width() > slot;
+            const QFont oneLine = shrunk(nameFont, std::max(kFloorPt, sizePt(nameFont) * 0.75),
+                                         [&](const QFont &f) { return namesSize(f, 0, room).width() > room; });
+            if ((!wrapFits || breaks) && namesSize(oneLine, 0, room).width() <= room) {
+                nameFont = oneLine;
+                nameFlags = 0;
+            } else if (!wrapFits) {
+                nameFont = shrunk(nameFont, kFloorPt,
+                                  [&](const QFont &f) { return namesSize(f, nameFlags, room).width() > room; });
             }
         }
-        namesHeight = size.height();
-    }
-    const double span = top - bottom;
-    auto yOf = [&](double v) { return plot.bottom() - (v - bottom) / span * plot.height(); };
+        namesNeeded = namesSize(nameFont, nameFlags, room).height();
 
-    // Value axis with ticks.
+        for (int i = 0; i < n; ++i) {
+            const double v = values[std::size_t(i)];
+            const double x = plot.left() + slot * i + slot * 0.15;
+            L.bars.push_back(QRectF(QPointF(x, yOf(std::max(v, 0.0))), QPointF(x + slot * 0.7, yOf(std::min(v, 0.0)))));
+            L.names.push_back({bars[std::size_t(i)].label,
+                               QRectF(plot.left() + slot * i, plot.bottom() + 4, slot,
+                                      std::max(namesNeeded, rest.bottom() - plot.bottom() - 4)),
+                               nameFont, int(Qt::AlignHCenter | Qt::AlignTop) | nameFlags});
+        }
+
+        // Marks wider than their bar's slot (millions on a narrow chart) get
+        // a smaller font; if even the floor is too wide, they keep it and
+        // stand clear of the axis, the edge and each other instead.
+        const double markSpan = rest.right() - (plot.left() + 3);
+        markFont = shrunk(markFont, 1, [&](const QFont &f) { return widest(f, markTexts) + 2 > markSpan; });
+        const QFontMetricsF markFm(markFont);
+        for (int i = 0; i < n; ++i) {
+            const QRectF &bar = L.bars[std::size_t(i)];
+            const double w = markFm.horizontalAdvance(markTexts[std::size_t(i)]) + 2, h = markFm.height();
+            QRectF r(bar.center().x() - w / 2, bar.top() - 2 - h, w, h);
+            if (r.right() > rest.right())
+                r.moveRight(rest.right());
+            if (r.left() < plot.left() + 3)
+                r.moveLeft(plot.left() + 3);
+            // Up past any other bar or mark it would cover.
+            for (int k = 0; k < 4 * n + 4; ++k) {
+                bool moved = false;
+                auto clear = [&](const QRectF &o) {
+                    if (o.intersects(r) && o.top() - 2 < r.bottom()) {
+                        r.moveBottom(o.top() - 2);
+                        moved = true;
+                    }
+                };
+                for (int j = 0; j < n; ++j)
+                    if (j != i)
+                        clear(L.bars[std::size_t(j)]);
+                for (const TChartText &m : L.marks)
+                    clear(m.rect);
+                if (!moved)
+                    break;
+            }
+            L.marks.push_back({markTexts[std::size_t(i)], r, markFont, int(Qt::AlignHCenter | Qt::AlignBottom)});
+        }
+        return L;
+    };
+
+    const double step = axis0.step;
+    double top = axis0.top, namesHeight = QFontMetricsF(style.axisLabelFont).height(), needed = namesHeight;
+    int raises = 0;
+    TBarChartLayout L;
+    for (int round = 0; round < 30; ++round) {
+        L = layoutFor(top, namesHeight, needed);
+        if (needed > namesHeight + 1e-6 && round < 6) {
+            namesHeight = needed;
+            continue;
+        }
+        const bool marksFit = std::all_of(L.marks.begin(), L.marks.end(),
+                                          [&](const TChartText &m) { return m.rect.top() >= L.plot.top() + 2; });
+        if (marksFit || hi <= 0 || raises >= 20)
+            break;
+        top += step;
+        ++raises;
+    }
+    return L;
+}
+
+void PaintBarChart(QPainter &p, const QRectF &area, const std::vector<TChartItem> &bars, const TBarChartStyle &style)
+{
+    const TBarChartLayout L = LayoutBarChart(area, bars, style);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(style.textColor);
+    if (!L.title.text.isEmpty()) {
+        p.setFont(L.title.font);
+        p.drawText(L.title.rect, L.title.flags, L.title.text);
+    }
+
+    const QRectF &plot = L.plot;
+    const double span = L.axis.top - L.axis.bottom;
+    auto yOf = [&](double v) { return plot.bottom() - (v - L.axis.bottom) / span * plot.height(); };
     p.setPen(QPen(style.axisColor, 1));
     p.drawLine(QPointF(plot.left(), plot.top()), QPointF(plot.left(), plot.bottom()));
     p.drawLine(QPointF(plot.left(), yOf(0)), QPointF(plot.right(), yOf(0)));
-    p.setFont(style.valueFont);
-    for (double v = bottom; v <= top + step / 2; v += step) {
-        const double y = yOf(v);
+    for (const TChartText &t : L.tickLabels) {
+        const double y = t.rect.center().y();
         p.setPen(QPen(style.axisColor, 1));
         p.drawLine(QPointF(plot.left() - 4, y), QPointF(plot.left(), y));
         p.setPen(style.textColor);
-        p.drawText(QRectF(rest.left(), y - valueFm.height() / 2, axisWidth + 2, valueFm.height()),
-                   Qt::AlignRight | Qt::AlignVCenter, FormatThousands(v));
+        p.setFont(t.font);
+        p.drawText(t.rect, t.flags, t.text);
     }
-
-    const double slot = n > 0 ? plot.width() / n : plot.width();
-    // Marks wider than their bar's slot (millions on a narrow chart) get a
-    // smaller font rather than being cut or running into the next mark.
-    QFont markFont = style.valueFont;
-    auto widestMark = [&](const QFont &f) {
-        const QFontMetricsF fm(f);
-        double w = 0;
-        for (const auto &b : bars)
-            w = std::max(w, fm.horizontalAdvance(FormatThousands(std::isfinite(b.value) ? b.value : 0)));
-        return w;
-    };
-    while (widestMark(markFont) > slot - 6 && markFont.pointSizeF() > 6)
-        markFont.setPointSizeF(markFont.pointSizeF() - 0.5);
-    for (int i = 0; i < n; ++i) {
-        const auto &b = bars[std::size_t(i)];
-        const double v = std::isfinite(b.value) ? b.value : 0;
-        const double x = plot.left() + slot * i + slot * 0.15;
-        const double w = slot * 0.7;
-        const QRectF bar = QRectF(QPointF(x, yOf(std::max(v, 0.0))), QPointF(x + w, yOf(std::min(v, 0.0))));
+    for (std::size_t i = 0; i < L.bars.size(); ++i) {
         p.setPen(QPen(style.barOutline, style.outlineWidth));
-        p.setBrush(b.color);
-        p.drawRect(bar);
-        // The value mark sits just above the bar.
-        p.setFont(markFont);
-        p.setPen(style.textColor);
-        const QString mark = FormatThousands(v);
-        p.drawText(QRectF(x - slot * 0.15, bar.top() - valueFm.height() - 2, slot, valueFm.height()),
-                   Qt::AlignHCenter | Qt::AlignBottom, mark);
-        p.setFont(nameFont);
-        p.drawText(QRectF(plot.left() + slot * i, plot.bottom() + 4, slot, std::max(namesHeight, rest.bottom() - plot.bottom() - 4)),
-                   Qt::AlignHCenter | Qt::AlignTop | nameFlags, b.label);
+        p.setBrush(bars[i].color);
+        p.drawRect(L.bars[i]);
     }
+    p.setPen(style.textColor);
+    for (const std::vector<TChartText> *texts : {&L.marks, &L.names})
+        for (const TChartText &t : *texts) {
+            p.setFont(t.font);
+            p.drawText(t.rect, t.flags, t.text);
+        }
     p.restore();
 }

@@ -38,12 +38,66 @@ struct TBarChartStyle {
     double outlineWidth = 2;
 };
 
+// One text of a chart as laid out: drawn into `rect` with `flags` in `font`.
+struct TChartText {
+    QString text;
+    QRectF rect;
+    QFont font;
+    int flags = Qt::AlignCenter;
+};
+
+struct TDonutLabel {
+    TChartText text;
+    int slice = 0;             // index into the slices given
+    bool outside = false;      // beside the ring, in the slice's colour
+    QPointF leaderFrom, leaderTo;
+};
+
+// Where PaintDonut puts the ring and its labels. A label that fits neither
+// within its slice nor beside the ring is left out.
+struct TDonutLayout {
+    QPointF centre;
+    double outer = 0, inner = 0;
+    struct Slice {
+        int item = 0;
+        double start = 0, span = 0;  // degrees, counter-clockwise
+    };
+    std::vector<Slice> slices;       // only those with something to show
+    std::vector<TDonutLabel> labels;
+};
+
+TDonutLayout LayoutDonut(const QRectF &area, const std::vector<TChartItem> &slices, const TDonutStyle &style);
+
 // Slices in order from startAngle. Negative or non-finite values count as 0;
 // with nothing to show the ring is drawn empty.
 void PaintDonut(QPainter &p, const QRectF &area, const std::vector<TChartItem> &slices, const TDonutStyle &style);
 
+// The value axis: whole-number steps of 1, 2 or 5 times a power of ten (the
+// labels are "#,##0", so finer steps would repeat a label), from a bottom at
+// or below min(lo, 0) to a top above hi.
+struct TValueAxis {
+    double bottom = 0, top = 1, step = 1;
+    std::vector<double> ticks() const;
+};
+TValueAxis ValueAxis(double lo, double hi);
+
+// Where PaintBarChart puts things. Texts are shrunk, wrapped or moved so
+// that none is cut or drawn over another.
+struct TBarChartLayout {
+    TChartText title;
+    QRectF plot;
+    TValueAxis axis;
+    std::vector<TChartText> tickLabels;  // bottom to top
+    std::vector<QRectF> bars;
+    std::vector<TChartText> marks;       // one per bar
+    std::vector<TChartText> names;       // one per bar
+};
+
+TBarChartLayout LayoutBarChart(const QRectF &area, const std::vector<TChartItem> &bars, const TBarChartStyle &style);
+
 // Bars side by side on a value axis formatted "#,##0", each with its value
-// above it.
+// above it; a value too wide for its bar even in a small font moves up
+// past its neighbours rather than being cut.
 void PaintBarChart(QPainter &p, const QRectF &area, const std::vector<TChartItem> &bars, const TBarChartStyle &style);
 
 // "#,##0": whole number, halves away from zero, comma thousands separators.

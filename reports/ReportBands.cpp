@@ -51,6 +51,8 @@ TReportBand SharedHeaderBand(const QString &titlePrefix, const TReportTitle &tit
                                                      titlePrefix + title.PlanName(), 16,
                                                      Qt::AlignLeft | Qt::AlignVCenter));
     t.bold = true;
+    // A long plan name: a smaller title, then cut short before the edge.
+    t.minFontSize = 12;
     const struct {
         const char *label, *name;
         QString value;

@@ -82,11 +82,14 @@ TReport TCrossTabReport::Build(const TCrossTabData &d, const QString &caption, c
             const TCrossTabRow &row = d.rows[i];
             TReportBand line;
             line.height = 5.5;
-            TReportObject &name = line.add(TReportObject::MakeText(QStringLiteral("mdCreditorName"),
-                                                                   QRectF(0, 0, W, 5), row.CreditorName, 10,
-                                                                   Qt::AlignLeft | Qt::AlignBottom));
-            name.fill = r.oddLineFill;
-            name.oddLineFill = true;
+            TReportObject &shade = line.add(TReportObject::MakeText(QStringLiteral("lnShade"), QRectF(0, 0, W, 5),
+                                                                    QString()));
+            shade.fill = r.oddLineFill;
+            shade.oddLineFill = true;
+            // A long name is cut short before January's column.
+            line.add(TReportObject::MakeText(QStringLiteral("mdCreditorName"), QRectF(0, 0, monthCell(0, 0, 5).left(), 5),
+                                             row.CreditorName, 10, Qt::AlignLeft | Qt::AlignBottom))
+                .fit = TTextFit::Elide;
             for (int k = 0; k < 12; ++k) {
                 line.add(TReportObject::MakeText(QStringLiteral("md") + QLatin1String(kMonths[k]), monthCell(k, 0, 5),
                                                  monthText(row.Months[k]), monthSize,

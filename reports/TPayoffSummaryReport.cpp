@@ -75,7 +75,7 @@ TReport TPayoffSummaryReport::Build(const TPayoffSummaryData &d, const QDate &pr
         bg.fill = kWhiteSmoke;
         bg.oddLineFill = true;
         line.add(text(QStringLiteral("mdPriority"), 0, 0, 16, 5, FormatShortest(row.Priority), Qt::AlignHCenter));
-        line.add(text(QStringLiteral("mdCreditorName"), 16, 0, 50, 5, row.CreditorName));
+        line.add(text(QStringLiteral("mdCreditorName"), 16, 0, 50, 5, row.CreditorName)).fit = TTextFit::Elide;
         line.add(text(QStringLiteral("mdAPR"), 66, 0, 12, 5, FormatNumber(row.APR, 2), Qt::AlignRight));
         line.add(text(QStringLiteral("mdBalance"), 78, 0, 43, 5, FormatNumber(row.Balance, 2), Qt::AlignRight));
         line.add(text(QStringLiteral("mdPayment"), 121, 0, 37, 5, FormatNumber(row.Payment, 2), Qt::AlignRight));
@@ -135,12 +135,15 @@ TReport TPayoffSummaryReport::Build(const TPayoffSummaryData &d, const QDate &pr
          FormatYearsMonths(d.MM), FormatYearsMonths(d.MK), FormatYearsMonths(d.MM - d.MK), true},
     };
     for (const Row &row : rows) {
-        TReportObject &t = s.add(text(QString(), 0, row.y, W, row.h, QString::fromLatin1(row.title), Qt::AlignLeft,
-                                      row.bold));
-        if (row.shaded)
-            t.fill = kWhiteSmoke;
-        if (row.lineUnder)
-            doubleLine(t, Qt::BottomEdge);
+        if (row.shaded || row.lineUnder) {
+            TReportObject &bg = s.add(text(QString(), 0, row.y, W, row.h, QString()));
+            if (row.shaded)
+                bg.fill = kWhiteSmoke;
+            if (row.lineUnder)
+                doubleLine(bg, Qt::BottomEdge);
+        }
+        // The row's title ends where the first amount's column begins.
+        s.add(text(QString(), 0, row.y, 49.6, row.h, QString::fromLatin1(row.title), Qt::AlignLeft, row.bold));
         s.add(text(QString::fromLatin1(row.mp), 49.6, row.y, 45, row.h, row.mpText, Qt::AlignRight));
         s.add(text(QString::fromLatin1(row.kx), 106.4, row.y, 45, row.h, row.kxText, Qt::AlignRight));
         if (row.ys)

@@ -1,5 +1,7 @@
 #include "reports/TReportLayout.h"
 
+#include "reports/ReportTextFit.h"
+
 namespace {
 
 class Pager {
@@ -52,6 +54,7 @@ private:
             if (o.oddLineFill && line % 2 == 0)
                 o.fill = QColor();
             o.rect.translate(m_r.margins.left(), top);
+            FitReportText(o);
             m_doc.pages.back().objects.push_back(std::move(o));
         }
     }

@@ -14,6 +14,10 @@
 
 enum class TFrameStyle { Single, Double };
 
+// How a text too big for its cell gives way: smaller and then cut short, or
+// (names) cut short with "…" at its own size.
+enum class TTextFit { Shrink, Elide };
+
 struct TReportObject {
     enum Kind { Text, Picture, Donut, BarChart, RoundRect };
 
@@ -29,6 +33,8 @@ struct TReportObject {
     bool underline = false;
     QColor textColor = Qt::black;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop;
+    TTextFit fit = TTextFit::Shrink;
+    double minFontSize = 6;  // points
 
     // Background and frame
     QColor fill;                 // invalid: transparent

@@ -1,5 +1,7 @@
 #include "reports/TReportPainter.h"
 
+#include "reports/ReportTextFit.h"
+
 #include <QFont>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -8,8 +10,6 @@
 
 namespace {
 
-constexpr double kTextPadX = 0.5;   // mm between a text and its cell's sides
-constexpr double kTextPadY = 0.25;
 constexpr double kDoubleGap = 0.5;  // mm between the two strokes of a double line
 constexpr double kPxPerMm = 96 / 25.4;
 
@@ -68,13 +68,9 @@ void TReportPainter::PaintPage(QPainter &p, const TReportPage &page, double dots
                 break;
             // Text at its real point size in device dots, so that glyphs are
             // hinted for the device and not scaled with the page.
-            const QRectF box = mm.mapRect(o.rect.adjusted(kTextPadX, kTextPadY, -kTextPadX, -kTextPadY));
+            const QRectF box = mm.mapRect(ReportTextBox(o));
             p.setTransform(base);
-            QFont f(o.fontFamily);
-            f.setPointSizeF(o.fontSize);
-            f.setBold(o.bold);
-            f.setUnderline(o.underline);
-            p.setFont(f);
+            p.setFont(ReportFontOn(o, p.device()));
             p.setPen(o.textColor);
             p.drawText(box, int(o.align) | Qt::TextSingleLine, o.text);
             break;

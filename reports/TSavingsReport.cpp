@@ -101,10 +101,11 @@ TReport TSavingsReport::Build(const TSavingsReportValues &v, const QDate &printD
     logo.rect = QRectF(0, 0, 8.5, 8.5);
     logo.picture = ReportLogo();
     b.add(logo);
-    b.add(TReportObject::MakeText(QStringLiteral("rtTitle"), QRectF(8.5, 0, 250, 9),
-                                  QStringLiteral("  Payoff Savings Report: ") + v.PlanName, 16,
-                                  Qt::AlignLeft | Qt::AlignVCenter))
-        .bold = true;
+    TReportObject &title = b.add(TReportObject::MakeText(QStringLiteral("rtTitle"), QRectF(8.5, 0, 250, 9),
+                                                         QStringLiteral("  Payoff Savings Report: ") + v.PlanName, 16,
+                                                         Qt::AlignLeft | Qt::AlignVCenter));
+    title.bold = true;
+    title.minFontSize = 12;
     b.add(TReportObject::MakeText(QString(), QRectF(0, 10, 28, 5), QStringLiteral("Start Month:")));
     b.add(TReportObject::MakeText(QStringLiteral("rtStartMonth"), QRectF(30, 10, 30, 5), v.StartMonth));
     b.add(TReportObject::MakeText(QStringLiteral("bgStrategy"), QRectF(0, 15, 60, 5), QString())).fill = kWhiteSmoke;
@@ -143,14 +144,17 @@ TReport TSavingsReport::Build(const TSavingsReportValues &v, const QDate &printD
     for (int i = 0; i < 3; ++i) {
         const double y = rowY[i + 1];
         TReportObject &bar = b.add(TReportObject::MakeText(QStringLiteral("bar%1").arg(i + 2),
-                                                           QRectF(5.4, y, 250.6, 5),
-                                                           QString::fromLatin1(rows[i].title), 10,
-                                                           Qt::AlignLeft | Qt::AlignVCenter));
+                                                           QRectF(5.4, y, 250.6, 5), QString()));
         bar.fill = rows[i].color;
-        bar.textColor = Qt::white;
-        bar.bold = true;
         bar.frames = Qt::BottomEdge;
         bar.frameColor = Qt::white;
+        // The row's title ends where the first column begins.
+        TReportObject &caption = b.add(TReportObject::MakeText(QStringLiteral("bar%1Title").arg(i + 2),
+                                                               QRectF(5.4, y, cols[0].x - 5.4, 5),
+                                                               QString::fromLatin1(rows[i].title), 10,
+                                                               Qt::AlignLeft | Qt::AlignVCenter));
+        caption.textColor = Qt::white;
+        caption.bold = true;
         for (int c = 0; c < 5; ++c) {
             // The savings row has no debt count or total.
             if (i == 2 && c < 2)

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QFontMetricsF>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -200,12 +201,241 @@ TEST(BarChart, WideValueMarksStayWholeWithinTheirBar)
     EXPECT_LE(inkRight - inkLeft + 1, slot - 4);
 }
 
+
+// Axis ticks over maxima from nothing to billions: whole, distinct labels in
+// steps of 1, 2 or 5 times a power of ten, the top above the maximum.
+class AxisTicks : public ::testing::TestWithParam<double> {};
+
+TEST_P(AxisTicks, AreDistinctRoundNumbers)
+{
+    const double hi = GetParam();
+    const TValueAxis axis = ValueAxis(0, hi);
+    const std::vector<double> ticks = axis.ticks();
+    ASSERT_GE(ticks.size(), 2u);
+    EXPECT_LE(ticks.size(), 7u);
+    EXPECT_EQ(ticks.front(), 0);
+    EXPECT_GT(ticks.back(), hi);
+    const double mantissa = axis.step / std::pow(10.0, std::floor(std::log10(axis.step) + 1e-9));
+    EXPECT_TRUE(std::abs(mantissa - 1) < 1e-9 || std::abs(mantissa - 2) < 1e-9 || std::abs(mantissa - 5) < 1e-9)
+        << axis.step;
+    QStringList labels;
+    for (double v : ticks)
+        labels << FormatThousands(v);
+    EXPECT_EQ(labels.removeDuplicates(), 0) << qPrintable(labels.join(u' '));
+}
+
+INSTANTIATE_TEST_SUITE_P(Maxima, AxisTicks,
+                         ::testing::Values(0.0, 1e-9, 0.003, 0.4, 1.0, 2.0, 3.0, 10.0, 31.0, 194.0, 13565.0, 857418.0,
+                                           3191325.0, 1e9, 1067147523.0, 1.2e12, 1e15));
+
+// The text as drawn: its box within `rect` after alignment and wrapping.
+QRectF ink(const TChartText &t)
+{
+    return QFontMetricsF(t.font).boundingRect(t.rect, t.flags, t.text);
+}
+
+void expectNoOverlap(const std::vector<const TChartText *> &texts)
+{
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        for (std::size_t j = i + 1; j < texts.size(); ++j) {
+            const QRectF both = ink(*texts[i]).intersected(ink(*texts[j]));
+            EXPECT_TRUE(both.isEmpty() || both.width() * both.height() < 0.5)
+                << qPrintable(texts[i]->text) << " over " << qPrintable(texts[j]->text);
+        }
+}
+
+struct BarCase {
+    const char *name;
+    bool report;  // the savings report's pixel fonts and size, else the page's
+    double minPmt, yourPlan;
+};
+
+QFont familyFont(const char *family, double points, bool bold)
+{
+    QFont f = QGuiApplication::font();
+    if (*family)
+        f.setFamily(QString::fromLatin1(family));
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+QFont pixelFont(const char *family, int pixels, bool bold)
+{
+    QFont f(QString::fromLatin1(*family ? family : "Arial"));
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+void PrintTo(const BarCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class BarChartFit : public ::testing::TestWithParam<std::tuple<BarCase, const char *>> {};
+
+TEST_P(BarChartFit, EveryTextWholeInsideTheChartAndClearOfTheOthers)
+{
+    const auto &[c, family] = GetParam();
+    TBarChartStyle style;
+    style.title = QStringLiteral("Interest");
+    QRectF area;
+    if (c.report) {
+        area = QRectF(0, 0, 55 * 96 / 25.4, 108 * 96 / 25.4);
+        style.titleFont = pixelFont(family, 32, true);
+        style.axisLabelFont = pixelFont(family, 16, true);
+        style.valueFont = pixelFont(family, 13, true);
+    } else {
+        area = QRectF(4, 4, 169, 232);
+        style.titleFont = familyFont(family, 16, true);
+        style.axisLabelFont = familyFont(family, 12, true);
+        style.valueFont = familyFont(family, 10, false);
+    }
+    const std::vector<TChartItem> bars = {{QStringLiteral("Min Pmt"), c.minPmt, Qt::gray},
+                                          {QStringLiteral("Your Plan"), c.yourPlan, Qt::blue}};
+    const TBarChartLayout L = LayoutBarChart(area, bars, style);
+    ASSERT_EQ(L.marks.size(), 2u);
+    ASSERT_EQ(L.names.size(), 2u);
+
+    std::vector<const TChartText *> texts{&L.title};
+    for (const auto *list : {&L.tickLabels, &L.marks, &L.names})
+        for (const TChartText &t : *list)
+            texts.push_back(&t);
+    for (const TChartText *t : texts) {
+        const QRectF r = ink(*t);
+        EXPECT_TRUE(t->rect.adjusted(-0.5, -0.5, 0.5, 0.5).contains(r)) << "cut: " << qPrintable(t->text);
+        EXPECT_TRUE(area.adjusted(-0.5, -0.5, 0.5, 0.5).contains(r)) << "outside: " << qPrintable(t->text);
+    }
+    expectNoOverlap(texts);
+    // Each bar's mark is its whole value and covers no bar.
+    EXPECT_EQ(L.marks[0].text, FormatThousands(c.minPmt));
+    EXPECT_EQ(L.marks[1].text, FormatThousands(c.yourPlan));
+    for (const TChartText &m : L.marks)
+        for (const QRectF &b : L.bars)
+            EXPECT_FALSE(ink(m).intersects(b.adjusted(1, 1, -1, -1))) << qPrintable(m.text);
+    QStringList ticks;
+    for (const TChartText &t : L.tickLabels)
+        ticks << t.text;
+    EXPECT_EQ(ticks.removeDuplicates(), 0) << qPrintable(ticks.join(u' '));
+}
+
+const BarCase kBarCases[] = {
+    {"SampleMonths", false, 194, 31},
+    {"SampleInterest", false, 13565, 2804},
+    {"OneTinyDebt", false, 1, 1},
+    {"Fractions", false, 0.3, 0.004},
+    {"Nothing", false, 0, 0},
+    {"Millions", false, 3191325, 857418},
+    {"Billion", false, 1067147523, 903706012},
+    {"BillionAgainstFive", false, 1067147523, 5},
+    {"Trillions", false, 1.2e12, 9.9e11},
+    {"ReportSample", true, 13565, 2804},
+    {"ReportEightDigits", true, 77274001, 58849423},
+    {"ReportBillion", true, 1067147523, 903706012},
+};
+
+INSTANTIATE_TEST_SUITE_P(Charts, BarChartFit,
+                         ::testing::Combine(::testing::ValuesIn(kBarCases),
+                                            ::testing::Values("", "Liberation Sans", "DejaVu Sans", "Cantarell",
+                                                              "Liberation Mono")),
+                         [](const auto &info) {
+                             QString family = QString::fromLatin1(std::get<1>(info.param));
+                             family.remove(u' ');
+                             return std::string(std::get<0>(info.param).name) + "_"
+                                    + (family.isEmpty() ? std::string("Default") : family.toStdString());
+                         });
+
+struct DonutCase {
+    const char *name;
+    double width, height;
+    std::vector<double> values;
+    enum { AllInside, AllPlaced, SomePlaced } expect;
+};
+
+void PrintTo(const DonutCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class DonutLabels : public ::testing::TestWithParam<DonutCase> {};
+
+TEST_P(DonutLabels, SitWithinTheirSliceOrBesideTheRing)
+{
+    const DonutCase &c = GetParam();
+    const QRectF area(0, 0, c.width, c.height);
+    TDonutStyle style;
+    style.labelFont = QFont(QStringLiteral("Liberation Sans"));
+    style.labelFont.setPointSize(9);
+    style.labelFont.setBold(true);
+    const QString names[3] = {QStringLiteral("Debt"), QStringLiteral("Savings"), QStringLiteral("Interest")};
+    std::vector<TChartItem> slices;
+    double total = 0;
+    for (std::size_t i = 0; i < c.values.size(); ++i) {
+        slices.push_back({names[i], c.values[i], kDebt});
+        total += c.values[i];
+    }
+    const TDonutLayout L = LayoutDonut(area, slices, style);
+    ASSERT_GT(L.outer, 0);
+    std::vector<const TChartText *> texts;
+    int inside = 0;
+    for (const TDonutLabel &l : L.labels) {
+        texts.push_back(&l.text);
+        EXPECT_EQ(l.text.text, names[l.slice]);
+        const QRectF r = ink(l.text);
+        EXPECT_TRUE(l.text.rect.adjusted(-0.5, -0.5, 0.5, 0.5).contains(r)) << qPrintable(l.text.text);
+        // The slice from the values, independently of the layout.
+        double start = style.startAngle;
+        for (int k = 0; k < l.slice; ++k)
+            start += 360 * c.values[std::size_t(k)] / total;
+        const double span = 360 * c.values[std::size_t(l.slice)] / total;
+        for (int i = 0; i <= 10; ++i)
+            for (int j = 0; j <= 10; ++j) {
+                const QPointF q(r.left() + r.width() * i / 10, r.top() + r.height() * j / 10);
+                const double radius = std::hypot(q.x() - L.centre.x(), q.y() - L.centre.y());
+                if (l.outside) {
+                    EXPECT_GT(radius, L.outer) << qPrintable(l.text.text);
+                    EXPECT_TRUE(area.contains(q)) << qPrintable(l.text.text);
+                } else {
+                    EXPECT_GT(radius, L.inner) << qPrintable(l.text.text);
+                    EXPECT_LT(radius, L.outer) << qPrintable(l.text.text);
+                    double a = std::atan2(L.centre.y() - q.y(), q.x() - L.centre.x()) * 180 / M_PI - start;
+                    a = std::fmod(std::fmod(a, 360) + 360, 360);
+                    EXPECT_LE(a, span + 1e-6) << qPrintable(l.text.text);
+                }
+            }
+        inside += l.outside ? 0 : 1;
+    }
+    expectNoOverlap(texts);
+    if (c.expect != DonutCase::SomePlaced) {
+        EXPECT_EQ(L.labels.size(), L.slices.size());
+    }
+    if (c.expect == DonutCase::AllInside) {
+        EXPECT_EQ(inside, int(L.slices.size()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slices, DonutLabels,
+    ::testing::Values(DonutCase{"PageSample", 304, 230, {11742, 10761, 2804}, DonutCase::AllInside},
+                      DonutCase{"SquareSample", 300, 300, {11242, 9445, 2141}, DonutCase::AllInside},
+                      DonutCase{"WholeRing", 300, 300, {500, 0, 0}, DonutCase::AllInside},
+                      DonutCase{"SmallInterest", 304, 188, {11742, 10761, 2804}, DonutCase::AllPlaced},
+                      DonutCase{"TinyInterest", 304, 230, {1e9, 4e8, 3e6}, DonutCase::AllPlaced},
+                      DonutCase{"TwoTinySlices", 304, 230, {1e6, 2e3, 1e3}, DonutCase::AllPlaced},
+                      DonutCase{"NarrowArea", 160, 120, {1000, 30, 20}, DonutCase::SomePlaced}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // --ui-font=FAMILY draws with that interface font, as a desktop set to it would.
+    for (int i = 1; i < argc; ++i)
+        if (QByteArray(argv[i]).startsWith("--ui-font="))
+            QGuiApplication::setFont(QFont(QString::fromLocal8Bit(argv[i] + 10)));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

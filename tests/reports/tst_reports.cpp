@@ -3,6 +3,7 @@
 #include "engine/TPaymentRec.h"
 #include "reports/ReportBands.h"
 #include "reports/ReportFormat.h"
+#include "reports/ReportTextFit.h"
 #include "reports/TCrossTabReport.h"
 #include "reports/TPayoffSummaryReport.h"
 #include "reports/TReportCatalog.h"
@@ -16,7 +17,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -356,7 +360,179 @@ TEST(WritePdf, ReplacesTheTargetOnlyWhenComplete)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).size(), 2);
 }
 
+// Every layout with 50-character names and eight-digit amounts, in font
+// families from narrow to monospace: each text wholly in its cell and on the
+// paper, none over another.
+const QString kLongPlan = QStringLiteral("A Plan Name Of Fifty Characters For The Wide Test.");
+const QString kLongNames[3] = {QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"),
+                               QStringLiteral("Creditor With A Very Long Name Of Fifty Characters"),
+                               QStringLiteral("mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm")};
+
+TReport longReport(TReportKind kind)
+{
+    TReportTitleData title;
+    title.PlanName = kLongPlan;
+    title.StartDate = QDate(2026, 6, 5);
+    title.Strategy = QStringLiteral("Avalanche");
+    title.PledgeMoney = 12345678.5;
+    switch (kind) {
+    case TReportKind::Savings: {
+        TSavingsReportValues v;
+        v.PlanName = kLongPlan;
+        v.StartMonth = QStringLiteral("September 2026");
+        v.Strategy = QStringLiteral("Snowball");
+        v.PledgeMoney = QStringLiteral("12345678.5");
+        v.R2C2 = v.R3C2 = QStringLiteral("3");
+        v.R2C3 = v.R3C3 = QStringLiteral("81,481,368");
+        v.R2C4 = QStringLiteral("77,274,001");
+        v.R3C4 = QStringLiteral("58,849,423");
+        v.R4C4 = QStringLiteral("18,424,578");
+        v.R2C5 = QStringLiteral("500");
+        v.R3C5 = QStringLiteral("82");
+        v.R4C5 = QStringLiteral("418");
+        v.R2C6 = QStringLiteral("September 2068");
+        v.R3C6 = QStringLiteral("December 2033");
+        v.R4C6 = QStringLiteral("34 Years 10 Months");
+        return TSavingsReport::Build(v, kPrinted);
+    }
+    case TReportKind::Summary: {
+        TPayoffSummaryData d;
+        d.title = title;
+        for (int i = 0; i < 3; ++i)
+            d.rows.push_back({double(i + 1), kLongNames[i], 100, 45678901.23, 12345678.9, 98765432.1});
+        d.B = 137036703.69;
+        d.IM = 99999999.99;
+        d.IK = 88888888.88;
+        d.MM = 1199;
+        d.MK = 1;
+        return TPayoffSummaryReport::Build(d, kPrinted);
+    }
+    case TReportKind::Payments:
+    case TReportKind::Balances:
+    case TReportKind::Interest: {
+        TCrossTabData d;
+        d.title = title;
+        d.TotalBalance = 99999999;
+        for (const char *year : {"2026", "2027"})
+            for (const QString &name : kLongNames) {
+                TCrossTabRow row{QString::fromLatin1(year), name, {}};
+                row.Months.fill(33333333.4);
+                d.rows.push_back(row);
+            }
+        return TCrossTabReport::Build(d, TReportCatalog::Caption(kind), kPrinted);
+    }
+    case TReportKind::Worksheet:
+        break;
+    }
+    return TWorksheetReport::Build(kPrinted);
+}
+
+void setFamily(TReport &r, const QString &family)
+{
+    auto band = [&](TReportBand &b) {
+        for (TReportObject &o : b.objects)
+            o.fontFamily = family;
+    };
+    for (TReportBand *b : {&r.reportTitle, &r.pageHeader, &r.columnHeader, &r.footer, &r.summary, &r.pageFooter})
+        band(*b);
+    for (TReportGroup &g : r.groups) {
+        band(g.header);
+        band(g.footer);
+        for (TReportBand &b : g.lines)
+            band(b);
+    }
+}
+
+class ReportFit : public ::testing::TestWithParam<std::tuple<TReportKind, const char *>> {};
+
+TEST_P(ReportFit, EveryTextWholeInItsCellAndClearOfTheOthers)
+{
+    const auto [kind, familyName] = GetParam();
+    const QString family = QString::fromLatin1(familyName);
+    if (family != QLatin1String("Arial") && QFontInfo(QFont(family)).family() != family)
+        GTEST_SKIP() << familyName << " is not installed";
+    TReport report = longReport(kind);
+    setFamily(report, family);
+    const TReportDocument doc = TReportLayout::Layout(report);
+    const QRectF paper(QPointF(0, 0), doc.paperSizeMm());
+
+    // The printed resolution, and the preview pictures'.
+    for (const double dpi : {1200.0, 96.0}) {
+        QImage device(1, 1, QImage::Format_RGB32);
+        device.setDotsPerMeterX(qRound(dpi / 0.0254));
+        device.setDotsPerMeterY(qRound(dpi / 0.0254));
+        const double dotsPerMm = dpi / 25.4;
+        for (int page = 0; page < doc.pageCount(); ++page) {
+            std::vector<std::pair<QRectF, const TReportObject *>> inks;
+            for (const TReportObject &o : doc.pages[std::size_t(page)].objects) {
+                if (o.kind != TReportObject::Text || o.text.isEmpty())
+                    continue;
+                // On paper at the laid-out size; a coarse preview may round it
+                // a step smaller.
+                const QFont f = ReportFontOn(o, &device);
+                EXPECT_EQ(f.family(), o.fontFamily);
+                EXPECT_EQ(f.bold(), o.bold);
+                if (dpi == 1200) {
+                    EXPECT_EQ(f.pointSizeF(), o.fontSize) << qPrintable(o.text);
+                }
+                const QFontMetricsF fm(f, &device);
+                const QSizeF size(fm.horizontalAdvance(o.text) / dotsPerMm, fm.height() / dotsPerMm);
+                const QRectF box = o.rect.adjusted(kReportTextPadX, kReportTextPadY, -kReportTextPadX, -kReportTextPadY);
+                const QString what = QStringLiteral("%1 \"%2\" at %3 dpi").arg(o.name, o.text).arg(dpi);
+                EXPECT_LE(size.width(), box.width() + 1e-6) << qPrintable(what);
+                EXPECT_LE(size.height(), box.height() + 1e-6) << qPrintable(what);
+                const double x = o.align & Qt::AlignRight     ? box.right() - size.width()
+                                 : o.align & Qt::AlignHCenter ? box.center().x() - size.width() / 2
+                                                              : box.left();
+                const double y = o.align & Qt::AlignBottom     ? box.bottom() - size.height()
+                                 : o.align & Qt::AlignVCenter ? box.center().y() - size.height() / 2
+                                                              : box.top();
+                const QRectF ink(QPointF(x, y), size);
+                EXPECT_TRUE(paper.contains(ink)) << qPrintable(what);
+                for (const auto &[other, on] : inks) {
+                    const QRectF both = ink.intersected(other);
+                    EXPECT_TRUE(both.isEmpty() || both.width() < 0.05 || both.height() < 0.05)
+                        << qPrintable(what) << " over " << qPrintable(on->name) << " \"" << qPrintable(on->text) << '"';
+                }
+                inks.emplace_back(ink, &o);
+            }
+        }
+    }
+    // Names are cut short, never left out; amounts stay whole.
+    for (const TReportObject *o : doc.findAll(QStringLiteral("mdCreditorName")))
+        EXPECT_TRUE(o->text.endsWith(QChar(0x2026)) || std::count(std::begin(kLongNames), std::end(kLongNames), o->text))
+            << qPrintable(o->text);
+    if (const TReportObject *t = doc.find(QStringLiteral("rtTitle")); t && kind != TReportKind::Worksheet) {
+        EXPECT_TRUE(t->text.contains(QStringLiteral("Report: A Plan"))) << qPrintable(t->text);
+    }
+    for (const char *amount : {"mdBalance", "ftBalance", "rsTotalPaidMP", "R2C3", "mdJan", "gfDec"})
+        for (const TReportObject *o : doc.findAll(QString::fromLatin1(amount)))
+            EXPECT_FALSE(o->text.contains(QChar(0x2026))) << amount;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LongNamesBigAmounts, ReportFit,
+    ::testing::Combine(::testing::Values(TReportKind::Savings, TReportKind::Summary, TReportKind::Payments,
+                                         TReportKind::Balances, TReportKind::Interest, TReportKind::Worksheet),
+                       ::testing::Values("Arial", "DejaVu Sans", "Cantarell", "Liberation Mono")),
+    [](const auto &info) {
+        QString name = TReportCatalog::CliName(std::get<0>(info.param)) + u'_'
+                       + QString::fromLatin1(std::get<1>(info.param));
+        name.remove(u' ');
+        return name.toStdString();
+    });
+
+TEST(ReportFit, ArialResolvesToLiberationSans)
+{
+    EXPECT_EQ(QFontInfo(QFont(QStringLiteral("Arial"))).family(), QStringLiteral("Liberation Sans"));
+}
+
 } // namespace
+
+void PrintTo(TReportKind kind, std::ostream *os)
+{
+    *os << TReportCatalog::CliName(kind).toStdString();
+}
 
 int main(int argc, char **argv)
 {
