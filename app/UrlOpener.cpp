@@ -36,7 +36,21 @@ void SetOpenUrlHook(TOpenUrlHook h)
 
 void OpenURL(const QString &AUrl)
 {
-    openUrl(AUrl);
+    if (openUrl(AUrl))
+        return;
+    // Nothing opened: say so, with the address to use by hand.
+    if (AUrl.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive)) {
+        const QString address = QUrl::fromPercentEncoding(AUrl.mid(7).section(u'?', 0, 0).toUtf8());
+        KxMsgDialog(QStringLiteral("Unable to open an e-mail message: no program is set up to send e-mail.\r\n"
+                                   "Please write to %1.")
+                        .arg(address),
+                    2);
+    } else {
+        KxMsgDialog(QStringLiteral("Unable to open the web page: no program is set up to open web pages.\r\n"
+                                   "The address is %1")
+                        .arg(QUrl::fromEncoded(AUrl.toUtf8()).toString()),
+                    2);
+    }
 }
 
 void ShowHelpTopic(const QObject *AControl)

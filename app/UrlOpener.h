@@ -12,7 +12,8 @@
 using TOpenUrlHook = std::function<bool(const QString &)>;
 void SetOpenUrlHook(TOpenUrlHook hook);
 
-// Asks the desktop to open the address; the answer is not checked.
+// Asks the desktop to open the address; when nothing can, a box says so and
+// gives the address.
 void OpenURL(const QString &AUrl);
 
 // Opens the help page of the control's topic; a failure is reported in a box.

@@ -139,5 +139,9 @@ bool TReportPainter::WritePdf(const TReportDocument &doc, const QString &path, c
     PaintAll(p, w, doc);
     if (!p.end())
         return false;
+    // A 1.6 file uses nothing 1.7 lacks, so it is declared 1.7: only the
+    // header changes, the byte offsets stay.
+    if (!file.seek(0) || file.write("%PDF-1.7", 8) != 8)
+        return false;
     return file.commit();
 }

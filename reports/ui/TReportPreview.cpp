@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QListWidget>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QScreen>
@@ -33,7 +35,7 @@ TReportPreview::Seams &TReportPreview::DefaultSeams()
                                  3)
                    == mrYes;
         },
-        [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); },
+        [](const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); },
     };
     return seams;
 }
@@ -50,18 +52,63 @@ TReportPreview::TReportPreview(const TReportDocument &doc, const QString &title,
                                                          | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     m_dialog->setWindowTitle(title);
     connect(m_dialog.get(), &QPrintPreviewDialog::paintRequested, this, &TReportPreview::paint);
-    if (auto *view = m_dialog->findChild<QPrintPreviewWidget *>()) {
+    auto *view = m_dialog->findChild<QPrintPreviewWidget *>();
+    if (view) {
         view->setZoomMode(QPrintPreviewWidget::CustomZoom);
         view->setZoomFactor(1.0);
     }
-    m_export = new QAction(QStringLiteral("Export to PDF"), m_dialog.get());
-    m_export->setObjectName(QStringLiteral("actExportPdf"));
-    m_export->setToolTip(QStringLiteral("Export to PDF"));
+    auto *bar = m_dialog->findChild<QToolBar *>();
+    // The pages are laid out for one orientation; turning the paper would
+    // cut them off.
+    if (bar) {
+        for (QAction *a : bar->actions()) {
+            const QString text = a->text().remove(u'&');
+            if (text == QLatin1String("Portrait") || text == QLatin1String("Landscape"))
+                a->setVisible(false);
+        }
+    }
+    auto addAction = [this, bar](const QString &text, const char *name) {
+        auto *a = new QAction(text, m_dialog.get());
+        a->setObjectName(QLatin1String(name));
+        a->setToolTip(text);
+        if (bar)
+            bar->addAction(a);
+        else
+            m_dialog->addAction(a);
+        return a;
+    };
+    m_export = addAction(QStringLiteral("Export to PDF"), "actExportPdf");
     connect(m_export, &QAction::triggered, this, [this] { Guarded([this] { ExportPdf(); }); });
-    if (auto *bar = m_dialog->findChild<QToolBar *>())
-        bar->addAction(m_export);
-    else
-        m_dialog->addAction(m_export);
+
+    // The outline lists the pages; choosing one shows it.
+    m_outline = addAction(QStringLiteral("Outline"), "actOutline");
+    m_outline->setCheckable(true);
+    auto *outline = new QListWidget(m_dialog.get());
+    outline->setObjectName(QStringLiteral("lstOutline"));
+    for (int i = 0; i < m_doc.pageCount(); ++i)
+        outline->addItem(QStringLiteral("%1 - page %2 of %3").arg(title.trimmed()).arg(i + 1).arg(m_doc.pageCount()));
+    outline->setMaximumWidth(outline->sizeHintForColumn(0) + 2 * outline->frameWidth() + 24);
+    outline->hide();
+    connect(m_outline, &QAction::toggled, outline, &QWidget::setVisible);
+    if (view) {
+        connect(outline, &QListWidget::currentRowChanged, view, [view](int row) {
+            if (row >= 0)
+                view->setCurrentPage(row + 1);
+        });
+        auto *box = qobject_cast<QBoxLayout *>(m_dialog->layout());
+        const int at = box ? box->indexOf(view) : -1;
+        if (at >= 0) {
+            box->removeWidget(view);
+            auto *row = new QHBoxLayout;
+            row->setContentsMargins(0, 0, 0, 0);
+            row->addWidget(outline);
+            row->addWidget(view, 1);
+            box->insertLayout(at, row, 1);
+        }
+    }
+
+    m_close = addAction(QStringLiteral("Close"), "actClose");
+    connect(m_close, &QAction::triggered, m_dialog.get(), &QDialog::reject);
 }
 
 TReportPreview::~TReportPreview() = default;
@@ -79,6 +126,9 @@ int TReportPreview::exec()
 
 void TReportPreview::paint(QPrinter *printer)
 {
+    // Page set-up may have turned the paper; the pages keep the orientation
+    // they were laid out for.
+    printer->setPageOrientation(m_doc.pageLayout().orientation());
     QPainter p(printer);
     TReportPainter::PaintAll(p, *printer, m_doc);
 }
@@ -97,6 +147,9 @@ QString TReportPreview::ExportPdf()
         KxMsgDialog(QStringLiteral("The report could not be written to %1.").arg(QDir::toNativeSeparators(path)), 1);
         return QString();
     }
-    s.OpenFile(path);
+    if (!s.OpenFile(path))
+        KxMsgDialog(QStringLiteral("The report was saved to %1, but no program is set up to open PDF files.")
+                        .arg(QDir::toNativeSeparators(path)),
+                    2);
     return path;
 }

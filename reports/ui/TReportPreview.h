@@ -1,6 +1,7 @@
 #pragma once
 // The modal preview of a produced report: print, page set-up, zoom, page
-// navigation and overview, plus export to PDF.
+// navigation, overview and an outline of the pages, plus export to PDF and
+// close.
 
 #include "reports/TReportDocument.h"
 
@@ -24,8 +25,8 @@ public:
         std::function<QString(QWidget *parent, const QString &suggested)> GetSaveFileName;
         // True to overwrite an existing file.
         std::function<bool(const QString &path)> ConfirmOverwrite;
-        // Opens the written file in the desktop's viewer.
-        std::function<void(const QString &path)> OpenFile;
+        // Opens the written file in the desktop's viewer; false when nothing can.
+        std::function<bool(const QString &path)> OpenFile;
     };
     static Seams &DefaultSeams();
 
@@ -34,6 +35,8 @@ public:
 
     QPrintPreviewDialog *dialog() const { return m_dialog.get(); }
     QAction *exportAction() const { return m_export; }
+    QAction *outlineAction() const { return m_outline; }
+    QAction *closeAction() const { return m_close; }
     QPrinter *printer() const { return m_printer.get(); }
 
     int exec();
@@ -49,4 +52,6 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<QPrintPreviewDialog> m_dialog;
     QAction *m_export = nullptr;
+    QAction *m_outline = nullptr;
+    QAction *m_close = nullptr;
 };

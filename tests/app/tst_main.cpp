@@ -218,6 +218,18 @@ private slots:
         QVERIFY(opened[0].endsWith(QStringLiteral("quick-start-guide.php?utm_source=orvessa_retail&utm_medium=software"
                                                   "&utm_campaign=app_links&utm_content=menu_help_quick_start_guide")));
         QVERIFY(opened[1].startsWith(QStringLiteral("mailto:")));
+
+        // With no browser or mail program the person is told, with the
+        // address to use by hand.
+        SetOpenUrlHook([](const QString &) { return false; });
+        item("mbOnlineHelp")->trigger();
+        item("mnuSendFeedback")->trigger();
+        SetOpenUrlHook(nullptr);
+        QCOMPARE(fx->boxes.size(), size_t(2));
+        QVERIFY(fx->boxes[0].text.contains(QStringLiteral("no program is set up to open web pages")));
+        QVERIFY(fx->boxes[0].text.contains(QStringLiteral("quick-start-guide.php")));
+        QVERIFY(fx->boxes[1].text.contains(QStringLiteral("no program is set up to send e-mail")));
+        QVERIFY(fx->boxes[1].text.contains(u'@'));
     }
 
     void f1OpensTheControlsHelpPage()

@@ -15,7 +15,11 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QListWidget>
+#include <QPrintPreviewWidget>
+#include <QDialog>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <memory>
@@ -159,14 +163,14 @@ private slots:
                 return fx->dir.filePath(QStringLiteral("summary"));  // no suffix typed
             },
             [&](const QString &) { ++asked; return overwrite; },
-            [&](const QString &p) { opened << p; },
+            [&](const QString &p) { opened << p; return true; },
         };
         QCOMPARE(preview.ExportPdf(), path);
         QCOMPARE(filter, QStringLiteral("Payoff Summary Report.pdf"));
         QCOMPARE(opened, QStringList{path});
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QVERIFY(f.read(8).startsWith("%PDF-1.6"));
+        QVERIFY(f.read(8).startsWith("%PDF-1.7"));
         f.close();
 
         // Declining the overwrite leaves the file alone and opens nothing.
@@ -186,6 +190,57 @@ private slots:
         QCOMPARE(preview.ExportPdf(), QString());
         QCOMPARE(fx->boxes.back().kind, 1);
         QCOMPARE(opened.size(), 2);
+
+        // Written but nothing to open it with: the person is told where it is.
+        TReportPreview::DefaultSeams().GetSaveFileName = [&](QWidget *, const QString &) { return path; };
+        TReportPreview::DefaultSeams().OpenFile = [](const QString &) { return false; };
+        QCOMPARE(preview.ExportPdf(), path);
+        QCOMPARE(fx->boxes.back().kind, 2);
+        QVERIFY(fx->boxes.back().text.contains(QDir::toNativeSeparators(path)));
+        QVERIFY(fx->boxes.back().text.contains(QStringLiteral("no program is set up to open PDF files")));
+    }
+
+    // Outline and Close are there; turning the paper is not offered, and a
+    // page set-up that turns it anyway still previews the pages uncut.
+    void previewKeepsTheReportsOrientation_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("orientation");
+        QTest::addRow("landscape payments") << 3 << int(QPageLayout::Landscape);
+        QTest::addRow("portrait summary") << 2 << int(QPageLayout::Portrait);
+    }
+    void previewKeepsTheReportsOrientation()
+    {
+        QFETCH(int, button);
+        QFETCH(int, orientation);
+        loadSample2();
+        const QList<QPushButton *> buttons = {nullptr, panel->btnPayoffSavingsReport, panel->btnPayoffSummaryReport,
+                                              panel->btnMonthlyPaymentReport};
+        buttons[button]->click();
+        TReportPreview preview(shown.back().first, shown.back().second);
+        const QList<QAction *> actions = preview.dialog()->findChild<QToolBar *>()->actions();
+        QVERIFY(actions.contains(preview.outlineAction()));
+        QVERIFY(actions.contains(preview.closeAction()));
+        for (QAction *a : actions) {
+            const QString text = a->text().remove(u'&');
+            if (text == QLatin1String("Portrait") || text == QLatin1String("Landscape"))
+                QVERIFY2(!a->isVisible(), qPrintable(text));
+        }
+        auto *outline = preview.dialog()->findChild<QListWidget *>(QStringLiteral("lstOutline"));
+        QVERIFY(outline);
+        QCOMPARE(outline->count(), shown.back().first.pageCount());
+        QVERIFY(!outline->isVisibleTo(preview.dialog()));
+        preview.outlineAction()->trigger();
+        QVERIFY(outline->isVisibleTo(preview.dialog()));
+
+        preview.printer()->setPageOrientation(orientation == QPageLayout::Landscape ? QPageLayout::Portrait : QPageLayout::Landscape);
+        QTimer::singleShot(0, preview.dialog(), [&preview] {
+            auto *view = preview.dialog()->findChild<QPrintPreviewWidget *>();
+            view->updatePreview();
+            preview.closeAction()->trigger();
+        });
+        QCOMPARE(preview.exec(), int(QDialog::Rejected));
+        QCOMPARE(int(preview.printer()->pageLayout().orientation()), orientation);
     }
 
 private:
