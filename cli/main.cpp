@@ -46,6 +46,23 @@ QString numberText(double v)
     return QString::number(v, 'f', QLocale::FloatingPointShortest);
 }
 
+// One field of a line: CSV quotes a field with a separator, quote or line
+// break in it (RFC 4180); tab-separated text escapes tabs, line breaks and
+// backslashes, so every record stays one line.
+QString field(QString text, bool csv)
+{
+    if (csv) {
+        if (text.contains(u',') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r'))
+            text = u'"' + text.replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+        return text;
+    }
+    text.replace(QStringLiteral("\\"), QStringLiteral("\\\\"));
+    text.replace(QStringLiteral("\t"), QStringLiteral("\\t"));
+    text.replace(QStringLiteral("\n"), QStringLiteral("\\n"));
+    text.replace(QStringLiteral("\r"), QStringLiteral("\\r"));
+    return text;
+}
+
 int planIdFor(Database &db, const QString &plan)
 {
     try {
@@ -86,11 +103,18 @@ void cmdPlans(TdmSQLite &dm)
     for (int i = 0; i < st.columnCount(); ++i)
         header << st.columnName(i);
     out() << header.join(u'\t') << '\n';
+    // Amounts of money print with their cents, as the window shows them.
+    const QStringList money{QStringLiteral("Balance"), QStringLiteral("Payment"), QStringLiteral("PledgeMoney")};
     while (st.step()) {
         QStringList cells;
         for (int i = 0; i < st.columnCount(); ++i) {
             const QVariant v = st.getValue(i);
-            cells << (v.typeId() == QMetaType::Double ? numberText(v.toDouble()) : v.toString());
+            QString text;
+            if (money.contains(header[i]) && !v.isNull())
+                text = QString::number(v.toDouble(), 'f', 2);
+            else
+                text = v.typeId() == QMetaType::Double ? numberText(v.toDouble()) : v.toString();
+            cells << field(text, false);
         }
         out() << cells.join(u'\t') << '\n';
     }
@@ -144,12 +168,7 @@ void cmdSchedule(TdmSQLite &dm, const QString &kind, bool csv)
         QStringList cells;
         for (int i = 0; i < st.columnCount(); ++i) {
             const QVariant v = st.getValue(i);
-            QString text = v.typeId() == QMetaType::Double ? numberText(v.toDouble()) : v.toString();
-            if (csv && (text.contains(u',') || text.contains(u'"'))) {
-                text.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-                text = u'"' + text + u'"';
-            }
-            cells << text;
+            cells << field(v.typeId() == QMetaType::Double ? numberText(v.toDouble()) : v.toString(), csv);
         }
         out() << cells.join(sep) << '\n';
     }
@@ -247,6 +266,13 @@ int run(QCoreApplication &app)
     if (!p.isSet(QStringLiteral("plan")))
         throw UsageError("This command needs --plan.");
     loadPlan(dm, p.value(QStringLiteral("plan")));
+    // Without debts there is no payoff to sum up, search or print; a
+    // schedule is simply empty.
+    if (command != QLatin1String("schedule") && dm.conSQLite().scalar(QStringLiteral("SELECT COUNT(*) FROM Debts")).toInt() == 0)
+        throw std::runtime_error(QStringLiteral("The plan \"%1\" has no debts, so there is no payoff to compute. "
+                                                "Add its debts in Orvessa first.")
+                                     .arg(p.value(QStringLiteral("plan")))
+                                     .toStdString());
     if (command == QLatin1String("summary")) {
         cmdSummary(dm, p.isSet(QStringLiteral("json")));
     } else if (reportKind) {

@@ -86,7 +86,44 @@ TEST_F(CliTest, DateFinderAndPlans)
     const Result plans = cli({QStringLiteral("plans")});
     ASSERT_EQ(plans.code, 0);
     EXPECT_EQ(plans.out.trimmed().split(u'\n').size(), 4);
-    EXPECT_TRUE(plans.out.contains(QStringLiteral("2\tSample 2\t2026-06-05\t11742\t354\tAvalanche\t4\t1\t2\t100\t2026-06-04")));
+    EXPECT_TRUE(plans.out.contains(QStringLiteral("2\tSample 2\t2026-06-05\t11742.00\t354.00\tAvalanche\t4\t1\t2\t100.00\t2026-06-04")));
+}
+
+// Names with separators, quotes and line breaks stay one field of one
+// record; a plan without debts gets a sentence, not a parse error.
+TEST_F(CliTest, AwkwardNamesAndAPlanWithoutDebts)
+{
+    QProcess sql;
+    sql.start(QStringLiteral("sqlite3"),
+              {db, QStringLiteral("UPDATE hist_Debts SET CreditorName = 'Bank, \"Big\"' || char(13) || char(10) || 'Two' || char(9) || 'x\\y' "
+                                  "WHERE PlanID = 2 AND CreditorName = 'Visa';"
+                                  "INSERT INTO hist_Plan (PlanName, StartDate, Strategy, PledgeMoney, PlanType) "
+                                  "VALUES ('Empty', '2026-06-05', 'Avalanche', 0, 'Immediate');")});
+    ASSERT_TRUE(sql.waitForFinished(20000));
+    ASSERT_EQ(sql.exitCode(), 0) << sql.readAllStandardError().constData();
+
+    const QStringList base{QStringLiteral("schedule"), QStringLiteral("--plan"), QStringLiteral("2"), QStringLiteral("--kind"),
+                           QStringLiteral("minimum")};
+    const Result csv = cli(base + QStringList{QStringLiteral("--csv")});
+    ASSERT_EQ(csv.code, 0) << qPrintable(csv.err);
+    EXPECT_TRUE(csv.out.contains(QStringLiteral("\n\"Bank, \"\"Big\"\"\r\nTwo\tx\\y\",")));
+    const Result tsv = cli(base);
+    ASSERT_EQ(tsv.code, 0) << qPrintable(tsv.err);
+    EXPECT_TRUE(tsv.out.contains(QStringLiteral("\nBank, \"Big\"\\r\\nTwo\\tx\\\\y\t")));
+    // Every record is one line with one field per column.
+    for (const QString &line : tsv.out.trimmed().split(u'\n'))
+        EXPECT_EQ(line.count(u'\t'), 8) << qPrintable(line);
+
+    for (const char *command : {"summary", "date-finder", "report"}) {
+        QStringList args{QString::fromLatin1(command), QStringLiteral("--plan"), QStringLiteral("Empty")};
+        if (QLatin1String(command) == QLatin1String("date-finder"))
+            args << QStringLiteral("--months") << QStringLiteral("3");
+        if (QLatin1String(command) == QLatin1String("report"))
+            args << QStringLiteral("savings") << QStringLiteral("--pdf") << dir.filePath(QStringLiteral("x.pdf"));
+        const Result r = cli(args);
+        EXPECT_EQ(r.code, 1) << command;
+        EXPECT_TRUE(r.err.contains(QStringLiteral("The plan \"Empty\" has no debts"))) << command << ": " << qPrintable(r.err);
+    }
 }
 
 TEST_F(CliTest, ClearErrors)
