@@ -2,6 +2,7 @@
 
 #include "app/Clock.h"
 #include "app/IniFile.h"
+#include "store/DebtOrder.h"
 
 #include <QDir>
 #include <QFile>
@@ -229,6 +230,11 @@ void TAppinfo::SetMinPmtAllowed(int value)
     }
     if (OnMinPmtAllowedApplied)
         OnMinPmtAllowedApplied(MinPmtAllowed);
+}
+
+void TAppinfo::SetPlanSortFromStrategy(const QString &AStrategy)
+{
+    SetPlanSort(SortClauseForStrategy(AStrategy));
 }
 
 TkxThemeStyle TAppinfo::GetThemeStyle()

@@ -562,7 +562,7 @@ void TfMain::ShowDateFinder()
     };
     UseDarkTitleBar(&dlg, TAppinfo::GetThemeStyle() == tsDark);
     if (dlg.exec() == QDialog::Accepted) {
-        fPaymentRec->Engine().btnDateFinderClick();
+        fPaymentRec->btnDateFinderClick();
         // The pledge field stores, marks and recomputes as for a typed amount.
         fPlan->SetPledgeMoney(QString::number(TAppinfo::DateFinderPledgeMoney, 'f', 0));
     }

@@ -56,14 +56,14 @@ int planIdFor(Database &db, const QString &plan)
 }
 
 // The plan as opening it in the program leaves it, with fresh result tables.
-void loadPlan(TdmSQLite &dm, const QString &plan)
+void loadPlan(TdmSQLite &dm, const QString &plan, int minPmtAllowed)
 {
     Database &db = dm.conSQLite();
     const int id = planIdFor(db, plan);
     dm.CopyPlanFromHist(id);
     SortWorkingDebts(db);
     TPaymentRec rec(db);
-    rec.btnMinimumPaymentsClick();
+    rec.btnMinimumPaymentsClick(minPmtAllowed);
     rec.btnKorvoPaymentsClick();
 }
 
@@ -157,11 +157,10 @@ void cmdSchedule(TdmSQLite &dm, const QString &kind, bool csv)
 
 void cmdDateFinder(TdmSQLite &dm, int months)
 {
-    TAppinfo::DateFinderMonths = months;
     TPaymentRec rec(dm.conSQLite());
-    rec.btnDateFinderClick();
+    const double pledge = rec.DateFinder(months);
     TDebtReduction r(dm.conSQLite());
-    out() << numberText(TAppinfo::DateFinderPledgeMoney) << '\n' << r.MonthsKorvo() << '\n';
+    out() << numberText(pledge) << '\n' << r.MonthsKorvo() << '\n';
 }
 
 void cmdReport(TdmSQLite &dm, TReportKind kind, const QString &pdfPath)
@@ -226,7 +225,6 @@ int run(QCoreApplication &app)
     const int minPmt = intOption(p, QStringLiteral("min-payment-allowed"), 25);
     if (minPmt != 15 && minPmt != 20 && minPmt != 25 && minPmt != 30 && minPmt != 35)
         throw UsageError("--min-payment-allowed must be 15, 20, 25, 30 or 35.");
-    TAppinfo::SetMinPmtAllowed(minPmt);
 
     QString dbPath = p.value(QStringLiteral("db"));
     if (dbPath.isEmpty())
@@ -246,7 +244,7 @@ int run(QCoreApplication &app)
     }
     if (!p.isSet(QStringLiteral("plan")))
         throw UsageError("This command needs --plan.");
-    loadPlan(dm, p.value(QStringLiteral("plan")));
+    loadPlan(dm, p.value(QStringLiteral("plan")), minPmt);
     if (command == QLatin1String("summary")) {
         cmdSummary(dm, p.isSet(QStringLiteral("json")));
     } else if (reportKind) {

@@ -5,7 +5,6 @@
 #include "app/TAppinfo.h"
 #include "app/TMainHost.h"
 #include "app/UrlOpener.h"
-#include "store/DebtOrder.h"
 #include "store/TdmSQLite.h"
 #include "store/WorkingPlan.h"
 
@@ -182,7 +181,7 @@ void TfPlan::SQLDataToControls()
     m_nameShown = GetPlanName();
     m_pledgeStored = PledgeMoney();
     m_startStored = StartMonth();
-    SetPlanSortFromStrategy(row->strategy);
+    TAppinfo::SetPlanSortFromStrategy(row->strategy);
 }
 
 void TfPlan::SQLControlsToDatabase()

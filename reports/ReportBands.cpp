@@ -1,6 +1,6 @@
 #include "reports/ReportBands.h"
 
-#include "app/TAppinfo.h"
+#include "app/Product.h"
 #include "reports/ReportFormat.h"
 
 #include <QPainter>
@@ -82,7 +82,7 @@ TReportBand SharedPageFooterBand(const QDate &printDate, double width)
                                   QStringLiteral("Copyright \u00A9 2019-%1 Talmaro. All rights reserved.")
                                       .arg(printDate.year()),
                                   8, Qt::AlignLeft | Qt::AlignBottom));
-    QString site = QString::fromLatin1(TAppinfo::WebSiteUrl);
+    QString site = QString::fromLatin1(Product::WebSiteUrl);
     site.remove(QStringLiteral("https://"));
     if (site.endsWith(u'/'))
         site.chop(1);

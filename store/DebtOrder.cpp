@@ -1,6 +1,5 @@
 #include "store/DebtOrder.h"
 
-#include "app/TAppinfo.h"
 #include "store/Db.h"
 
 QString SortClauseForStrategy(const QString &AStrategy)
@@ -10,11 +9,6 @@ QString SortClauseForStrategy(const QString &AStrategy)
     if (AStrategy == QLatin1String("Snowball"))
         return QStringLiteral("Snowball DESC");
     return QStringLiteral("Priority");
-}
-
-void SetPlanSortFromStrategy(const QString &AStrategy)
-{
-    TAppinfo::SetPlanSort(SortClauseForStrategy(AStrategy));
 }
 
 void RenumberDebts(Database &db, const QString &planSort)
@@ -35,8 +29,9 @@ void RenumberDebts(Database &db, const QString &planSort)
     tx.commit();
 }
 
-void SortWorkingDebts(Database &db)
+QString SortWorkingDebts(Database &db)
 {
-    SetPlanSortFromStrategy(db.scalar(QStringLiteral("SELECT Strategy FROM Plan")).toString());
-    RenumberDebts(db, TAppinfo::GetPlanSort());
+    const QString sort = SortClauseForStrategy(db.scalar(QStringLiteral("SELECT Strategy FROM Plan")).toString());
+    RenumberDebts(db, sort);
+    return sort;
 }

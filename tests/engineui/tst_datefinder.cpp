@@ -81,7 +81,7 @@ private slots:
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QCOMPARE(TAppinfo::DateFinderMonths, entry);
 
-        engine->Engine().btnDateFinderClick();
+        engine->btnDateFinderClick();
         QCOMPARE(TAppinfo::DateFinderPledgeMoney, pledge);
         QCOMPARE(fx->db().scalar(QStringLiteral("SELECT MAX(PaymentNumber) FROM tblKXPaymentsFromArray")).toInt(), entry);
     }

@@ -42,11 +42,10 @@ protected:
     {
         dm = new TdmSQLite(QStringLiteral(ORVESSA_TEMPLATE_DB), TdmSQLite::PrivateCopy{});
         Database &db = dm->conSQLite();
-        TAppinfo::SetMinPmtAllowed(25);
         dm->CopyPlanFromHist(SavedPlanId(db, QStringLiteral("Sample 2")));
         SortWorkingDebts(db);
         TPaymentRec rec(db);
-        rec.btnMinimumPaymentsClick();
+        rec.btnMinimumPaymentsClick(25);
         rec.btnKorvoPaymentsClick();
     }
     static void TearDownTestSuite()

@@ -203,7 +203,7 @@ private:
     {
         fx->dm->CopyPlanFromHist(2);
         TPaymentRec rec(fx->db());
-        rec.btnMinimumPaymentsClick();
+        rec.btnMinimumPaymentsClick(TAppinfo::GetMinPmtAllowed());
         rec.btnKorvoPaymentsClick();
     }
 

@@ -45,7 +45,7 @@ public:
     void openSavedPlan(int planId)
     {
         dm->CopyPlanFromHist(planId);
-        SortWorkingDebts(db());
+        TAppinfo::SetPlanSort(SortWorkingDebts(db()));
     }
 
     QTemporaryDir dir;
