@@ -2,6 +2,7 @@
 
 #include "app/Clock.h"
 #include "app/IniFile.h"
+#include "engine/MinPayment.h"
 #include "store/DebtOrder.h"
 
 #include <QDir>
@@ -123,7 +124,7 @@ void TAppinfo::Initialize()
     DatabasePath = GetDatabasePath();
     NoticeText = QStringLiteral("Copyright \u00A9 %1 Talmaro. All rights reserved.").arg(Clock::Today().year());
     PlanId = 0;
-    PlanSort = QStringLiteral("Avalanche DESC");
+    PlanSort = SortClauseForStrategy(QStringLiteral("Avalanche"));
     DateFinderMonths = 18;
     DateFinderPledgeMoney = 0;
     ImagePath = GetImagePath();
@@ -210,24 +211,15 @@ void TAppinfo::SaveConfigSettings(const TConfigTarget &target)
 
 int TAppinfo::GetMinPmtAllowed()
 {
-    switch (MinPmtAllowed) {
-    case 15: case 20: case 25: case 30: case 35:
+    if (IsMinPmtAllowedAmount(MinPmtAllowed))
         return MinPmtAllowed;
-    default:
-        SetMinPmtAllowed(25);
-        return 25;
-    }
+    SetMinPmtAllowed(DefaultMinPmtAllowed);
+    return DefaultMinPmtAllowed;
 }
 
 void TAppinfo::SetMinPmtAllowed(int value)
 {
-    switch (value) {
-    case 15: case 20: case 30: case 35:
-        MinPmtAllowed = value;
-        break;
-    default:
-        MinPmtAllowed = 25;
-    }
+    MinPmtAllowed = IsMinPmtAllowedAmount(value) ? value : DefaultMinPmtAllowed;
     if (OnMinPmtAllowedApplied)
         OnMinPmtAllowedApplied(MinPmtAllowed);
 }

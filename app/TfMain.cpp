@@ -13,6 +13,7 @@
 #include "editing/TfOneoffs.h"
 #include "editing/TSGToolTip.h"
 #include "editing/TfPlan.h"
+#include "engine/MinPayment.h"
 #include "engine/ui/TfDateFinder.h"
 #include "engine/ui/TfDebtReduction.h"
 #include "engine/ui/TfPaymentRec.h"
@@ -53,8 +54,6 @@ const char *const kDateFinderNeedsDebts =
     "Date Finder needs at least one debt before it can build a payoff plan\r\n\r\n"
     "Please add a debt on the Debts tab, then try Date Finder again.";
 const char *const kSavePrompt = "Information has changed.\r\nWould you like to save these changes?";
-
-const int kMinPmtAmounts[] = {15, 20, 25, 30, 35};
 
 QVBoxLayout *hostLayout(QWidget *parent, const char *name, const QMargins &margins = {})
 {
@@ -173,7 +172,7 @@ void TfMain::BuildMenus()
     mpa->setObjectName(QStringLiteral("mbMinPmtAllowed"));
     mpa->menuAction()->setObjectName(QStringLiteral("mbMinPmtAllowedItem"));
     m_minPmtGroup = new QActionGroup(this);
-    for (int amount : kMinPmtAmounts) {
+    for (int amount : MinPmtAllowedAmounts) {
         QAction *a = AddItem(mpa, QStringLiteral("mbMPA%1").arg(amount).toLatin1().constData(),
                              QStringLiteral("%1.00").arg(amount), -1, nullptr);
         a->setCheckable(true);

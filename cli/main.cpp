@@ -3,6 +3,7 @@
 #include "app/Clock.h"
 #include "app/TAppinfo.h"
 #include "engine/CalendarDate.h"
+#include "engine/MinPayment.h"
 #include "engine/TDebtReduction.h"
 #include "engine/TPaymentRec.h"
 #include "reports/TReportCatalog.h"
@@ -222,8 +223,8 @@ int run(QCoreApplication &app)
         throw UsageError("Give exactly one command; see --help.");
     }
 
-    const int minPmt = intOption(p, QStringLiteral("min-payment-allowed"), 25);
-    if (minPmt != 15 && minPmt != 20 && minPmt != 25 && minPmt != 30 && minPmt != 35)
+    const int minPmt = intOption(p, QStringLiteral("min-payment-allowed"), DefaultMinPmtAllowed);
+    if (!IsMinPmtAllowedAmount(minPmt))
         throw UsageError("--min-payment-allowed must be 15, 20, 25, 30 or 35.");
 
     QString dbPath = p.value(QStringLiteral("db"));

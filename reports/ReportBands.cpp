@@ -36,21 +36,26 @@ void AddPrintDate(TReportBand &band, const QDate &printDate, const QRectF &label
                                      Qt::AlignRight | Qt::AlignTop));
 }
 
-TReportBand SharedHeaderBand(const QString &titlePrefix, const TReportTitle &title, const QDate &printDate,
-                             double width, double labelX, double valueX)
+TReportObject &AddLogoAndTitle(TReportBand &band, const QString &title, double titleWidth)
 {
-    TReportBand b;
-    b.height = 32;
     TReportObject logo;
     logo.kind = TReportObject::Picture;
     logo.name = QStringLiteral("picLogo");
     logo.rect = QRectF(0, 0, 8.5, 8.5);
     logo.picture = ReportLogo();
-    b.add(logo);
-    TReportObject &t = b.add(TReportObject::MakeText(QStringLiteral("rtTitle"), QRectF(8.5, 0, width - 8.5, 9),
-                                                     titlePrefix + title.PlanName(), 16,
-                                                     Qt::AlignLeft | Qt::AlignVCenter));
+    band.add(logo);
+    TReportObject &t = band.add(TReportObject::MakeText(QStringLiteral("rtTitle"), QRectF(8.5, 0, titleWidth, 9), title, 16,
+                                                        Qt::AlignLeft | Qt::AlignVCenter));
     t.bold = true;
+    return t;
+}
+
+TReportBand SharedHeaderBand(const QString &titlePrefix, const TReportTitle &title, const QDate &printDate,
+                             double width, double labelX, double valueX)
+{
+    TReportBand b;
+    b.height = 32;
+    AddLogoAndTitle(b, titlePrefix + title.PlanName(), width - 8.5);
     const struct {
         const char *label, *name;
         QString value;

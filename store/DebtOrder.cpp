@@ -1,14 +1,25 @@
 #include "store/DebtOrder.h"
 
 #include "store/Db.h"
+#include "store/SortClauses.h"
+
+namespace {
+
+QString clauseText(int index)
+{
+    const std::string_view c = DebtSortClauses[index];
+    return QString::fromLatin1(c.data(), qsizetype(c.size()));
+}
+
+} // namespace
 
 QString SortClauseForStrategy(const QString &AStrategy)
 {
     if (AStrategy == QLatin1String("Avalanche"))
-        return QStringLiteral("Avalanche DESC");
+        return clauseText(AvalancheSortIndex);
     if (AStrategy == QLatin1String("Snowball"))
-        return QStringLiteral("Snowball DESC");
-    return QStringLiteral("Priority");
+        return clauseText(SnowballSortIndex);
+    return clauseText(PrioritySortIndex);
 }
 
 void RenumberDebts(Database &db, const QString &planSort)
