@@ -323,23 +323,20 @@ void TfMain::FormCreate()
         v.StartMonth = fPlan->dtStartMonth->text();
         v.Strategy = fPlan->Strategy();
         v.PledgeMoney = fPlan->PledgeMoney();
-        const auto label = [this](const char *name) {
-            const auto *l = fDebtReduction->lytDebtReduction->findChild<QLabel *>(QLatin1String(name));
-            return l ? l->text() : QString();
-        };
-        v.R2C2 = label("lblR2C2");
-        v.R2C3 = label("lblR2C3");
-        v.R2C4 = label("lblR2C4");
-        v.R2C5 = label("lblR2C5");
-        v.R2C6 = label("lblR2C6");
-        v.R3C2 = label("lblR3C2");
-        v.R3C3 = label("lblR3C3");
-        v.R3C4 = label("lblR3C4");
-        v.R3C5 = label("lblR3C5");
-        v.R3C6 = label("lblR3C6");
-        v.R4C4 = label("lblR4C4");
-        v.R4C5 = label("lblR4C5");
-        v.R4C6 = label("lblR4C6");
+        const TfDebtReduction &page = *fDebtReduction;
+        v.R2C2 = page.lblR2C2->text();
+        v.R2C3 = page.lblR2C3->text();
+        v.R2C4 = page.lblR2C4->text();
+        v.R2C5 = page.lblR2C5->text();
+        v.R2C6 = page.lblR2C6->text();
+        v.R3C2 = page.lblR3C2->text();
+        v.R3C3 = page.lblR3C3->text();
+        v.R3C4 = page.lblR3C4->text();
+        v.R3C5 = page.lblR3C5->text();
+        v.R3C6 = page.lblR3C6->text();
+        v.R4C4 = page.lblR4C4->text();
+        v.R4C5 = page.lblR4C5->text();
+        v.R4C6 = page.lblR4C6->text();
         return v;
     };
 

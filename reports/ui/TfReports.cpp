@@ -5,11 +5,8 @@
 #include "app/TAppinfo.h"
 #include "app/TMainHost.h"
 #include "reports/ReportBands.h"
-#include "reports/ReportFormat.h"
-#include "reports/TCrossTabReport.h"
 #include "reports/ui/TReportPreview.h"
 #include "store/TdmSQLite.h"
-#include "store/WorkingPlan.h"
 
 #include <QDir>
 #include <QEvent>
@@ -29,16 +26,6 @@ namespace {
 // Preview picture by button tag 1..6.
 const char *const kPreviewByTag[7] = {nullptr,      "Image2.png", "Image1.png", "Image3.png",
                                       "Image4.png", "Image5.png", "Image6.png"};
-
-bool isMonthCell(const QString &name)
-{
-    static const QStringList months = {QStringLiteral("Jan"), QStringLiteral("Feb"), QStringLiteral("Mar"),
-                                       QStringLiteral("Apr"), QStringLiteral("May"), QStringLiteral("Jun"),
-                                       QStringLiteral("Jul"), QStringLiteral("Aug"), QStringLiteral("Sep"),
-                                       QStringLiteral("Oct"), QStringLiteral("Nov"), QStringLiteral("Dec")};
-    return name.size() == 5 && (name.startsWith(QLatin1String("md")) || name.startsWith(QLatin1String("gf")))
-           && months.contains(name.mid(2));
-}
 
 } // namespace
 
@@ -187,33 +174,6 @@ void TfReports::SetReportName(const QString &caption)
     FReportName = ReportTitlePrefix(caption);
 }
 
-TReportTitleData TfReports::ReadReportTitleData()
-{
-    return ::ReadReportTitleData(m_db.conSQLite());
-}
-
-void TfReports::FillReportHeader(TReportDocument &doc, bool applyMonthFontSize)
-{
-    const TReportTitle title(ReadReportTitleData());
-    double monthSize = 0;
-    if (applyMonthFontSize) {
-        monthSize = TCrossTabReport::MonthFontSize(WorkingPlan(m_db.conSQLite()).TotalBalance());
-    }
-    for (TReportPage &page : doc.pages)
-        for (TReportObject &o : page.objects) {
-            if (applyMonthFontSize && isMonthCell(o.name))
-                o.fontSize = monthSize;
-            if (o.name == QLatin1String("rtTitle"))
-                o.text = FReportName + title.PlanName();
-            else if (o.name == QLatin1String("rtStartMonth"))
-                o.text = title.StartMonth();
-            else if (o.name == QLatin1String("rtStrategy"))
-                o.text = title.Strategy();
-            else if (o.name == QLatin1String("rtPledgeMoney"))
-                o.text = FormatShortest(title.PledgeMoney());
-        }
-}
-
 void TfReports::produce(TReportKind kind, QPushButton *button)
 {
     try {
@@ -223,9 +183,9 @@ void TfReports::produce(TReportKind kind, QPushButton *button)
         std::optional<TSavingsReportValues> savings;
         if (kind == TReportKind::Savings && OnSavingsValues)
             savings = OnSavingsValues();
-        TReportDocument doc = TReportCatalog::Produce(kind, m_db.conSQLite(), Clock::Today(), savings);
-        if (sharedHeader)
-            FillReportHeader(doc, kind != TReportKind::Summary);
+        // The catalogue lays out the header and the month cells from the
+        // working plan already.
+        const TReportDocument doc = TReportCatalog::Produce(kind, m_db.conSQLite(), Clock::Today(), savings);
         const QString title = TReportCatalog::Caption(kind);
         if (OnShowPreview) {
             OnShowPreview(doc, title);

@@ -56,10 +56,6 @@ public:
 
     void SetReportName(const QString &caption);
     QString ReportName() const { return FReportName; }
-    TReportTitleData ReadReportTitleData();
-    // Gives the header objects of a produced report their texts from the
-    // working plan and, when asked, the month cells their font size.
-    void FillReportHeader(TReportDocument &doc, bool applyMonthFontSize);
 
     void ShowPreviewImage(int tag);
     void FitPreviewImage();
