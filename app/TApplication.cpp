@@ -1,6 +1,6 @@
 #include "app/TApplication.h"
 
-#include "app/MsgDialogs.h"
+#include "widgets/MsgDialogs.h"
 
 #include <exception>
 

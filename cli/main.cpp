@@ -1,7 +1,7 @@
 // orvessa-cli: the engine and the saved plans without a window. It works on a
 // private in-memory copy of the database and never changes the file.
-#include "app/Clock.h"
-#include "app/TAppinfo.h"
+#include "base/Clock.h"
+#include "settings/TAppinfo.h"
 #include "engine/CalendarDate.h"
 #include "engine/MinPayment.h"
 #include "engine/TDebtReduction.h"

@@ -1,10 +1,10 @@
 #include "editing/TfPlan.h"
 
-#include "app/MsgDialogs.h"
-#include "app/SlotGuard.h"
-#include "app/TAppinfo.h"
-#include "app/TMainHost.h"
-#include "app/UrlOpener.h"
+#include "widgets/MsgDialogs.h"
+#include "widgets/SlotGuard.h"
+#include "settings/TAppinfo.h"
+#include "widgets/TMainHost.h"
+#include "widgets/UrlOpener.h"
 #include "store/TdmSQLite.h"
 #include "store/WorkingPlan.h"
 

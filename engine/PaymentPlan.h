@@ -12,7 +12,7 @@
 // simulations never see the database.
 
 /// The engine always reads the debts with PrioritySortIndex, ascending Priority.
-#include "store/SortClauses.h"
+#include "db/SortClauses.h"
 
 struct TOneOffs {
     std::chrono::year_month_day OneOffDate{};

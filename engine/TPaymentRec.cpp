@@ -2,7 +2,7 @@
 
 #include "engine/CalendarDate.h"
 #include "engine/TEngineLog.h"
-#include "store/Db.h"
+#include "db/Db.h"
 
 #include <QElapsedTimer>
 

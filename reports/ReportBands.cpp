@@ -1,6 +1,6 @@
 #include "reports/ReportBands.h"
 
-#include "app/Product.h"
+#include "base/Product.h"
 #include "reports/ReportFormat.h"
 
 #include <QPainter>

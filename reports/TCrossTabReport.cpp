@@ -2,7 +2,7 @@
 
 #include "reports/ReportBands.h"
 #include "reports/ReportFormat.h"
-#include "store/Db.h"
+#include "db/Db.h"
 #include "store/WorkingPlan.h"
 
 namespace {

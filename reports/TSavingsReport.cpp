@@ -6,7 +6,7 @@
 #include "reports/ReportBands.h"
 #include "reports/ReportFormat.h"
 #include "reports/TReportTitle.h"
-#include "store/Db.h"
+#include "db/Db.h"
 
 #include <stdexcept>
 

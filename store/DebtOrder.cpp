@@ -1,7 +1,7 @@
 #include "store/DebtOrder.h"
 
-#include "store/Db.h"
-#include "store/SortClauses.h"
+#include "db/Db.h"
+#include "db/SortClauses.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "store/TdmSQLite.h"
 
-#include "app/Clock.h"
+#include "base/Clock.h"
 #include "store/WorkingPlan.h"
 
 TdmSQLite::TdmSQLite(const QString &databasePath)

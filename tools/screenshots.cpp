@@ -1,7 +1,7 @@
 // Renders the main window with "Sample 2" open on each visible tab in both
 // themes, as a newcomer would see it. Usage: screenshots OUTPUT_FOLDER
-#include "app/TdmImages.h"
-#include "app/TAppinfo.h"
+#include "widgets/TdmImages.h"
+#include "settings/TAppinfo.h"
 #include "app/TfMain.h"
 #include "store/PlanLookup.h"
 #include "store/TdmSQLite.h"

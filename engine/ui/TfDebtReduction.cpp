@@ -1,6 +1,6 @@
 #include "engine/ui/TfDebtReduction.h"
 
-#include "app/TAppinfo.h"
+#include "settings/TAppinfo.h"
 #include "engine/ui/TChartView.h"
 #include "engine/ui/TfPaymentRec.h"
 #include "reports/ChartPainter.h"

@@ -1,7 +1,7 @@
 #include "engine/ui/TfPaymentRec.h"
 
-#include "app/SlotGuard.h"
-#include "app/TAppinfo.h"
+#include "widgets/SlotGuard.h"
+#include "settings/TAppinfo.h"
 #include "store/TdmSQLite.h"
 
 #include <QHBoxLayout>

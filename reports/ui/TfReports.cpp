@@ -1,9 +1,9 @@
 #include "reports/ui/TfReports.h"
 
-#include "app/Clock.h"
-#include "app/MsgDialogs.h"
-#include "app/TAppinfo.h"
-#include "app/TMainHost.h"
+#include "base/Clock.h"
+#include "widgets/MsgDialogs.h"
+#include "settings/TAppinfo.h"
+#include "widgets/TMainHost.h"
 #include "reports/ReportBands.h"
 #include "reports/ui/TReportPreview.h"
 #include "store/TdmSQLite.h"

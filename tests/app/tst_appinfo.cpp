@@ -1,5 +1,5 @@
-#include "app/IniFile.h"
-#include "app/TAppinfo.h"
+#include "base/IniFile.h"
+#include "settings/TAppinfo.h"
 
 #include <QDir>
 #include <QFile>

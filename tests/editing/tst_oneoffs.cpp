@@ -1,7 +1,7 @@
 #include "UiFixture.h"
 
-#include "app/Clock.h"
-#include "app/TdmImages.h"
+#include "base/Clock.h"
+#include "widgets/TdmImages.h"
 #include "editing/TfOneoffs.h"
 
 #include <QApplication>

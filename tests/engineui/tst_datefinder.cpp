@@ -1,6 +1,6 @@
 #include "UiFixture.h"
 
-#include "app/TdmImages.h"
+#include "widgets/TdmImages.h"
 #include "engine/ui/TfDateFinder.h"
 #include "engine/ui/TfPaymentRec.h"
 #include "store/DebtOrder.h"

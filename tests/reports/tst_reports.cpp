@@ -1,5 +1,5 @@
 // The report renderer and the six layouts, checked on the laid-out objects.
-#include "app/TAppinfo.h"
+#include "settings/TAppinfo.h"
 #include "engine/TPaymentRec.h"
 #include "reports/ReportBands.h"
 #include "reports/ReportFormat.h"

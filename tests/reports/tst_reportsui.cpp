@@ -1,7 +1,7 @@
 // The Reports tab and the preview window, headless.
 #include "UiFixture.h"
 
-#include "app/Clock.h"
+#include "base/Clock.h"
 #include "engine/TPaymentRec.h"
 #include "reports/ui/TReportPreview.h"
 #include "reports/ui/TfReports.h"

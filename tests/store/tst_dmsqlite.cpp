@@ -1,5 +1,5 @@
 #include "TestDb.h"
-#include "app/Clock.h"
+#include "base/Clock.h"
 #include "store/TdmSQLite.h"
 
 #include <QStringList>

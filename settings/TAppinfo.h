@@ -4,7 +4,7 @@
 // clause, the minimum payment allowed and the theme. No widgets here: the main
 // window registers hooks for what must show on screen.
 
-#include "app/Product.h"
+#include "base/Product.h"
 
 #include <QString>
 

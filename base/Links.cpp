@@ -1,6 +1,6 @@
-#include "app/Links.h"
+#include "base/Links.h"
 
-#include "app/Product.h"
+#include "base/Product.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
-#include "app/TAppinfo.h"
+#include "settings/TAppinfo.h"
 
-#include "app/Clock.h"
-#include "app/IniFile.h"
+#include "base/Clock.h"
+#include "base/IniFile.h"
 #include "engine/MinPayment.h"
 #include "store/DebtOrder.h"
 

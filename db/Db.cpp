@@ -1,6 +1,6 @@
-#include "store/Db.h"
+#include "db/Db.h"
 
-#include "store/SortClauses.h"
+#include "db/SortClauses.h"
 
 #include <sqlite3.h>
 
