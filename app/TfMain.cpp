@@ -114,8 +114,8 @@ TfMain::TfMain(TdmSQLite &db, QWidget *parent)
 
 TfMain::~TfMain()
 {
-    // Each panel owns the content it lent to this window; let it go first,
-    // while the host layouts still exist.
+    // The panels go first, while every widget their helpers point to is
+    // still there; their content is this window's and goes with it.
     delete fReports;
     delete fDebtReduction;
     delete fPaymentRec;

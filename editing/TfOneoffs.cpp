@@ -48,11 +48,9 @@ QString WholeMoney(double v)
 } // namespace
 
 TfOneoffs::TfOneoffs(TdmSQLite &db, TMainHost *host, QObject *parent)
-    : QObject(parent), m_db(db), m_host(host)
+    : TPanel(db, host, "fOneoffs", "fOneOffs", parent)
 {
-    setObjectName(QStringLiteral("fOneoffs"));
-    lytOneoffs = new QWidget;
-    lytOneoffs->setObjectName(QStringLiteral("lytOneoffs"));
+    lytOneoffs = CreateContent("lytOneoffs");
     auto *l = new QVBoxLayout(lytOneoffs);
     l->setContentsMargins(4, 4, 4, 4);
     l->setSpacing(4);
@@ -137,10 +135,7 @@ TfOneoffs::TfOneoffs(TdmSQLite &db, TMainHost *host, QObject *parent)
         HandleHelpKey(c);
 }
 
-TfOneoffs::~TfOneoffs()
-{
-    delete lytOneoffs;
-}
+TfOneoffs::~TfOneoffs() = default;
 
 QDate TfOneoffs::OneOffDate() const { return dtOneOffDate->date(); }
 QString TfOneoffs::OneOffDateText() const { return TdmSQLite::SQLDateText(OneOffDate()); }
@@ -301,12 +296,6 @@ bool TfOneoffs::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QObject::eventFilter(watched, event);
-}
-
-void TfOneoffs::AddLogLine(const QString &line)
-{
-    if (m_host)
-        m_host->Log(QStringLiteral("fOneOffs --> ") + line, false);
 }
 
 void TfOneoffs::RefreshDebtReduction()

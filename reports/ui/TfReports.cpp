@@ -30,11 +30,9 @@ const char *const kPreviewByTag[7] = {nullptr,      "Image2.png", "Image1.png", 
 } // namespace
 
 TfReports::TfReports(TdmSQLite &db, TMainHost *host, QObject *parent)
-    : QObject(parent), m_db(db), m_host(host)
+    : TPanel(db, host, "fReports", "fReports", parent)
 {
-    setObjectName(QStringLiteral("fReports"));
-    lytReports = new QWidget;
-    lytReports->setObjectName(QStringLiteral("lytReports"));
+    lytReports = CreateContent("lytReports");
     auto *row = new QHBoxLayout(lytReports);
 
     PreviewArea = new QWidget(lytReports);
@@ -91,10 +89,7 @@ TfReports::TfReports(TdmSQLite &db, TMainHost *host, QObject *parent)
     UpdateInstructionTextAppearance();
 }
 
-TfReports::~TfReports()
-{
-    delete lytReports;
-}
+TfReports::~TfReports() = default;
 
 void TfReports::UpdateInstructionTextAppearance()
 {
