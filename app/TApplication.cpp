@@ -1,7 +1,7 @@
 #include "app/TApplication.h"
 
 #include "app/DesktopFit.h"
-#include "app/MsgDialogs.h"
+#include "widgets/MsgDialogs.h"
 
 #include <QFont>
 

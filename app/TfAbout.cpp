@@ -1,10 +1,10 @@
 #include "app/TfAbout.h"
 
 #include "app/AboutWidgets.h"
-#include "app/TAppinfo.h"
-#include "app/TdmImages.h"
-#include "app/TitleBar.h"
-#include "app/UrlOpener.h"
+#include "settings/TAppinfo.h"
+#include "widgets/TdmImages.h"
+#include "widgets/TitleBar.h"
+#include "widgets/UrlOpener.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

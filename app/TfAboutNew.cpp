@@ -1,10 +1,10 @@
 #include "app/TfAboutNew.h"
 
 #include "app/AboutWidgets.h"
-#include "app/Links.h"
-#include "app/TdmImages.h"
-#include "app/TitleBar.h"
-#include "app/UrlOpener.h"
+#include "base/Links.h"
+#include "widgets/TdmImages.h"
+#include "widgets/TitleBar.h"
+#include "widgets/UrlOpener.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -2,7 +2,7 @@
 // The about box of the Help menu: product, version, three short texts, the
 // notice line and five links, coloured by the theme.
 
-#include "app/TAppinfo.h"
+#include "settings/TAppinfo.h"
 
 #include <QColor>
 #include <QDialog>

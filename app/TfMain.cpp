@@ -1,19 +1,20 @@
 #include "app/TfMain.h"
 
-#include "app/Clock.h"
 #include "app/DesktopFit.h"
-#include "app/Links.h"
-#include "app/MsgDialogs.h"
-#include "app/SlotGuard.h"
-#include "app/UrlOpener.h"
-#include "app/TdmImages.h"
+#include "base/Clock.h"
+#include "base/Links.h"
+#include "widgets/MsgDialogs.h"
+#include "widgets/SlotGuard.h"
+#include "widgets/UrlOpener.h"
+#include "widgets/TdmImages.h"
 #include "app/TfAbout.h"
 #include "app/TfAboutNew.h"
-#include "app/TitleBar.h"
+#include "widgets/TitleBar.h"
 #include "editing/TfDebts.h"
 #include "editing/TfOneoffs.h"
 #include "editing/TSGToolTip.h"
 #include "editing/TfPlan.h"
+#include "engine/MinPayment.h"
 #include "engine/ui/TfDateFinder.h"
 #include "engine/ui/TfDebtReduction.h"
 #include "engine/ui/TfPaymentRec.h"
@@ -55,8 +56,6 @@ const char *const kDateFinderNeedsDebts =
     "Date Finder needs at least one debt before it can build a payoff plan\r\n\r\n"
     "Please add a debt on the Debts tab, then try Date Finder again.";
 const char *const kSavePrompt = "Information has changed.\r\nWould you like to save these changes?";
-
-const int kMinPmtAmounts[] = {15, 20, 25, 30, 35};
 
 QVBoxLayout *hostLayout(QWidget *parent, const char *name, const QMargins &margins = {})
 {
@@ -117,8 +116,8 @@ TfMain::TfMain(TdmSQLite &db, QWidget *parent)
 
 TfMain::~TfMain()
 {
-    // Each panel owns the content it lent to this window; let it go first,
-    // while the host layouts still exist.
+    // The panels go first, while every widget their helpers point to is
+    // still there; their content is this window's and goes with it.
     delete fReports;
     delete fDebtReduction;
     delete fPaymentRec;
@@ -175,7 +174,7 @@ void TfMain::BuildMenus()
     mpa->setObjectName(QStringLiteral("mbMinPmtAllowed"));
     mpa->menuAction()->setObjectName(QStringLiteral("mbMinPmtAllowedItem"));
     m_minPmtGroup = new QActionGroup(this);
-    for (int amount : kMinPmtAmounts) {
+    for (int amount : MinPmtAllowedAmounts) {
         QAction *a = AddItem(mpa, QStringLiteral("mbMPA%1").arg(amount).toLatin1().constData(),
                              QStringLiteral("%1.00").arg(amount), -1, nullptr);
         a->setCheckable(true);
@@ -326,23 +325,20 @@ void TfMain::FormCreate()
         v.StartMonth = fPlan->dtStartMonth->text();
         v.Strategy = fPlan->Strategy();
         v.PledgeMoney = fPlan->PledgeMoney();
-        const auto label = [this](const char *name) {
-            const auto *l = fDebtReduction->lytDebtReduction->findChild<QLabel *>(QLatin1String(name));
-            return l ? l->text() : QString();
-        };
-        v.R2C2 = label("lblR2C2");
-        v.R2C3 = label("lblR2C3");
-        v.R2C4 = label("lblR2C4");
-        v.R2C5 = label("lblR2C5");
-        v.R2C6 = label("lblR2C6");
-        v.R3C2 = label("lblR3C2");
-        v.R3C3 = label("lblR3C3");
-        v.R3C4 = label("lblR3C4");
-        v.R3C5 = label("lblR3C5");
-        v.R3C6 = label("lblR3C6");
-        v.R4C4 = label("lblR4C4");
-        v.R4C5 = label("lblR4C5");
-        v.R4C6 = label("lblR4C6");
+        const TfDebtReduction &page = *fDebtReduction;
+        v.R2C2 = page.lblR2C2->text();
+        v.R2C3 = page.lblR2C3->text();
+        v.R2C4 = page.lblR2C4->text();
+        v.R2C5 = page.lblR2C5->text();
+        v.R2C6 = page.lblR2C6->text();
+        v.R3C2 = page.lblR3C2->text();
+        v.R3C3 = page.lblR3C3->text();
+        v.R3C4 = page.lblR3C4->text();
+        v.R3C5 = page.lblR3C5->text();
+        v.R3C6 = page.lblR3C6->text();
+        v.R4C4 = page.lblR4C4->text();
+        v.R4C5 = page.lblR4C5->text();
+        v.R4C6 = page.lblR4C6->text();
         return v;
     };
 
@@ -601,7 +597,7 @@ void TfMain::ShowDateFinder()
     };
     UseDarkTitleBar(&dlg, TAppinfo::GetThemeStyle() == tsDark);
     if (dlg.exec() == QDialog::Accepted) {
-        fPaymentRec->Engine().btnDateFinderClick();
+        fPaymentRec->btnDateFinderClick();
         // The pledge field stores, marks and recomputes as for a typed amount.
         fPlan->SetPledgeMoney(QString::number(TAppinfo::DateFinderPledgeMoney, 'f', 0));
     }

@@ -2,8 +2,8 @@
 // The main window: the frame that hosts every panel, owns the menus, decides
 // which tabs are usable and switches the theme and the payment floor.
 
-#include "app/TAppinfo.h"
-#include "app/TMainHost.h"
+#include "settings/TAppinfo.h"
+#include "widgets/TMainHost.h"
 
 #include <QMainWindow>
 

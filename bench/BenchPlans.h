@@ -3,7 +3,6 @@
 // 20-debt plan whose minimum schedule reaches 500 payments on most debts and
 // whose accelerated schedule runs for over a decade.
 
-#include "app/TAppinfo.h"
 #include "store/DebtOrder.h"
 #include "store/TdmSQLite.h"
 
@@ -45,7 +44,6 @@ inline std::unique_ptr<TdmSQLite> OpenBenchPlan(const QTemporaryDir &dir, bool s
     const QString path = dir.filePath(QStringLiteral("Orvessa.db"));
     QFile::copy(QStringLiteral(ORVESSA_TEMPLATE_DB), path);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    TAppinfo::SetMinPmtAllowed(25);
     auto dm = std::make_unique<TdmSQLite>(path);
     LoadBenchPlan(*dm, stress);
     return dm;

@@ -1,7 +1,6 @@
 // Speed of the payoff engine on a real database file: the whole refresh, the
 // Date Finder search, and a bare insert of the same rows as the floor.
 #include "BenchPlans.h"
-#include "app/TAppinfo.h"
 #include "engine/TDebtReduction.h"
 #include "engine/TPaymentRec.h"
 #include "engine/TPaymentRecEngine.h"
@@ -40,7 +39,7 @@ void Refresh(benchmark::State &state, bool stress)
     Fixture f(stress);
     TDebtReduction r(f.dm->conSQLite());
     for (auto _ : state) {
-        f.rec->btnMinimumPaymentsClick();
+        f.rec->btnMinimumPaymentsClick(25);
         f.rec->btnKorvoPaymentsClick();
         benchmark::DoNotOptimize(r.DebtCount());
         benchmark::DoNotOptimize(r.TotalDebt());
@@ -80,7 +79,7 @@ void DateFinder(benchmark::State &state, bool stress)
 void BareInsert(benchmark::State &state, bool stress)
 {
     Fixture f(stress);
-    f.rec->btnMinimumPaymentsClick();
+    f.rec->btnMinimumPaymentsClick(25);
     f.rec->btnKorvoPaymentsClick();
     const long long minRows = f.rows("tblMinPaymentsFromArray");
     const long long kxRows = f.rows("tblKXPaymentsFromArray");

@@ -2,7 +2,7 @@
 // fully updated and painted, charts included (refresh plus one render of the
 // whole page offscreen).
 #include "BenchPlans.h"
-#include "app/TAppinfo.h"
+#include "settings/TAppinfo.h"
 #include "engine/ui/TfDebtReduction.h"
 #include "engine/ui/TfPaymentRec.h"
 #include "store/DebtOrder.h"

@@ -1,8 +1,9 @@
 // orvessa-cli: the engine and the saved plans without a window. It works on a
 // private in-memory copy of the database and never changes the file.
-#include "app/Clock.h"
-#include "app/TAppinfo.h"
+#include "base/Clock.h"
+#include "settings/TAppinfo.h"
 #include "engine/CalendarDate.h"
+#include "engine/MinPayment.h"
 #include "engine/TDebtReduction.h"
 #include "engine/TPaymentRec.h"
 #include "reports/TReportCatalog.h"
@@ -73,14 +74,14 @@ int planIdFor(Database &db, const QString &plan)
 }
 
 // The plan as opening it in the program leaves it, with fresh result tables.
-void loadPlan(TdmSQLite &dm, const QString &plan)
+void loadPlan(TdmSQLite &dm, const QString &plan, int minPmtAllowed)
 {
     Database &db = dm.conSQLite();
     const int id = planIdFor(db, plan);
     dm.CopyPlanFromHist(id);
     SortWorkingDebts(db);
     TPaymentRec rec(db);
-    rec.btnMinimumPaymentsClick();
+    rec.btnMinimumPaymentsClick(minPmtAllowed);
     rec.btnKorvoPaymentsClick();
 }
 
@@ -176,11 +177,10 @@ void cmdSchedule(TdmSQLite &dm, const QString &kind, bool csv)
 
 void cmdDateFinder(TdmSQLite &dm, int months)
 {
-    TAppinfo::DateFinderMonths = months;
     TPaymentRec rec(dm.conSQLite());
-    rec.btnDateFinderClick();
+    const double pledge = rec.DateFinder(months);
     TDebtReduction r(dm.conSQLite());
-    out() << numberText(TAppinfo::DateFinderPledgeMoney) << '\n' << r.MonthsKorvo() << '\n';
+    out() << numberText(pledge) << '\n' << r.MonthsKorvo() << '\n';
 }
 
 void cmdReport(TdmSQLite &dm, TReportKind kind, const QString &pdfPath)
@@ -242,10 +242,9 @@ int run(QCoreApplication &app)
         throw UsageError("Give exactly one command; see --help.");
     }
 
-    const int minPmt = intOption(p, QStringLiteral("min-payment-allowed"), 25);
-    if (minPmt != 15 && minPmt != 20 && minPmt != 25 && minPmt != 30 && minPmt != 35)
+    const int minPmt = intOption(p, QStringLiteral("min-payment-allowed"), DefaultMinPmtAllowed);
+    if (!IsMinPmtAllowedAmount(minPmt))
         throw UsageError("--min-payment-allowed must be 15, 20, 25, 30 or 35.");
-    TAppinfo::SetMinPmtAllowed(minPmt);
 
     QString dbPath = p.value(QStringLiteral("db"));
     if (dbPath.isEmpty())
@@ -265,7 +264,7 @@ int run(QCoreApplication &app)
     }
     if (!p.isSet(QStringLiteral("plan")))
         throw UsageError("This command needs --plan.");
-    loadPlan(dm, p.value(QStringLiteral("plan")));
+    loadPlan(dm, p.value(QStringLiteral("plan")), minPmt);
     // Without debts there is no payoff to sum up, search or print; a
     // schedule is simply empty.
     if (command != QLatin1String("schedule") && dm.conSQLite().scalar(QStringLiteral("SELECT COUNT(*) FROM Debts")).toInt() == 0)

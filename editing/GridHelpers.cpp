@@ -1,6 +1,6 @@
 #include "editing/GridHelpers.h"
 
-#include "app/TdmImages.h"
+#include "widgets/TdmImages.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>

@@ -1,11 +1,11 @@
 #include "editing/TfDebts.h"
 
-#include "app/MsgDialogs.h"
-#include "app/SlotGuard.h"
-#include "app/TAppinfo.h"
-#include "app/TMainHost.h"
-#include "app/TdmImages.h"
-#include "app/UrlOpener.h"
+#include "widgets/MsgDialogs.h"
+#include "widgets/SlotGuard.h"
+#include "settings/TAppinfo.h"
+#include "widgets/TMainHost.h"
+#include "widgets/TdmImages.h"
+#include "widgets/UrlOpener.h"
 #include "editing/GridHelpers.h"
 #include "store/TdmSQLite.h"
 #include "store/WorkingPlan.h"
@@ -128,11 +128,9 @@ void TExactSpinBox::wheelEvent(QWheelEvent *e)
 }
 
 TfDebts::TfDebts(TdmSQLite &db, TMainHost *host, QObject *parent)
-    : QObject(parent), m_db(db), m_host(host)
+    : TPanel(db, host, "fDebts", "fDebts", parent)
 {
-    setObjectName(QStringLiteral("fDebts"));
-    lytDebts = new QWidget;
-    lytDebts->setObjectName(QStringLiteral("lytDebts"));
+    lytDebts = CreateContent("lytDebts");
     auto *v = new QVBoxLayout(lytDebts);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
@@ -259,10 +257,7 @@ TfDebts::TfDebts(TdmSQLite &db, TMainHost *host, QObject *parent)
         HandleHelpKey(c);
 }
 
-TfDebts::~TfDebts()
-{
-    delete lytDebts;
-}
+TfDebts::~TfDebts() = default;
 
 // ---- accessors ----
 
@@ -626,12 +621,6 @@ void TfDebts::SetModifiedToTrue(const QString &senderName)
 {
     TAppinfo::SetPlanModified(true);
     AddLogLine(QStringLiteral("Inside SetModifiedToTrue --> ") + senderName + QStringLiteral(" updated the database"));
-}
-
-void TfDebts::AddLogLine(const QString &line)
-{
-    if (m_host)
-        m_host->Log(QStringLiteral("fDebts --> ") + line, false);
 }
 
 void TfDebts::MakeThemeAdjustments()

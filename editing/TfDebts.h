@@ -2,6 +2,8 @@
 // The debts list: entry bar, grid and summary bar over the working Debts table,
 // and the manual ordering of the debts (move up / move down).
 
+#include "widgets/TPanel.h"
+
 #include <QDoubleSpinBox>
 #include <QObject>
 
@@ -35,7 +37,7 @@ private:
     double m_shown = 0;
 };
 
-class TfDebts : public QObject {
+class TfDebts : public TPanel {
     Q_OBJECT
 public:
     enum Column {
@@ -46,8 +48,6 @@ public:
     // FormCreate. The host may be null until the main window sets it.
     TfDebts(TdmSQLite &db, TMainHost *host, QObject *parent = nullptr);
     ~TfDebts() override;
-
-    void setHost(TMainHost *host) { m_host = host; }
 
     // The panel's content; the main window moves it into its Debts tab.
     QWidget *lytDebts = nullptr;
@@ -120,10 +120,7 @@ private:
     void LoadDebtGrid();
     void MoveDebt(int rowid, double Priority, int direction, int targetRow, int Column);
     void SetModifiedToTrue(const QString &senderName);
-    void AddLogLine(const QString &line);
     void ShowAddUpdateMode(int AMode);
 
-    TdmSQLite &m_db;
-    TMainHost *m_host;
     int FRowID = 0;
 };

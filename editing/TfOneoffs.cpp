@@ -1,12 +1,12 @@
 #include "editing/TfOneoffs.h"
 
-#include "app/Clock.h"
-#include "app/MsgDialogs.h"
-#include "app/SlotGuard.h"
-#include "app/TAppinfo.h"
-#include "app/TMainHost.h"
-#include "app/TdmImages.h"
-#include "app/UrlOpener.h"
+#include "base/Clock.h"
+#include "widgets/MsgDialogs.h"
+#include "widgets/SlotGuard.h"
+#include "settings/TAppinfo.h"
+#include "widgets/TMainHost.h"
+#include "widgets/TdmImages.h"
+#include "widgets/UrlOpener.h"
 #include "editing/GridHelpers.h"
 #include "store/TdmSQLite.h"
 #include "store/WorkingPlan.h"
@@ -48,11 +48,9 @@ QString WholeMoney(double v)
 } // namespace
 
 TfOneoffs::TfOneoffs(TdmSQLite &db, TMainHost *host, QObject *parent)
-    : QObject(parent), m_db(db), m_host(host)
+    : TPanel(db, host, "fOneoffs", "fOneOffs", parent)
 {
-    setObjectName(QStringLiteral("fOneoffs"));
-    lytOneoffs = new QWidget;
-    lytOneoffs->setObjectName(QStringLiteral("lytOneoffs"));
+    lytOneoffs = CreateContent("lytOneoffs");
     auto *l = new QVBoxLayout(lytOneoffs);
     l->setContentsMargins(4, 4, 4, 4);
     l->setSpacing(4);
@@ -138,10 +136,7 @@ TfOneoffs::TfOneoffs(TdmSQLite &db, TMainHost *host, QObject *parent)
         HandleHelpKey(c);
 }
 
-TfOneoffs::~TfOneoffs()
-{
-    delete lytOneoffs;
-}
+TfOneoffs::~TfOneoffs() = default;
 
 QDate TfOneoffs::OneOffDate() const { return dtOneOffDate->date(); }
 QString TfOneoffs::OneOffDateText() const { return TdmSQLite::SQLDateText(OneOffDate()); }
@@ -302,12 +297,6 @@ bool TfOneoffs::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QObject::eventFilter(watched, event);
-}
-
-void TfOneoffs::AddLogLine(const QString &line)
-{
-    if (m_host)
-        m_host->Log(QStringLiteral("fOneOffs --> ") + line, false);
 }
 
 void TfOneoffs::RefreshDebtReduction()

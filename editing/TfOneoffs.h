@@ -1,6 +1,8 @@
 #pragma once
 // The one-off payments panel: lump sums on given dates.
 
+#include "widgets/TPanel.h"
+
 #include <QDate>
 #include <QObject>
 
@@ -13,7 +15,7 @@ class QWidget;
 class TdmSQLite;
 class TMainHost;
 
-class TfOneoffs : public QObject {
+class TfOneoffs : public TPanel {
     Q_OBJECT
 public:
     enum Column { colDelete, colRowID, colStartDate, colAmount, colEdit, ColumnCount };
@@ -60,10 +62,7 @@ private:
 
     void SetModifiedToTrue(const QString &senderName, bool recompute);
     void RefreshDebtReduction();
-    void AddLogLine(const QString &line);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    TdmSQLite &m_db;
-    TMainHost *m_host;
     int FRowID = 0;
 };

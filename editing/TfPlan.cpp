@@ -1,11 +1,10 @@
 #include "editing/TfPlan.h"
 
-#include "app/MsgDialogs.h"
-#include "app/SlotGuard.h"
-#include "app/TAppinfo.h"
-#include "app/TMainHost.h"
-#include "app/UrlOpener.h"
-#include "store/DebtOrder.h"
+#include "widgets/MsgDialogs.h"
+#include "widgets/SlotGuard.h"
+#include "settings/TAppinfo.h"
+#include "widgets/TMainHost.h"
+#include "widgets/UrlOpener.h"
 #include "store/TdmSQLite.h"
 #include "store/WorkingPlan.h"
 
@@ -36,11 +35,9 @@ QLabel *Caption(const QString &text, const char *name, QWidget *parent)
 } // namespace
 
 TfPlan::TfPlan(TdmSQLite &db, TMainHost *host, QObject *parent)
-    : QObject(parent), m_db(db), m_host(host)
+    : TPanel(db, host, "fPlan", "fPlan", parent)
 {
-    setObjectName(QStringLiteral("fPlan"));
-    lytPlan = new QWidget;
-    lytPlan->setObjectName(QStringLiteral("lytPlan"));
+    lytPlan = CreateContent("lytPlan");
     auto *l = new QVBoxLayout(lytPlan);
     l->setContentsMargins(4, 0, 4, 4);
     l->setSpacing(1);
@@ -108,7 +105,6 @@ TfPlan::TfPlan(TdmSQLite &db, TMainHost *host, QObject *parent)
 TfPlan::~TfPlan()
 {
     DisableOnChangeEvents();
-    delete lytPlan;
 }
 
 QDate TfPlan::StartMonth() const { return dtStartMonth->date(); }
@@ -182,7 +178,7 @@ void TfPlan::SQLDataToControls()
     m_nameShown = GetPlanName();
     m_pledgeStored = PledgeMoney();
     m_startStored = StartMonth();
-    SetPlanSortFromStrategy(row->strategy);
+    TAppinfo::SetPlanSortFromStrategy(row->strategy);
 }
 
 void TfPlan::SQLControlsToDatabase()
@@ -247,12 +243,6 @@ bool TfPlan::eventFilter(QObject *watched, QEvent *event)
         });
     }
     return QObject::eventFilter(watched, event);
-}
-
-void TfPlan::AddLogLine(const QString &line)
-{
-    if (m_host)
-        m_host->Log(QStringLiteral("fPlan --> ") + line, false);
 }
 
 void TfPlan::SetModifiedToTrue(const QString &senderName)

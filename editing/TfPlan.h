@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "store/WorkingPlan.h"
+#include "widgets/TPanel.h"
 
 class QComboBox;
 class QDateEdit;
@@ -19,7 +20,7 @@ class QWidget;
 class TdmSQLite;
 class TMainHost;
 
-class TfPlan : public QObject {
+class TfPlan : public TPanel {
     Q_OBJECT
 public:
     // The largest pledge money accepted. Twelve digits keep every amount and
@@ -78,11 +79,8 @@ private:
 
     void SetModifiedToTrue(const QString &senderName);
     void RefreshDebtReduction();
-    void AddLogLine(const QString &line);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    TdmSQLite &m_db;
-    TMainHost *m_host;
     int FRowID = 0;
     QList<QMetaObject::Connection> m_handlers;
     // The values last loaded or stored, so that leaving a control unchanged

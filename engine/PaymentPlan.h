@@ -11,10 +11,8 @@
 // arrOneOffs and arrDebts, then calls TPaymentRecEngine::InitializeWorkArrays; the
 // simulations never see the database.
 
-/// ORDER BY clauses for the debts, by sort index: 0 Avalanche, 1 Snowball, 2 Custom.
-/// The engine always reads the debts with index 2, ascending Priority.
-inline constexpr std::array<std::string_view, 3> DebtSortClauses{"Avalanche DESC", "Snowball DESC", "Priority"};
-inline constexpr int PrioritySortIndex = 2;
+/// The engine always reads the debts with PrioritySortIndex, ascending Priority.
+#include "db/SortClauses.h"
 
 struct TOneOffs {
     std::chrono::year_month_day OneOffDate{};

@@ -2,7 +2,7 @@
 
 #include "engine/CalendarDate.h"
 #include "engine/MonthTexts.h"
-#include "store/Db.h"
+#include "db/Db.h"
 
 #include <cmath>
 

@@ -1,9 +1,8 @@
 #include "engine/TPaymentRec.h"
 
-#include "app/TAppinfo.h"
 #include "engine/CalendarDate.h"
 #include "engine/TEngineLog.h"
-#include "store/Db.h"
+#include "db/Db.h"
 
 #include <QElapsedTimer>
 
@@ -188,14 +187,14 @@ void TPaymentRec::WriteKXPayments(const TPaymentPlan &plan)
     tx.commit();
 }
 
-void TPaymentRec::btnMinimumPaymentsClick()
+void TPaymentRec::btnMinimumPaymentsClick(int minPmtAllowed)
 {
     QElapsedTimer sw;
     if (m_log)
         sw.start();
     TPaymentPlan plan;
     ReadPaymentPlan(plan, PrioritySortIndex);
-    const TMinPmtArray rows = m_engine.MinimumPaymentSchedule(plan.arrDebts, plan.StartDate, TAppinfo::GetMinPmtAllowed());
+    const TMinPmtArray rows = m_engine.MinimumPaymentSchedule(plan.arrDebts, plan.StartDate, minPmtAllowed);
     if (m_log) {
         log(QStringLiteral("Calculations took %1 miliseconds").arg(sw.elapsed()));
         sw.restart();
@@ -226,13 +225,13 @@ void TPaymentRec::btnKorvoPaymentsClick()
         log(QStringLiteral("Database writes took %1 ms").arg(sw.elapsed()));
 }
 
-void TPaymentRec::btnDateFinderClick()
+double TPaymentRec::DateFinder(int months)
 {
     TPaymentPlan plan;
     LoadPaymentPlan(plan, PrioritySortIndex);
-    const TDateFinderResult r = m_engine.DateFinderSearch(plan, TAppinfo::DateFinderMonths);
-    TAppinfo::DateFinderPledgeMoney = r.PledgeMoney;
+    const TDateFinderResult r = m_engine.DateFinderSearch(plan, months);
     WriteKXPayments(plan);
+    return r.PledgeMoney;
 }
 
 std::chrono::year_month_day TPaymentRec::KorvoStartDate()

@@ -27,13 +27,14 @@ public:
     void WriteMinPayments(const TMinPmtArray &rows);
     void WriteKXPayments(const TPaymentPlan &plan);
 
-    // The minimum-payment refresh: load, compute, write.
-    void btnMinimumPaymentsClick();
+    // The minimum-payment refresh: load, compute, write. No debt pays less
+    // than the minimum payment allowed.
+    void btnMinimumPaymentsClick(int minPmtAllowed);
     // The accelerated refresh: load, compute with the plan's own pledge, write.
     void btnKorvoPaymentsClick();
-    // Date Finder: reads TAppinfo::DateFinderMonths, stores the amount found in
-    // TAppinfo::DateFinderPledgeMoney and writes the plan it gives.
-    void btnDateFinderClick();
+    // Date Finder: the pledge money that pays everything off within `months`;
+    // writes the plan it gives and returns the amount.
+    double DateFinder(int months);
 
     std::chrono::year_month_day KorvoStartDate();
     int KorvoMonthsNoPledgeMoney();

@@ -1,6 +1,6 @@
 // The "config.ini" reader: any file content reads without fault, integers
 // come back only when they fit, and a written value reads back after saving.
-#include "app/IniFile.h"
+#include "base/IniFile.h"
 #include "fuzz/FuzzText.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 // Tracked links and URL encoding: any text gives a well-formed address that
 // decodes back to the text, and the query lands before any fragment.
-#include "app/Links.h"
+#include "base/Links.h"
 #include "fuzz/FuzzText.h"
 
 #include <QByteArray>

@@ -1,5 +1,7 @@
 #include "reports/ChartPainter.h"
 
+#include "reports/ReportFormat.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -214,18 +216,7 @@ DonutTry layoutDonutAt(const QRectF &area, const std::vector<TChartItem> &items,
 
 QString FormatThousands(double value)
 {
-    if (!std::isfinite(value))
-        return QStringLiteral("0");
-    const double r = std::round(value);
-    if (std::fabs(r) >= 1e18)
-        return QString::number(r, 'f', 0);
-    long long n = (long long)r;
-    const bool negative = n < 0;
-    unsigned long long u = negative ? 0ULL - (unsigned long long)n : (unsigned long long)n;
-    QString digits = QString::number(u);
-    for (int i = int(digits.size()) - 3; i > 0; i -= 3)
-        digits.insert(i, u',');
-    return negative ? u'-' + digits : digits;
+    return FormatNumber(value, 0);
 }
 
 double NiceAxisStep(double range, int ticks)

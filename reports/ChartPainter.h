@@ -12,6 +12,16 @@
 
 class QPainter;
 
+// The colours of the payoff figures, the same on the page and on paper.
+namespace ChartColors {
+inline const QColor DarkGray(0xA9, 0xA9, 0xA9);   // minimum payments
+inline const QColor SteelBlue(0x46, 0x82, 0xB4);
+inline const QColor SeaGreen(0x2E, 0x8B, 0x57);   // savings
+inline const QColor DarkGreen(0x00, 0x64, 0x00);
+inline const QColor Orange(0xF5, 0x77, 0x07);     // debt
+inline const QColor YourPlan(0x3E, 0x7A, 0xA7);   // the accelerated plan
+} // namespace ChartColors
+
 struct TChartItem {
     QString label;
     double value = 0;
@@ -100,7 +110,7 @@ TBarChartLayout LayoutBarChart(const QRectF &area, const std::vector<TChartItem>
 // past its neighbours rather than being cut.
 void PaintBarChart(QPainter &p, const QRectF &area, const std::vector<TChartItem> &bars, const TBarChartStyle &style);
 
-// "#,##0": whole number, halves away from zero, comma thousands separators.
+// "#,##0": FormatNumber(value, 0) of ReportFormat.h.
 QString FormatThousands(double value);
 
 // A "nice" axis step (1, 2 or 5 times a power of ten) for about `ticks` steps.

@@ -1,6 +1,6 @@
 #include "reports/ReportBands.h"
 
-#include "app/TAppinfo.h"
+#include "base/Product.h"
 #include "reports/ReportFormat.h"
 
 #include <QPainter>
@@ -36,23 +36,28 @@ void AddPrintDate(TReportBand &band, const QDate &printDate, const QRectF &label
                                      Qt::AlignRight | Qt::AlignTop));
 }
 
-TReportBand SharedHeaderBand(const QString &titlePrefix, const TReportTitle &title, const QDate &printDate,
-                             double width, double labelX, double valueX)
+TReportObject &AddLogoAndTitle(TReportBand &band, const QString &title, double titleWidth)
 {
-    TReportBand b;
-    b.height = 32;
     TReportObject logo;
     logo.kind = TReportObject::Picture;
     logo.name = QStringLiteral("picLogo");
     logo.rect = QRectF(0, 0, 8.5, 8.5);
     logo.picture = ReportLogo();
-    b.add(logo);
-    TReportObject &t = b.add(TReportObject::MakeText(QStringLiteral("rtTitle"), QRectF(8.5, 0, width - 8.5, 9),
-                                                     titlePrefix + title.PlanName(), 16,
-                                                     Qt::AlignLeft | Qt::AlignVCenter));
+    band.add(logo);
+    TReportObject &t = band.add(TReportObject::MakeText(QStringLiteral("rtTitle"), QRectF(8.5, 0, titleWidth, 9), title, 16,
+                                                        Qt::AlignLeft | Qt::AlignVCenter));
     t.bold = true;
     // A long plan name: a smaller title, then cut short before the edge.
     t.minFontSize = 12;
+    return t;
+}
+
+TReportBand SharedHeaderBand(const QString &titlePrefix, const TReportTitle &title, const QDate &printDate,
+                             double width, double labelX, double valueX)
+{
+    TReportBand b;
+    b.height = 32;
+    AddLogoAndTitle(b, titlePrefix + title.PlanName(), width - 8.5);
     const struct {
         const char *label, *name;
         QString value;
@@ -84,7 +89,7 @@ TReportBand SharedPageFooterBand(const QDate &printDate, double width)
                                   QStringLiteral("Copyright \u00A9 2019-%1 Talmaro. All rights reserved.")
                                       .arg(printDate.year()),
                                   8, Qt::AlignLeft | Qt::AlignBottom));
-    QString site = QString::fromLatin1(TAppinfo::WebSiteUrl);
+    QString site = QString::fromLatin1(Product::WebSiteUrl);
     site.remove(QStringLiteral("https://"));
     if (site.endsWith(u'/'))
         site.chop(1);

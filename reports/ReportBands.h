@@ -14,6 +14,10 @@ QString ReportTitlePrefix(const QString &caption);
 // The application's logo for the top left corner of a report.
 QImage ReportLogo();
 
+// The logo in the top left corner and the bold title beside it, `titleWidth`
+// wide. Returns the title.
+TReportObject &AddLogoAndTitle(TReportBand &band, const QString &title, double titleWidth);
+
 // The header of the summary and monthly reports: title, start month,
 // strategy, pledge money and the print date. 32 mm high.
 TReportBand SharedHeaderBand(const QString &titlePrefix, const TReportTitle &title, const QDate &printDate,

@@ -2,7 +2,8 @@
 
 #include "reports/ReportBands.h"
 #include "reports/ReportFormat.h"
-#include "store/Db.h"
+#include "db/Db.h"
+#include "store/WorkingPlan.h"
 
 namespace {
 
@@ -41,8 +42,7 @@ TCrossTabData TCrossTabReport::Read(Database &db, TCrossTabKind kind)
             row.Months[k] = st.getDouble(2 + k);
         d.rows.push_back(std::move(row));
     }
-    const QVariant total = db.scalar(QStringLiteral("SELECT SUM(Balance) as TotalBalance FROM Debts"));
-    d.TotalBalance = total.isNull() ? 0 : total.toDouble();
+    d.TotalBalance = WorkingPlan(db).TotalBalance();
     return d;
 }
 

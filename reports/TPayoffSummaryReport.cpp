@@ -3,7 +3,7 @@
 #include "engine/MonthTexts.h"
 #include "reports/ReportBands.h"
 #include "reports/ReportFormat.h"
-#include "store/Db.h"
+#include "db/Db.h"
 
 namespace {
 

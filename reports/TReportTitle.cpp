@@ -1,7 +1,7 @@
 #include "reports/TReportTitle.h"
 
 #include "reports/ReportFormat.h"
-#include "store/Db.h"
+#include "db/Db.h"
 
 TReportTitle::TReportTitle(const TReportTitleData &data)
     : FPlanName(data.PlanName), FStartDate(data.StartDate), FStrategy(data.Strategy), FPledgeMoney(data.PledgeMoney)

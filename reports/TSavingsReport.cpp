@@ -5,14 +5,16 @@
 #include "engine/TDebtReduction.h"
 #include "reports/ReportBands.h"
 #include "reports/ReportFormat.h"
-#include "store/Db.h"
+#include "reports/TReportTitle.h"
+#include "db/Db.h"
 
 #include <stdexcept>
 
 namespace {
 
-const QColor kDarkGray(0xA9, 0xA9, 0xA9), kSteelBlue(0x46, 0x82, 0xB4), kSeaGreen(0x2E, 0x8B, 0x57),
-    kDarkGreen(0x00, 0x64, 0x00), kWhiteSmoke(0xF5, 0xF5, 0xF5);
+const QColor &kDarkGray = ChartColors::DarkGray, &kSteelBlue = ChartColors::SteelBlue,
+             &kSeaGreen = ChartColors::SeaGreen, &kDarkGreen = ChartColors::DarkGreen;
+const QColor kWhiteSmoke(0xF5, 0xF5, 0xF5);
 
 int plainInteger(const QString &text, const char *label)
 {
@@ -49,7 +51,7 @@ TReportObject barChart(const QString &name, const QRectF &rect, const QString &t
     o.name = name;
     o.rect = rect;
     o.chart = {{QStringLiteral("Min Pmt"), labelValue(minText), kDarkGray},
-               {QStringLiteral("Your Plan"), labelValue(planText), QColor(0x3E, 0x7A, 0xA7)}};
+               {QStringLiteral("Your Plan"), labelValue(planText), ChartColors::YourPlan}};
     o.barStyle.title = title;
     o.barStyle.titleFont = chartFont(24, true);
     // 16 pt names overlap under two bars 55 mm wide; 12 pt fits them.
@@ -64,13 +66,11 @@ TReportObject barChart(const QString &name, const QRectF &rect, const QString &t
 TSavingsReportValues TSavingsReport::ValuesFromDb(Database &db)
 {
     TSavingsReportValues v;
-    Statement st(db, QStringLiteral("SELECT PlanName, StartDate, Strategy, PledgeMoney FROM Plan LIMIT 1"));
-    if (st.step()) {
-        v.PlanName = st.getText(0);
-        v.StartMonth = FormatMonthYear(QDate::fromString(st.getText(1).left(10), Qt::ISODate));
-        v.Strategy = st.getText(2);
-        v.PledgeMoney = FormatShortest(st.getDouble(3));
-    }
+    const TReportTitle title(ReadReportTitleData(db));
+    v.PlanName = title.PlanName();
+    v.StartMonth = title.StartMonth();
+    v.Strategy = title.Strategy();
+    v.PledgeMoney = FormatShortest(title.PledgeMoney());
     const TDebtReduction r(db);
     v.R2C2 = v.R3C2 = QString::number(r.DebtCount());
     v.R2C3 = v.R3C3 = FormatThousands(r.TotalDebt());
@@ -95,17 +95,7 @@ TReport TSavingsReport::Build(const TSavingsReportValues &v, const QDate &printD
     TReportBand &b = r.pageHeader;
     b.height = 177.7;
 
-    TReportObject logo;
-    logo.kind = TReportObject::Picture;
-    logo.name = QStringLiteral("picLogo");
-    logo.rect = QRectF(0, 0, 8.5, 8.5);
-    logo.picture = ReportLogo();
-    b.add(logo);
-    TReportObject &title = b.add(TReportObject::MakeText(QStringLiteral("rtTitle"), QRectF(8.5, 0, 250, 9),
-                                                         QStringLiteral("  Payoff Savings Report: ") + v.PlanName, 16,
-                                                         Qt::AlignLeft | Qt::AlignVCenter));
-    title.bold = true;
-    title.minFontSize = 12;
+    AddLogoAndTitle(b, QStringLiteral("  Payoff Savings Report: ") + v.PlanName, 250);
     b.add(TReportObject::MakeText(QString(), QRectF(0, 10, 28, 5), QStringLiteral("Start Month:")));
     b.add(TReportObject::MakeText(QStringLiteral("rtStartMonth"), QRectF(30, 10, 30, 5), v.StartMonth));
     b.add(TReportObject::MakeText(QStringLiteral("bgStrategy"), QRectF(0, 15, 60, 5), QString())).fill = kWhiteSmoke;
@@ -172,9 +162,9 @@ TReport TSavingsReport::Build(const TSavingsReportValues &v, const QDate &printD
     donut.kind = TReportObject::Donut;
     donut.name = QStringLiteral("Chart1");
     donut.rect = QRectF(1, 57.7, 120, 120);
-    donut.chart = {{QStringLiteral("Debt"), labelValue(v.R3C3), QColor(0xF5, 0x77, 0x07)},
+    donut.chart = {{QStringLiteral("Debt"), labelValue(v.R3C3), ChartColors::Orange},
                    {QStringLiteral("Savings"), labelValue(v.R4C4), kSeaGreen},
-                   {QStringLiteral("Interest"), labelValue(v.R3C4), QColor(0x3E, 0x7A, 0xA7)}};
+                   {QStringLiteral("Interest"), labelValue(v.R3C4), ChartColors::YourPlan}};
     donut.donutStyle.holeRatio = 0.4;
     donut.donutStyle.startAngle = 90;
     donut.donutStyle.labelFont = chartFont(12, true);

@@ -35,16 +35,7 @@ TReport TWorksheetReport::Build(const QDate &printDate)
 
     TReportBand &t = r.reportTitle;
     t.height = 48.8;
-    TReportObject logo;
-    logo.kind = TReportObject::Picture;
-    logo.name = QStringLiteral("picLogo");
-    logo.rect = QRectF(0, 0, 8.5, 8.5);
-    logo.picture = ReportLogo();
-    t.add(logo);
-    TReportObject &title = t.add(TReportObject::MakeText(QStringLiteral("rtTitle"), QRectF(8.5, 0, 67, 9),
-                                                         QStringLiteral(" Data Entry Worksheet"), 16,
-                                                         Qt::AlignLeft | Qt::AlignVCenter));
-    title.bold = true;
+    AddLogoAndTitle(t, QStringLiteral(" Data Entry Worksheet"), 67);
     t.add(box(144, 4, 51, 7, QStringLiteral("Date"), Qt::AlignLeft | Qt::AlignTop));
     t.add(label(0, 15.5, 34, 6, "Start Month:", true));
     const char *const months[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",

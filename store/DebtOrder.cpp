@@ -1,20 +1,25 @@
 #include "store/DebtOrder.h"
 
-#include "app/TAppinfo.h"
-#include "store/Db.h"
+#include "db/Db.h"
+#include "db/SortClauses.h"
+
+namespace {
+
+QString clauseText(int index)
+{
+    const std::string_view c = DebtSortClauses[index];
+    return QString::fromLatin1(c.data(), qsizetype(c.size()));
+}
+
+} // namespace
 
 QString SortClauseForStrategy(const QString &AStrategy)
 {
     if (AStrategy == QLatin1String("Avalanche"))
-        return QStringLiteral("Avalanche DESC");
+        return clauseText(AvalancheSortIndex);
     if (AStrategy == QLatin1String("Snowball"))
-        return QStringLiteral("Snowball DESC");
-    return QStringLiteral("Priority");
-}
-
-void SetPlanSortFromStrategy(const QString &AStrategy)
-{
-    TAppinfo::SetPlanSort(SortClauseForStrategy(AStrategy));
+        return clauseText(SnowballSortIndex);
+    return clauseText(PrioritySortIndex);
 }
 
 void RenumberDebts(Database &db, const QString &planSort)
@@ -35,8 +40,9 @@ void RenumberDebts(Database &db, const QString &planSort)
     tx.commit();
 }
 
-void SortWorkingDebts(Database &db)
+QString SortWorkingDebts(Database &db)
 {
-    SetPlanSortFromStrategy(db.scalar(QStringLiteral("SELECT Strategy FROM Plan")).toString());
-    RenumberDebts(db, TAppinfo::GetPlanSort());
+    const QString sort = SortClauseForStrategy(db.scalar(QStringLiteral("SELECT Strategy FROM Plan")).toString());
+    RenumberDebts(db, sort);
+    return sort;
 }

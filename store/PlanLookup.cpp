@@ -1,6 +1,6 @@
 #include "store/PlanLookup.h"
 
-#include "store/Db.h"
+#include "db/Db.h"
 
 #include <QList>
 #include <QStringList>

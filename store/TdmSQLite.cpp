@@ -1,7 +1,6 @@
 #include "store/TdmSQLite.h"
 
-#include "app/Clock.h"
-#include "app/TAppinfo.h"
+#include "base/Clock.h"
 #include "store/WorkingPlan.h"
 
 TdmSQLite::TdmSQLite(const QString &databasePath)
@@ -39,7 +38,6 @@ QString TdmSQLite::SQLDateText(const QDate &date)
 void TdmSQLite::InitializeNewPlan()
 {
     WorkingPlan(m_db).New();
-    TAppinfo::SetPlanModified(false);
 }
 
 void TdmSQLite::CopyPlanFromHist(int PlanID)

@@ -2,7 +2,7 @@
 // Owner of the one database connection and of the operations that move a plan
 // between the working tables and the history of saved plans.
 
-#include "store/Db.h"
+#include "db/Db.h"
 
 #include <QDate>
 #include <QString>

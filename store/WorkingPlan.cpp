@@ -1,7 +1,7 @@
 #include "store/WorkingPlan.h"
 
 #include "engine/Money.h"
-#include "store/Db.h"
+#include "db/Db.h"
 #include "store/DebtOrder.h"
 
 #include <QLocale>

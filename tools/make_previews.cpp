@@ -1,7 +1,6 @@
 // Renders the six preview pictures of the Reports tab from the Sample 2 plan
 // of the template database, with the report renderer itself.
 // Usage: make_previews TEMPLATE_DB OUTDIR  (see scripts/make_previews.sh)
-#include "app/TAppinfo.h"
 #include "engine/TPaymentRec.h"
 #include "reports/TReportCatalog.h"
 #include "reports/TReportPainter.h"
@@ -26,11 +25,10 @@ int main(int argc, char **argv)
     try {
         TdmSQLite dm(QString::fromLocal8Bit(argv[1]), TdmSQLite::PrivateCopy{});
         Database &db = dm.conSQLite();
-        TAppinfo::SetMinPmtAllowed(25);
         dm.CopyPlanFromHist(SavedPlanId(db, QStringLiteral("Sample 2")));
         SortWorkingDebts(db);
         TPaymentRec rec(db);
-        rec.btnMinimumPaymentsClick();
+        rec.btnMinimumPaymentsClick(25);
         rec.btnKorvoPaymentsClick();
 
         // A fixed print date keeps the pictures the same from one run to the next.

@@ -2,8 +2,8 @@
 // themes, as a newcomer would see it.
 // Usage: screenshots OUTPUT_FOLDER [FONT_FAMILY POINT_SIZE]
 // The font stands in for another desktop's UI font (KDE, GNOME).
-#include "app/TdmImages.h"
-#include "app/TAppinfo.h"
+#include "widgets/TdmImages.h"
+#include "settings/TAppinfo.h"
 #include "app/TfMain.h"
 #include "store/PlanLookup.h"
 #include "store/TdmSQLite.h"

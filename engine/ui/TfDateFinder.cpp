@@ -1,8 +1,8 @@
 #include "engine/ui/TfDateFinder.h"
 
-#include "app/TAppinfo.h"
-#include "app/SlotGuard.h"
-#include "app/TdmImages.h"
+#include "settings/TAppinfo.h"
+#include "widgets/SlotGuard.h"
+#include "widgets/TdmImages.h"
 #include "engine/CalendarDate.h"
 #include "engine/ui/TfPaymentRec.h"
 

@@ -1,6 +1,6 @@
 #include "engine/ui/TfDebtReduction.h"
 
-#include "app/TAppinfo.h"
+#include "settings/TAppinfo.h"
 #include "engine/ui/TChartView.h"
 #include "engine/ui/TfPaymentRec.h"
 #include "reports/ChartPainter.h"
@@ -22,12 +22,12 @@
 
 namespace {
 
-const QColor kDarkGrey(0xA9, 0xA9, 0xA9);
-const QColor kSteelBlue(0x46, 0x82, 0xB4);
-const QColor kSeaGreen(0x2E, 0x8B, 0x57);
-const QColor kDarkGreen(0x00, 0x64, 0x00);
-const QColor kOrange(0xF5, 0x77, 0x07);
-const QColor kYourPlan(0x3E, 0x7A, 0xA7);
+const QColor &kDarkGrey = ChartColors::DarkGray;
+const QColor &kSteelBlue = ChartColors::SteelBlue;
+const QColor &kSeaGreen = ChartColors::SeaGreen;
+const QColor &kDarkGreen = ChartColors::DarkGreen;
+const QColor &kOrange = ChartColors::Orange;
+const QColor &kYourPlan = ChartColors::YourPlan;
 
 constexpr int kRowHeight = 19;
 // Column widths of the top block at the design's font; the widths are

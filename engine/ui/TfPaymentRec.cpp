@@ -1,6 +1,7 @@
 #include "engine/ui/TfPaymentRec.h"
 
-#include "app/SlotGuard.h"
+#include "widgets/SlotGuard.h"
+#include "settings/TAppinfo.h"
 #include "store/TdmSQLite.h"
 
 #include <QHBoxLayout>
@@ -51,12 +52,17 @@ void TfPaymentRec::btnMinimumPaymentsClick()
 {
     // The minimum-payment refresh starts a fresh log.
     memLog->clear();
-    m_rec.btnMinimumPaymentsClick();
+    m_rec.btnMinimumPaymentsClick(TAppinfo::GetMinPmtAllowed());
 }
 
 void TfPaymentRec::btnKorvoPaymentsClick()
 {
     m_rec.btnKorvoPaymentsClick();
+}
+
+void TfPaymentRec::btnDateFinderClick()
+{
+    TAppinfo::DateFinderPledgeMoney = m_rec.DateFinder(TAppinfo::DateFinderMonths);
 }
 
 void TfPaymentRec::AddLogLine(const QString &line)

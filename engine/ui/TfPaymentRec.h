@@ -33,6 +33,9 @@ public:
 
     void btnMinimumPaymentsClick();
     void btnKorvoPaymentsClick();
+    // The Date Finder search for TAppinfo::DateFinderMonths; the amount found
+    // goes to TAppinfo::DateFinderPledgeMoney.
+    void btnDateFinderClick();
 
     void AddLogLine(const QString &line) override;
 

@@ -1,9 +1,9 @@
 #include "reports/ui/TReportPreview.h"
 
-#include "app/MsgDialogs.h"
-#include "app/SlotGuard.h"
-#include "app/TAppinfo.h"
-#include "app/TitleBar.h"
+#include "widgets/MsgDialogs.h"
+#include "widgets/SlotGuard.h"
+#include "settings/TAppinfo.h"
+#include "widgets/TitleBar.h"
 #include "reports/TReportPainter.h"
 
 #include <QAction>

@@ -1,15 +1,12 @@
 #include "reports/ui/TfReports.h"
 
-#include "app/Clock.h"
-#include "app/MsgDialogs.h"
-#include "app/TAppinfo.h"
-#include "app/TMainHost.h"
+#include "base/Clock.h"
+#include "widgets/MsgDialogs.h"
+#include "settings/TAppinfo.h"
+#include "widgets/TMainHost.h"
 #include "reports/ReportBands.h"
-#include "reports/ReportFormat.h"
-#include "reports/TCrossTabReport.h"
 #include "reports/ui/TReportPreview.h"
 #include "store/TdmSQLite.h"
-#include "store/WorkingPlan.h"
 
 #include <QDir>
 #include <QEvent>
@@ -30,24 +27,12 @@ namespace {
 const char *const kPreviewByTag[7] = {nullptr,      "Image2.png", "Image1.png", "Image3.png",
                                       "Image4.png", "Image5.png", "Image6.png"};
 
-bool isMonthCell(const QString &name)
-{
-    static const QStringList months = {QStringLiteral("Jan"), QStringLiteral("Feb"), QStringLiteral("Mar"),
-                                       QStringLiteral("Apr"), QStringLiteral("May"), QStringLiteral("Jun"),
-                                       QStringLiteral("Jul"), QStringLiteral("Aug"), QStringLiteral("Sep"),
-                                       QStringLiteral("Oct"), QStringLiteral("Nov"), QStringLiteral("Dec")};
-    return name.size() == 5 && (name.startsWith(QLatin1String("md")) || name.startsWith(QLatin1String("gf")))
-           && months.contains(name.mid(2));
-}
-
 } // namespace
 
 TfReports::TfReports(TdmSQLite &db, TMainHost *host, QObject *parent)
-    : QObject(parent), m_db(db), m_host(host)
+    : TPanel(db, host, "fReports", "fReports", parent)
 {
-    setObjectName(QStringLiteral("fReports"));
-    lytReports = new QWidget;
-    lytReports->setObjectName(QStringLiteral("lytReports"));
+    lytReports = CreateContent("lytReports");
     auto *row = new QHBoxLayout(lytReports);
 
     PreviewArea = new QWidget(lytReports);
@@ -104,10 +89,7 @@ TfReports::TfReports(TdmSQLite &db, TMainHost *host, QObject *parent)
     UpdateInstructionTextAppearance();
 }
 
-TfReports::~TfReports()
-{
-    delete lytReports;
-}
+TfReports::~TfReports() = default;
 
 void TfReports::UpdateInstructionTextAppearance()
 {
@@ -187,33 +169,6 @@ void TfReports::SetReportName(const QString &caption)
     FReportName = ReportTitlePrefix(caption);
 }
 
-TReportTitleData TfReports::ReadReportTitleData()
-{
-    return ::ReadReportTitleData(m_db.conSQLite());
-}
-
-void TfReports::FillReportHeader(TReportDocument &doc, bool applyMonthFontSize)
-{
-    const TReportTitle title(ReadReportTitleData());
-    double monthSize = 0;
-    if (applyMonthFontSize) {
-        monthSize = TCrossTabReport::MonthFontSize(WorkingPlan(m_db.conSQLite()).TotalBalance());
-    }
-    for (TReportPage &page : doc.pages)
-        for (TReportObject &o : page.objects) {
-            if (applyMonthFontSize && isMonthCell(o.name))
-                o.fontSize = monthSize;
-            if (o.name == QLatin1String("rtTitle"))
-                o.text = FReportName + title.PlanName();
-            else if (o.name == QLatin1String("rtStartMonth"))
-                o.text = title.StartMonth();
-            else if (o.name == QLatin1String("rtStrategy"))
-                o.text = title.Strategy();
-            else if (o.name == QLatin1String("rtPledgeMoney"))
-                o.text = FormatShortest(title.PledgeMoney());
-        }
-}
-
 void TfReports::produce(TReportKind kind, QPushButton *button)
 {
     try {
@@ -223,9 +178,9 @@ void TfReports::produce(TReportKind kind, QPushButton *button)
         std::optional<TSavingsReportValues> savings;
         if (kind == TReportKind::Savings && OnSavingsValues)
             savings = OnSavingsValues();
-        TReportDocument doc = TReportCatalog::Produce(kind, m_db.conSQLite(), Clock::Today(), savings);
-        if (sharedHeader)
-            FillReportHeader(doc, kind != TReportKind::Summary);
+        // The catalogue lays out the header and the month cells from the
+        // working plan already.
+        const TReportDocument doc = TReportCatalog::Produce(kind, m_db.conSQLite(), Clock::Today(), savings);
         const QString title = TReportCatalog::Caption(kind);
         if (OnShowPreview) {
             OnShowPreview(doc, title);

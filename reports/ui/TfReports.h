@@ -5,6 +5,7 @@
 #include "reports/TReportCatalog.h"
 #include "reports/TReportTitle.h"
 #include "reports/TSavingsReport.h"
+#include "widgets/TPanel.h"
 
 #include <QObject>
 
@@ -17,7 +18,7 @@ class QWidget;
 class TdmSQLite;
 class TMainHost;
 
-class TfReports : public QObject {
+class TfReports : public TPanel {
     Q_OBJECT
 public:
     TfReports(TdmSQLite &db, TMainHost *host, QObject *parent = nullptr);
@@ -56,10 +57,6 @@ public:
 
     void SetReportName(const QString &caption);
     QString ReportName() const { return FReportName; }
-    TReportTitleData ReadReportTitleData();
-    // Gives the header objects of a produced report their texts from the
-    // working plan and, when asked, the month cells their font size.
-    void FillReportHeader(TReportDocument &doc, bool applyMonthFontSize);
 
     void ShowPreviewImage(int tag);
     void FitPreviewImage();
@@ -72,7 +69,5 @@ private:
     void btnReportMouseEnter(QObject *sender);
     void btnReportMouseLeave();
 
-    TdmSQLite &m_db;
-    TMainHost *m_host;
     QString FReportName;
 };

@@ -1,9 +1,9 @@
 #include "store/ui/TfChooser.h"
 
-#include "app/MsgDialogs.h"
-#include "app/SlotGuard.h"
-#include "app/TAppinfo.h"
-#include "app/TdmImages.h"
+#include "widgets/MsgDialogs.h"
+#include "widgets/SlotGuard.h"
+#include "settings/TAppinfo.h"
+#include "widgets/TdmImages.h"
 #include "editing/GridHelpers.h"
 #include "editing/TSGToolTip.h"
 #include "store/TdmSQLite.h"

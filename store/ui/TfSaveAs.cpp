@@ -1,7 +1,7 @@
 #include "store/ui/TfSaveAs.h"
 
-#include "app/MsgDialogs.h"
-#include "app/TdmImages.h"
+#include "widgets/MsgDialogs.h"
+#include "widgets/TdmImages.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -1,5 +1,5 @@
-#include "app/IniFile.h"
-#include "app/TAppinfo.h"
+#include "base/IniFile.h"
+#include "settings/TAppinfo.h"
 
 #include <QDir>
 #include <QFile>
@@ -227,6 +227,16 @@ TEST_F(ConfigTest, SavingKeepsOrderAndUnknownKeysAndSkipsPositionWhenMaximised)
     w.maximized = false;
     TAppinfo::SaveConfigSettings(w);
     EXPECT_TRUE(ini().contains(QStringLiteral("Top=100\r\nLeft=40\r\nHeight=547\r\nWidth=974\r\nIntMax=0\r\n")));
+}
+
+// The window keeps the debt order of the strategy it shows.
+TEST(PlanSort, FollowsTheStrategyShown)
+{
+    for (const auto &[strategy, clause] : {std::pair{"Snowball", "Snowball DESC"}, std::pair{"Avalanche", "Avalanche DESC"},
+                                           std::pair{"Custom", "Priority"}}) {
+        TAppinfo::SetPlanSortFromStrategy(QString::fromLatin1(strategy));
+        EXPECT_EQ(TAppinfo::GetPlanSort(), QString::fromLatin1(clause)) << strategy;
+    }
 }
 
 TEST(IniFile, IntegerParsing)

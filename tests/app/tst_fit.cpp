@@ -4,7 +4,7 @@
 #include "FitCheck.h"
 #include "UiFixture.h"
 
-#include "app/TdmImages.h"
+#include "widgets/TdmImages.h"
 #include "app/TfAbout.h"
 #include "app/TfAboutNew.h"
 #include "app/TfMain.h"

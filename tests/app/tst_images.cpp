@@ -1,6 +1,6 @@
 // The image module: every list entry draws something at both list sizes, the
 // lists have the lengths the windows index into, and bad indices are harmless.
-#include "app/TdmImages.h"
+#include "widgets/TdmImages.h"
 
 #include <QDir>
 #include <QGuiApplication>

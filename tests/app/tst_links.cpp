@@ -1,6 +1,6 @@
 // Tracked links, URL encoding, the support mail and the help topics.
-#include "app/Links.h"
-#include "app/TAppinfo.h"
+#include "base/Links.h"
+#include "settings/TAppinfo.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // closing.
 #include "UiFixture.h"
 
-#include "app/TdmImages.h"
+#include "widgets/TdmImages.h"
 #include "app/TfAboutNew.h"
 #include "app/TfMain.h"
-#include "app/UrlOpener.h"
+#include "widgets/UrlOpener.h"
 #include "editing/TSGToolTip.h"
 #include "editing/TfDebts.h"
 #include "editing/TfOneoffs.h"

@@ -1,5 +1,5 @@
 // The message boxes and the single-instance hand-over, with real widgets.
-#include "app/MsgDialogs.h"
+#include "widgets/MsgDialogs.h"
 #include "app/SingleInstance.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // Runs the real program as a person would start it, on a private data folder.
 #include "app/SingleInstance.h"
-#include "store/Db.h"
+#include "db/Db.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "UiFixture.h"
 
-#include "app/TdmImages.h"
+#include "widgets/TdmImages.h"
 #include "editing/TfDebts.h"
 #include "store/DebtOrder.h"
 
@@ -115,7 +115,7 @@ class Test_debts : public QObject {
         host->onStrategyToCustom = [this] {
             if (TAppinfo::GetPlanSort() == QLatin1String("Priority"))
                 return;
-            SetPlanSortFromStrategy(QStringLiteral("Custom"));
+            TAppinfo::SetPlanSortFromStrategy(QStringLiteral("Custom"));
             d->RefreshDebtGridWithData();
             host->SetDebtsTabActive();
         };
@@ -347,7 +347,7 @@ private slots:
         d->GridCellClick(TfDebts::colEdit, 0);
         QCOMPARE(d->RowID(), 1);
         // A strategy change elsewhere refreshes the list.
-        SetPlanSortFromStrategy(QStringLiteral("Snowball"));
+        TAppinfo::SetPlanSortFromStrategy(QStringLiteral("Snowball"));
         d->RefreshDebtGridWithData();
         QCOMPARE(d->RowID(), 0);
         QCOMPARE(d->btnAddUpdate->toolTip(), QStringLiteral("Add"));
@@ -396,7 +396,7 @@ private slots:
     {
         QFETCH(int, answer);
         QFETCH(QStringList, remaining);
-        SetPlanSortFromStrategy(QStringLiteral("Custom"));
+        TAppinfo::SetPlanSortFromStrategy(QStringLiteral("Custom"));
         for (const char *n : {"A", "B", "C"})
             addDebtSql(QStringLiteral("Loan"), QString::fromLatin1(n), 5, 1000, 100);
         d->RefreshDebtGridWithData();
@@ -445,7 +445,7 @@ private slots:
     {
         QFETCH(QString, strategy);
         QFETCH(QStringList, order);
-        SetPlanSortFromStrategy(strategy);
+        TAppinfo::SetPlanSortFromStrategy(strategy);
         addDebtSql(QStringLiteral("Credit Card"), QStringLiteral("A"), 21, 1000, 30);
         addDebtSql(QStringLiteral("Credit Card"), QStringLiteral("B"), 19.8, 2000, 50);
         addDebtSql(QStringLiteral("Loan"), QStringLiteral("C"), 12.9, 500, 25);
@@ -484,7 +484,7 @@ private slots:
 
     void customKeepsStoredOrder()
     {
-        SetPlanSortFromStrategy(QStringLiteral("Custom"));
+        TAppinfo::SetPlanSortFromStrategy(QStringLiteral("Custom"));
         // Priorities out of rowid order, as a saved manual order may be.
         fx->db().execBatch(QStringLiteral(
             "INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment) VALUES (3, 'Loan', 'x', 30, 100, 50);"
@@ -556,7 +556,7 @@ private slots:
         QFETCH(int, selected);
 
         wirePlanPanel();
-        SetPlanSortFromStrategy(strategy);
+        TAppinfo::SetPlanSortFromStrategy(strategy);
         // Same order under every strategy: APR 0, payment shares falling.
         for (int i = 1; i <= 4; ++i)
             addDebtSql(QStringLiteral("Loan"), QStringLiteral("d%1").arg(i), 0, 1000, 500 - 100 * i);

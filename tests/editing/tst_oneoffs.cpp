@@ -1,16 +1,18 @@
 #include "UiFixture.h"
 
-#include "app/Clock.h"
-#include "app/TdmImages.h"
+#include "base/Clock.h"
+#include "widgets/TdmImages.h"
 #include "editing/TfOneoffs.h"
 
 #include <QApplication>
 #include <QDateEdit>
 #include <QLocale>
+#include <QPointer>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -51,6 +53,7 @@ private slots:
     void addKeepsSameDatesAndListsInDateOrder();
     void zeroAmountRefused();
     void failedWriteIsShownWhereItHappened();
+    void placedContentBelongsToTheWindow();
     void gridClicks_data();
     void gridClicks();
     void recomputeOnlyWithDebts_data();
@@ -183,6 +186,30 @@ void Test_oneoffs::failedWriteIsShownWhereItHappened()
     panel->btnAddUpdate->click();
     QCOMPARE(rows(), (Payments{{1, "2026-09-01", 1500}}));
     QVERIFY(TAppinfo::GetPlanModified());
+}
+
+void Test_oneoffs::placedContentBelongsToTheWindow()
+{
+    // The panel may go before or after the window it was placed in; the
+    // content goes with the window, and only once.
+    QPointer<QWidget> content = panel->lytOneoffs;
+    {
+        QWidget window;
+        (new QVBoxLayout(&window))->addWidget(panel->lytOneoffs);
+        panel.reset();
+        QVERIFY(content);
+        QCOMPARE(content->parentWidget(), &window);
+    }
+    QVERIFY(!content);
+
+    panel = std::make_unique<TfOneoffs>(*fx->dm, host.get());
+    content = panel->lytOneoffs;
+    {
+        QWidget window;
+        (new QVBoxLayout(&window))->addWidget(panel->lytOneoffs);
+    }
+    QVERIFY(!content);
+    panel.reset();
 }
 
 void Test_oneoffs::gridClicks_data()

@@ -1,7 +1,6 @@
 // The engine against the real template database: loading the working plan,
 // writing the result tables and reading the summary back.
 #include "../store/TestDb.h"
-#include "app/TAppinfo.h"
 #include "engine/CalendarDate.h"
 #include "engine/TDebtReduction.h"
 #include "engine/TPaymentRec.h"
@@ -23,7 +22,6 @@ class RefreshTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TAppinfo::SetMinPmtAllowed(25);
         dm = std::make_unique<TdmSQLite>(copy.path);
         db = &dm->conSQLite();
         rec = std::make_unique<TPaymentRec>(*db);
@@ -35,7 +33,7 @@ protected:
     }
     void refresh()
     {
-        rec->btnMinimumPaymentsClick();
+        rec->btnMinimumPaymentsClick(25);
         rec->btnKorvoPaymentsClick();
     }
     TemplateCopy copy;
@@ -112,9 +110,7 @@ TEST_F(RefreshTest, DateFinderStoresTheAmountAndItsSchedule)
     EXPECT_EQ(rec->KorvoStartDate(), year_month_day(year(2026), month(6), day(5)));
     const std::pair<int, double> cases[] = {{1, 11563}, {3, 3505}, {5, 1993}};
     for (const auto &[months, pledge] : cases) {
-        TAppinfo::DateFinderMonths = months;
-        rec->btnDateFinderClick();
-        EXPECT_EQ(TAppinfo::DateFinderPledgeMoney, pledge) << months;
+        EXPECT_EQ(rec->DateFinder(months), pledge) << months;
         EXPECT_LE(TDebtReduction(*db).MonthsKorvo(), months);
     }
 }

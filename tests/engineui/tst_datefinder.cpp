@@ -1,6 +1,6 @@
 #include "UiFixture.h"
 
-#include "app/TdmImages.h"
+#include "widgets/TdmImages.h"
 #include "engine/ui/TfDateFinder.h"
 #include "engine/ui/TfPaymentRec.h"
 #include "store/DebtOrder.h"
@@ -81,7 +81,7 @@ private slots:
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QCOMPARE(TAppinfo::DateFinderMonths, entry);
 
-        engine->Engine().btnDateFinderClick();
+        engine->btnDateFinderClick();
         QCOMPARE(TAppinfo::DateFinderPledgeMoney, pledge);
         QCOMPARE(fx->db().scalar(QStringLiteral("SELECT MAX(PaymentNumber) FROM tblKXPaymentsFromArray")).toInt(), entry);
     }

@@ -136,7 +136,7 @@ private slots:
         fx->db().execBatch(QStringLiteral("UPDATE Plan SET StartDate = '2027-01-31', PledgeMoney = 0;"
                                           "INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment)"
                                           " VALUES (1, 'Loan', 'Car', 6, 5000, 300);"));
-        SortWorkingDebts(fx->db());
+        TAppinfo::SetPlanSort(SortWorkingDebts(fx->db()));
         makePage();
         page->UpdateDataLabels();
         QCOMPARE(page->lblR2C5->text(), page->lblR3C5->text());

@@ -2,13 +2,13 @@
 // keys that close the box, the addresses the links hand over, and the modal
 // show-and-free cycle.
 #include "app/AboutWidgets.h"
-#include "app/Links.h"
-#include "app/TAppinfo.h"
-#include "app/TdmImages.h"
+#include "base/Links.h"
+#include "settings/TAppinfo.h"
+#include "widgets/TdmImages.h"
 #include "app/TfAbout.h"
 #include "app/TfAboutNew.h"
-#include "app/TitleBar.h"
-#include "app/UrlOpener.h"
+#include "widgets/TitleBar.h"
+#include "widgets/UrlOpener.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,6 +1,6 @@
 // The grid helpers: tooltip text, size, placement and shadow; the wheel that
 // walks rows; column width rules; the debts grid's header menu.
-#include "app/TdmImages.h"
+#include "widgets/TdmImages.h"
 #include "editing/GridHelpers.h"
 #include "editing/TSGToolTip.h"
 #include "editing/TfDebts.h"

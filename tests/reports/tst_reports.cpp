@@ -1,5 +1,5 @@
 // The report renderer and the six layouts, checked on the laid-out objects.
-#include "app/TAppinfo.h"
+#include "settings/TAppinfo.h"
 #include "engine/TPaymentRec.h"
 #include "reports/ReportBands.h"
 #include "reports/ReportFormat.h"
@@ -46,11 +46,10 @@ protected:
     {
         dm = new TdmSQLite(QStringLiteral(ORVESSA_TEMPLATE_DB), TdmSQLite::PrivateCopy{});
         Database &db = dm->conSQLite();
-        TAppinfo::SetMinPmtAllowed(25);
         dm->CopyPlanFromHist(SavedPlanId(db, QStringLiteral("Sample 2")));
         SortWorkingDebts(db);
         TPaymentRec rec(db);
-        rec.btnMinimumPaymentsClick();
+        rec.btnMinimumPaymentsClick(25);
         rec.btnKorvoPaymentsClick();
     }
     static void TearDownTestSuite()

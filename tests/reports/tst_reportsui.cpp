@@ -1,7 +1,7 @@
 // The Reports tab and the preview window, headless.
 #include "UiFixture.h"
 
-#include "app/Clock.h"
+#include "base/Clock.h"
 #include "engine/TPaymentRec.h"
 #include "reports/ui/TReportPreview.h"
 #include "reports/ui/TfReports.h"
@@ -258,7 +258,7 @@ private:
     {
         fx->dm->CopyPlanFromHist(2);
         TPaymentRec rec(fx->db());
-        rec.btnMinimumPaymentsClick();
+        rec.btnMinimumPaymentsClick(TAppinfo::GetMinPmtAllowed());
         rec.btnKorvoPaymentsClick();
     }
 

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include "store/Db.h"
+#include "db/Db.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "store/Db.h"
+#include "db/Db.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,5 +1,4 @@
 #include "TestDb.h"
-#include "app/TAppinfo.h"
 #include "store/DebtOrder.h"
 #include "store/TdmSQLite.h"
 
@@ -41,8 +40,6 @@ TEST(SortClause, StrategyMapping)
     EXPECT_EQ(SortClauseForStrategy(QStringLiteral("Snowball")), QStringLiteral("Snowball DESC"));
     for (const char *other : {"Custom", "avalanche", "Avalanche ", "", "Whatever"})
         EXPECT_EQ(SortClauseForStrategy(QString::fromUtf8(other)), QStringLiteral("Priority")) << other;
-    SetPlanSortFromStrategy(QStringLiteral("Snowball"));
-    EXPECT_EQ(TAppinfo::GetPlanSort(), QStringLiteral("Snowball DESC"));
 }
 
 TEST_F(DebtOrderTest, AvalancheKeyIsRatePlusPaymentRatio)

@@ -1,6 +1,5 @@
 #include "TestDb.h"
-#include "app/Clock.h"
-#include "app/TAppinfo.h"
+#include "base/Clock.h"
 #include "store/TdmSQLite.h"
 
 #include <QStringList>
@@ -27,7 +26,6 @@ protected:
     void SetUp() override
     {
         Clock::Override = [] { return QDate(2026, 12, 24); };
-        TAppinfo::SetPlanModified(true);
         dm = std::make_unique<TdmSQLite>(copy.path);
         db = &dm->conSQLite();
     }
@@ -47,7 +45,6 @@ protected:
 
 TEST_F(DmSQLiteTest, StartsWithANewEmptyWorkingPlan)
 {
-    EXPECT_FALSE(TAppinfo::GetPlanModified());
     EXPECT_EQ(rows(*db, QStringLiteral("SELECT rowid, PlanID, PlanName, Strategy, PledgeMoney, PlanType FROM Plan")),
               QStringList{QStringLiteral("1|0|Plan Name Goes Here|Avalanche|0|Immediate")});
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Debts")).toInt(), 0);

@@ -1,5 +1,5 @@
 #include "TestDb.h"
-#include "store/Db.h"
+#include "db/Db.h"
 
 #include <QStringList>
 

@@ -260,6 +260,8 @@ INSTANTIATE_TEST_SUITE_P(
         DebtCase{"LoanAtZeroRate", loan("Mom", 0, 100, 15), 15, Field::None, 0},
         DebtCase{"LoanBelowMinimumAllowed", loan("Mom", 0, 100, 14.99), 15, Field::Payment, 15},
         DebtCase{"MinimumAllowed35", card("Store", 0, 100, 34), 35, Field::Payment, 35},
+        // 1 % of 2,450 is 24.50: the minimum allowed still wins.
+        DebtCase{"FloorJustBelowMinimum", card("Store", 0, 2450, 24.75), 25, Field::Payment, 25},
         DebtCase{"UnknownTypePaysPlusFive", DebtEntry{QStringLiteral("Lease"), QStringLiteral("Car"), 0, 50, 20}, 20,
                  Field::None, 0},
         DebtCase{"TrimmedName", card("  Visa  ", 18, 1000, 30), 25, Field::None, 0},

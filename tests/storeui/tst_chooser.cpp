@@ -1,6 +1,6 @@
 #include "UiFixture.h"
 
-#include "app/TdmImages.h"
+#include "widgets/TdmImages.h"
 #include "store/ui/TfChooser.h"
 
 #include <QAction>

@@ -2,9 +2,9 @@
 // Shared set-up for widget tests: a private copy of the template database,
 // the settings a fresh start has, and the answers for message boxes.
 
-#include "app/MsgDialogs.h"
-#include "app/TAppinfo.h"
-#include "app/TMainHost.h"
+#include "widgets/MsgDialogs.h"
+#include "settings/TAppinfo.h"
+#include "widgets/TMainHost.h"
 #include "store/DebtOrder.h"
 #include "store/TdmSQLite.h"
 
@@ -45,7 +45,7 @@ public:
     void openSavedPlan(int planId)
     {
         dm->CopyPlanFromHist(planId);
-        SortWorkingDebts(db());
+        TAppinfo::SetPlanSort(SortWorkingDebts(db()));
     }
 
     QTemporaryDir dir;

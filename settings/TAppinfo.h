@@ -4,6 +4,8 @@
 // clause, the minimum payment allowed and the theme. No widgets here: the main
 // window registers hooks for what must show on screen.
 
+#include "base/Product.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -40,8 +42,8 @@ public:
 
 class TAppinfo {
 public:
-    static constexpr const char *ProductName = "Orvessa";
-    static constexpr const char *VersionText = "Version 35.6";
+    static constexpr const char *ProductName = Product::Name;
+    static constexpr const char *VersionText = Product::VersionText;
     static constexpr const char *MakerFolder = "Talmaro";
     static constexpr const char *ProductFolder = "Orvessa";
     static constexpr const char *DataFolder = "Data";
@@ -50,8 +52,8 @@ public:
     static constexpr const char *DatabaseFile = "Orvessa.db";
     static constexpr const char *IniFileName = "config.ini";
     static constexpr const char *MutexName = "Talmaro.Orvessa";
-    static constexpr const char *HelpBaseUrl = "https://help.talmaro.example/orvessa/";
-    static constexpr const char *WebSiteUrl = "https://www.talmaro.example/orvessa/";
+    static constexpr const char *HelpBaseUrl = Product::HelpBaseUrl;
+    static constexpr const char *WebSiteUrl = Product::WebSiteUrl;
 
     static void Initialize();
     static void ExtractResources();
@@ -93,6 +95,10 @@ public:
     static inline int ThemeStyle = tsLight;
     static inline int DateFinderMonths = 0;
     static inline double DateFinderPledgeMoney = 0;
+
+    // The working plan's debt order as the window shows it: the sort clause
+    // of the strategy (store/DebtOrder.h).
+    static void SetPlanSortFromStrategy(const QString &AStrategy);
 
     // Set by the main window: check the menu's radio item for the amount.
     static inline std::function<void(int)> OnMinPmtAllowedApplied;

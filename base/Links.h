@@ -5,7 +5,7 @@
 
 #include <QString>
 
-// Endpoints beside the help and product sites of TAppinfo.
+// Endpoints beside the help and product sites of Product.h.
 inline constexpr const char *kVideoChannelUrl = "https://www.youtube.com/@talmaro-orvessa";
 inline constexpr const char *kDateFinderVideoUrl = "https://www.youtube.com/watch?v=orvessa-date-finder";
 inline constexpr const char *kSupportAddress = "support@talmaro.example";

@@ -1,4 +1,4 @@
-#include "app/TdmImages.h"
+#include "widgets/TdmImages.h"
 
 #include <QtGlobal>
 

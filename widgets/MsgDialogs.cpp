@@ -1,4 +1,4 @@
-#include "app/MsgDialogs.h"
+#include "widgets/MsgDialogs.h"
 
 #include <QApplication>
 #include <QCloseEvent>

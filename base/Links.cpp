@@ -1,6 +1,6 @@
-#include "app/Links.h"
+#include "base/Links.h"
 
-#include "app/TAppinfo.h"
+#include "base/Product.h"
 
 #include <QHash>
 
@@ -109,7 +109,7 @@ QString SupportMailLink()
     const QString crlf = QStringLiteral("\r\n");
     const QString subject = QStringLiteral("Orvessa Support");
     const QString body = QStringLiteral("Hello Talmaro,\r\n\r\nI need help with Orvessa.\r\n\r\n")
-                         + QLatin1String(TAppinfo::VersionText) + crlf
+                         + QLatin1String(Product::VersionText) + crlf
                          + QStringLiteral("Purchase source: Microsoft Store / Talmaro / Not sure") + crlf
                          + QStringLiteral("What I was trying to do:") + crlf + QStringLiteral("What happened:") + crlf;
     return QStringLiteral("mailto:") + QLatin1String(kSupportAddress) + QStringLiteral("?subject=")
@@ -123,5 +123,5 @@ QString HelpTopicFor(const QString &controlName)
 
 QString HelpTopicUrl(const QString &controlName)
 {
-    return QLatin1String(TAppinfo::HelpBaseUrl) + QStringLiteral("help.php?topic=%1").arg(HelpTopicFor(controlName));
+    return QLatin1String(Product::HelpBaseUrl) + QStringLiteral("help.php?topic=%1").arg(HelpTopicFor(controlName));
 }

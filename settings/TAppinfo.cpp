@@ -1,7 +1,9 @@
-#include "app/TAppinfo.h"
+#include "settings/TAppinfo.h"
 
-#include "app/Clock.h"
-#include "app/IniFile.h"
+#include "base/Clock.h"
+#include "base/IniFile.h"
+#include "engine/MinPayment.h"
+#include "store/DebtOrder.h"
 
 #include <QDir>
 #include <QFile>
@@ -122,7 +124,7 @@ void TAppinfo::Initialize()
     DatabasePath = GetDatabasePath();
     NoticeText = QStringLiteral("Copyright \u00A9 %1 Talmaro. All rights reserved.").arg(Clock::Today().year());
     PlanId = 0;
-    PlanSort = QStringLiteral("Avalanche DESC");
+    PlanSort = SortClauseForStrategy(QStringLiteral("Avalanche"));
     DateFinderMonths = 18;
     DateFinderPledgeMoney = 0;
     ImagePath = GetImagePath();
@@ -209,26 +211,22 @@ void TAppinfo::SaveConfigSettings(const TConfigTarget &target)
 
 int TAppinfo::GetMinPmtAllowed()
 {
-    switch (MinPmtAllowed) {
-    case 15: case 20: case 25: case 30: case 35:
+    if (IsMinPmtAllowedAmount(MinPmtAllowed))
         return MinPmtAllowed;
-    default:
-        SetMinPmtAllowed(25);
-        return 25;
-    }
+    SetMinPmtAllowed(DefaultMinPmtAllowed);
+    return DefaultMinPmtAllowed;
 }
 
 void TAppinfo::SetMinPmtAllowed(int value)
 {
-    switch (value) {
-    case 15: case 20: case 30: case 35:
-        MinPmtAllowed = value;
-        break;
-    default:
-        MinPmtAllowed = 25;
-    }
+    MinPmtAllowed = IsMinPmtAllowedAmount(value) ? value : DefaultMinPmtAllowed;
     if (OnMinPmtAllowedApplied)
         OnMinPmtAllowedApplied(MinPmtAllowed);
+}
+
+void TAppinfo::SetPlanSortFromStrategy(const QString &AStrategy)
+{
+    SetPlanSort(SortClauseForStrategy(AStrategy));
 }
 
 TkxThemeStyle TAppinfo::GetThemeStyle()

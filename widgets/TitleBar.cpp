@@ -1,4 +1,4 @@
-#include "app/TitleBar.h"
+#include "widgets/TitleBar.h"
 
 #include <QWidget>
 

@@ -1,4 +1,6 @@
-#include "store/Db.h"
+#include "db/Db.h"
+
+#include "db/SortClauses.h"
 
 #include <sqlite3.h>
 
@@ -353,11 +355,9 @@ void Database::execBatch(const QString &sql, const DbParams &params)
 
 QString Database::expandOrderBy(const QString &sql, const QString &clause)
 {
-    static const QString known[] = {QStringLiteral("Avalanche DESC"), QStringLiteral("Snowball DESC"),
-                                    QStringLiteral("Priority")};
     bool ok = false;
-    for (const auto &k : known)
-        ok = ok || clause == k;
+    for (const std::string_view k : DebtSortClauses)
+        ok = ok || clause == QLatin1String(k.data(), qsizetype(k.size()));
     if (!ok)
         throw DbError(QStringLiteral("Unknown sort clause: %1").arg(clause).toStdString());
     QString out = sql;

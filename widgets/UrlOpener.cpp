@@ -1,7 +1,7 @@
-#include "app/UrlOpener.h"
+#include "widgets/UrlOpener.h"
 
-#include "app/Links.h"
-#include "app/MsgDialogs.h"
+#include "base/Links.h"
+#include "widgets/MsgDialogs.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

@@ -3,7 +3,7 @@
 // leave. A slot body goes through Guarded: an error becomes the error box
 // right where it happened and the program carries on.
 
-#include "app/MsgDialogs.h"
+#include "widgets/MsgDialogs.h"
 
 #include <exception>
 #include <utility>
