@@ -1,5 +1,7 @@
 #include "editing/TfDebts.h"
 
+#include "widgets/TNumberBox.h"
+
 #include "widgets/MsgDialogs.h"
 #include "widgets/SlotGuard.h"
 #include "settings/TAppinfo.h"
@@ -87,45 +89,14 @@ QLabel *caption(const QString &text, const char *name, QWidget *parent)
     return l;
 }
 
-TExactSpinBox *numberBox(const char *name, double max, QWidget *parent)
+TNumberBox *numberBox(const char *name, QWidget *parent)
 {
-    auto *box = new TExactSpinBox(parent);
+    auto *box = new TNumberBox(2, true, parent);
     box->setObjectName(QLatin1String(name));
-    box->setRange(0, max);
-    box->setDecimals(2);
-    box->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    box->setGroupSeparatorShown(true);
-    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return box;
 }
 
 } // namespace
-
-TExactSpinBox::TExactSpinBox(QWidget *parent) : QDoubleSpinBox(parent)
-{
-    setFocusPolicy(Qt::StrongFocus);
-}
-
-void TExactSpinBox::setExactValue(double v)
-{
-    setValue(v);
-    m_exact = v;
-    m_shown = value();
-}
-
-double TExactSpinBox::exactValue() const
-{
-    return value() == m_shown ? m_exact : value();
-}
-
-void TExactSpinBox::wheelEvent(QWheelEvent *e)
-{
-    if (!hasFocus()) {
-        e->ignore();
-        return;
-    }
-    QDoubleSpinBox::wheelEvent(e);
-}
 
 TfDebts::TfDebts(TdmSQLite &db, TMainHost *host, QObject *parent)
     : TPanel(db, host, "fDebts", "fDebts", parent)
@@ -155,11 +126,11 @@ TfDebts::TfDebts(TdmSQLite &db, TMainHost *host, QObject *parent)
     edCreditorName = new QLineEdit(entry);
     edCreditorName->setObjectName(QStringLiteral("edCreditorName"));
     edCreditorName->setPlaceholderText(QStringLiteral("Creditor Name goes here"));
-    edAPR = numberBox("edAPR", 60, entry);
+    edAPR = numberBox("edAPR", entry);
     edAPR->setFixedWidth(70);
-    edBalance = numberBox("edBalance", 1000000000, entry);
+    edBalance = numberBox("edBalance", entry);
     edBalance->setFixedWidth(120);
-    edPayment = numberBox("edPayment", 1000000000, entry);
+    edPayment = numberBox("edPayment", entry);
     edPayment->setFixedWidth(120);
     btnAddUpdate = new QToolButton(entry);
     btnAddUpdate->setObjectName(QStringLiteral("btnAddUpdate"));
@@ -288,9 +259,9 @@ void TfDebts::SetCreditorName(const QString &value)
     edCreditorName->setText(value.trimmed());
 }
 
-double TfDebts::APR() const { return edAPR->exactValue(); }
-double TfDebts::Balance() const { return edBalance->exactValue(); }
-double TfDebts::Payment() const { return edPayment->exactValue(); }
+double TfDebts::APR() const { return edAPR->value(); }
+double TfDebts::Balance() const { return edBalance->value(); }
+double TfDebts::Payment() const { return edPayment->value(); }
 
 int TfDebts::GridRowID(int Row) const
 {
@@ -373,9 +344,9 @@ void TfDebts::ResetEntryFields(int AMode)
         edDebtType->removeItem(edDebtType->count() - 1);
     SetDebtType(kCreditCard);
     SetCreditorName(QString());
-    edAPR->setExactValue(0);
-    edBalance->setExactValue(0);
-    edPayment->setExactValue(0);
+    edAPR->setValue(0);
+    edBalance->setValue(0);
+    edPayment->setValue(0);
     ShowAddUpdateMode(AMode);
     btnAddUpdate->clearFocus();
 }
@@ -385,13 +356,26 @@ void TfDebts::LoadEntryFromGrid(int Row)
     FRowID = GridRowID(Row);
     SetDebtType(GridDebtType(Row));
     SetCreditorName(GridCreditorName(Row));
-    edAPR->setExactValue(GridAPR(Row));
-    edBalance->setExactValue(GridBalance(Row));
-    edPayment->setExactValue(GridPayment(Row));
+    edAPR->setValue(GridAPR(Row));
+    edBalance->setValue(GridBalance(Row));
+    edPayment->setValue(GridPayment(Row));
 }
 
 void TfDebts::btnAddUpdateClick()
 {
+    // A typed amount outside its box's range or form is refused as typed, so
+    // it can be corrected; nothing is rounded or cut.
+    const std::pair<TNumberBox *, const AmountRule *> boxes[] = {
+        {edAPR, &WorkingPlan::AprRule}, {edBalance, &WorkingPlan::BalanceRule}, {edPayment, &WorkingPlan::PaymentRule}};
+    for (const auto &[box, rule] : boxes) {
+        QString why;
+        if (!box->untouched() && !WorkingPlan::CheckAmount(box->text(), *rule, &why)) {
+            KxMsgDialog(why, 1);
+            box->setFocus();
+            box->selectAll();
+            return;
+        }
+    }
     const DebtEntry entry{DebtType(), CreditorName(), APR(), Balance(), Payment()};
     const EditResult r = WorkingPlan(m_db.conSQLite()).SaveDebt(FRowID, entry, TAppinfo::GetMinPmtAllowed());
     if (!r.accepted) {
@@ -400,11 +384,15 @@ void TfDebts::btnAddUpdateClick()
         case EditResult::Field::Creditor:
             edCreditorName->setFocus();
             break;
+        case EditResult::Field::Apr:
+            edAPR->setFocus();
+            break;
         case EditResult::Field::Balance:
             edBalance->setFocus();
             break;
         default:
-            edPayment->setExactValue(r.leastPayment);
+            if (r.leastPayment > 0)
+                edPayment->setValue(r.leastPayment);
             edPayment->setFocus();
             break;
         }

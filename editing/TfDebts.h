@@ -14,28 +14,9 @@ class QTableWidget;
 class QToolButton;
 class QWidget;
 class TDebtGridHeaderPopup;
+class TNumberBox;
 class TdmSQLite;
 class TMainHost;
-
-// A number box that remembers the exact value it was given. The box shows two
-// decimals, so a stored 1234.565 would otherwise come back as 1234.57 when a
-// debt is saved without the user touching that field.
-class TExactSpinBox : public QDoubleSpinBox {
-    Q_OBJECT
-public:
-    explicit TExactSpinBox(QWidget *parent = nullptr);
-    void setExactValue(double v);
-    // The given value while the box still shows it, else what the user typed.
-    double exactValue() const;
-
-protected:
-    // A scroll over an unfocused box must scroll the page, not change a debt.
-    void wheelEvent(QWheelEvent *e) override;
-
-private:
-    double m_exact = 0;
-    double m_shown = 0;
-};
 
 class TfDebts : public TPanel {
     Q_OBJECT
@@ -58,9 +39,9 @@ public:
     QLabel *Label5 = nullptr;
     QComboBox *edDebtType = nullptr;
     QLineEdit *edCreditorName = nullptr;
-    TExactSpinBox *edAPR = nullptr;
-    TExactSpinBox *edBalance = nullptr;
-    TExactSpinBox *edPayment = nullptr;
+    TNumberBox *edAPR = nullptr;
+    TNumberBox *edBalance = nullptr;
+    TNumberBox *edPayment = nullptr;
     QToolButton *btnAddUpdate = nullptr;
     QToolButton *btnCancel = nullptr;
     QTableWidget *sgDebts = nullptr;

@@ -1,5 +1,7 @@
 #include "editing/TfOneoffs.h"
 
+#include "widgets/TNumberBox.h"
+
 #include "base/Clock.h"
 #include "widgets/MsgDialogs.h"
 #include "widgets/SlotGuard.h"
@@ -66,11 +68,8 @@ TfOneoffs::TfOneoffs(TdmSQLite &db, TMainHost *host, QObject *parent)
     dtOneOffDate->setObjectName(QStringLiteral("dtOneOffDate"));
     dtOneOffDate->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
     dtOneOffDate->setCalendarPopup(true);
-    nbOneOffAmount = new QSpinBox(lytOneoffs);
+    nbOneOffAmount = new TNumberBox(0, false, lytOneoffs);
     nbOneOffAmount->setObjectName(QStringLiteral("nbOneOffAmount"));
-    nbOneOffAmount->setRange(0, 1'000'000);
-    nbOneOffAmount->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    nbOneOffAmount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     btnAddUpdate = new QToolButton(lytOneoffs);
     btnAddUpdate->setObjectName(QStringLiteral("btnAddUpdate"));
     btnCancel = new QToolButton(lytOneoffs);
@@ -140,7 +139,7 @@ TfOneoffs::~TfOneoffs() = default;
 
 QDate TfOneoffs::OneOffDate() const { return dtOneOffDate->date(); }
 QString TfOneoffs::OneOffDateText() const { return TdmSQLite::SQLDateText(OneOffDate()); }
-int TfOneoffs::OneOffAmount() const { return nbOneOffAmount->value(); }
+int TfOneoffs::OneOffAmount() const { return int(nbOneOffAmount->value()); }
 
 int TfOneoffs::GridRowID(int row) const
 {
@@ -248,7 +247,13 @@ void TfOneoffs::btnAddUpdateClick()
 {
     // Text typed but not yet confirmed in the boxes counts.
     dtOneOffDate->interpretText();
-    nbOneOffAmount->interpretText();
+    QString why;
+    if (!nbOneOffAmount->untouched() && !WorkingPlan::CheckAmount(nbOneOffAmount->text(), WorkingPlan::OneOffRule, &why)) {
+        KxMsgDialog(why, 1);
+        nbOneOffAmount->setFocus();
+        nbOneOffAmount->selectAll();
+        return;
+    }
     const EditResult r = WorkingPlan(m_db.conSQLite()).SaveOneOff(FRowID, OneOffDate(), OneOffAmount());
     if (!r.accepted) {
         KxMsgDialog(r.message, 1);

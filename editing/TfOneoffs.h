@@ -8,7 +8,7 @@
 
 class QDateEdit;
 class QLabel;
-class QSpinBox;
+class TNumberBox;
 class QTableWidget;
 class QToolButton;
 class QWidget;
@@ -28,7 +28,7 @@ public:
     QWidget *lytOneoffs = nullptr;
     QLabel *lblTitle = nullptr;
     QDateEdit *dtOneOffDate = nullptr;
-    QSpinBox *nbOneOffAmount = nullptr;
+    TNumberBox *nbOneOffAmount = nullptr;
     QToolButton *btnAddUpdate = nullptr;
     QToolButton *btnCancel = nullptr;
     QTableWidget *sgPayments = nullptr;

@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -61,7 +60,6 @@ TfPlan::TfPlan(TdmSQLite &db, TMainHost *host, QObject *parent)
     lblPledgeMoney = Caption(QStringLiteral("Pledge Money"), "lblPledgeMoney", lytPlan);
     edPledgeMoney = new QLineEdit(QStringLiteral("0"), lytPlan);
     edPledgeMoney->setObjectName(QStringLiteral("edPledgeMoney"));
-    edPledgeMoney->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edPledgeMoney));
 
     grpPledgeMoney = new QWidget(lytPlan);
     grpPledgeMoney->setObjectName(QStringLiteral("grpPledgeMoney"));
@@ -262,6 +260,12 @@ void TfPlan::PlanNameChange()
     const EditResult r = WorkingPlan(m_db.conSQLite()).RenamePlan(FRowID, GetPlanName());
     if (!r.message.isEmpty())
         KxMsgDialog(r.message, 1);
+    if (!r.accepted) {
+        // Nothing stored: the name stays as typed, to be shortened.
+        edPlanName->setFocus();
+        edPlanName->selectAll();
+        return;
+    }
     if (r.replacement)
         edPlanName->setText(*r.replacement);
     m_nameShown = GetPlanName();

@@ -1,5 +1,7 @@
 #include "store/WorkingPlan.h"
 
+#include "base/NumberText.h"
+
 #include "engine/Money.h"
 #include "db/Db.h"
 #include "store/DebtOrder.h"
@@ -13,6 +15,11 @@ const QString WorkingPlan::ZeroValueMessage = QStringLiteral(
     "Please enter a value greater than 0 (zero) and try again.");
 const QString WorkingPlan::PlanNamePlaceholder = QStringLiteral("Plan Name goes here");
 const QString WorkingPlan::CreditCard = QStringLiteral("Credit Card");
+const AmountRule WorkingPlan::AprRule{"the APR", 60, 2, "18.99"};
+const AmountRule WorkingPlan::BalanceRule{"the Balance", 1'000'000'000, 2, "3,415.25"};
+const AmountRule WorkingPlan::PaymentRule{"the Payment", 1'000'000'000, 2, "94.50"};
+const AmountRule WorkingPlan::PledgeRule{"the Pledge Money", double(WorkingPlan::MaxPledgeMoney), 0, "1500"};
+const AmountRule WorkingPlan::OneOffRule{"the One-Off amount", 1'000'000, 0, "1500"};
 const QString WorkingPlan::Loan = QStringLiteral("Loan");
 
 namespace {
@@ -50,19 +57,50 @@ QString WorkingPlan::DateText(const QDate &date)
 
 // ---------------------------------------------------------------- Plan row
 
+std::optional<double> WorkingPlan::CheckAmount(const QString &text, const AmountRule &rule, QString *message)
+{
+    const QString what = QString::fromLatin1(rule.what);
+    const QString max = FormatTypedNumber(rule.max, rule.decimals, true);
+    QString why;
+    std::optional<TypedNumber> n;
+    if (text.trimmed().isEmpty())
+        n = TypedNumber{};
+    else
+        n = ParseTypedNumber(text);
+    if (!n) {
+        why = QStringLiteral("Sorry, %1 must be a number from 0 to %2, typed in digits such as %3.")
+                  .arg(what, max, QString::fromLatin1(rule.example));
+    } else if (n->decimals > rule.decimals) {
+        why = rule.decimals == 0
+                  ? QStringLiteral("Sorry, %1 takes whole amounts only, such as %2 (no cents).").arg(what, QString::fromLatin1(rule.example))
+                  : QStringLiteral("Sorry, %1 takes at most %2 decimals, such as %3.")
+                        .arg(what, rule.decimals == 2 ? QStringLiteral("two") : QString::number(rule.decimals),
+                             QString::fromLatin1(rule.example));
+    } else if (n->value > rule.max) {
+        why = QStringLiteral("Sorry, %1 must be from 0 to %2.").arg(what, max);
+    }
+    if (!why.isEmpty()) {
+        if (message)
+            *message = why + QStringLiteral("\r\nPlease correct it and try again.");
+        return std::nullopt;
+    }
+    return n->value;
+}
+
+QString WorkingPlan::OneLineName(const QString &typed)
+{
+    QString n = typed;
+    for (const QChar c : {QChar(u'\r'), QChar(u'\n'), QChar(u'\t'), QChar(0x2028), QChar(0x2029)})
+        n.replace(c, u' ');
+    return n.trimmed();
+}
+
 bool WorkingPlan::ParseWholeAmount(const QString &text, long long &value)
 {
-    if (text.isEmpty())
+    const std::optional<double> v = CheckAmount(text, PledgeRule, nullptr);
+    if (!v || text.trimmed().isEmpty())
         return false;
-    long long v = 0;
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-        v = v * 10 + (c.unicode() - '0');
-        if (v > MaxPledgeMoney)
-            return false;
-    }
-    value = v;
+    value = static_cast<long long>(*v);
     return true;
 }
 
@@ -85,8 +123,17 @@ std::optional<PlanRowData> WorkingPlan::Plan() const
 
 EditResult WorkingPlan::RenamePlan(int rowId, const QString &typed) const
 {
-    const QString n = typed.trimmed();
+    const QString n = OneLineName(typed);
+    if (n.size() > MaxNameLength)
+        return refused(QStringLiteral("Sorry, a plan name can have at most %1 characters; this one has %2.\r\n"
+                                      "Please shorten it and try again.")
+                           .arg(MaxNameLength)
+                           .arg(n.size()),
+                       EditResult::Field::PlanName);
     EditResult r = changed(false);
+    // A name pasted across lines shows as the one line it is stored as.
+    if (n != typed.trimmed())
+        r.replacement = n;
     QString stored = n;
     if (n.isEmpty()) {
         r.message = BlankValueMessage;
@@ -122,13 +169,16 @@ EditResult WorkingPlan::SetPledgeMoney(int rowId, const QString &typed, const QS
     if (typed.isEmpty()) {
         r.message = BlankValueMessage;
         r.replacement = QStringLiteral("0");
-    } else if (!ParseWholeAmount(typed, value)) {
-        EditResult no = refused(QStringLiteral("Sorry, the pledge money must be a whole amount from 0 to %1.\r\n"
-                                               "Please enter a smaller value and try again.")
-                                    .arg(QStringLiteral("999,999,999,999")),
-                                EditResult::Field::PledgeMoney);
-        no.replacement = stored;
-        return no;
+    } else if (QString why; !CheckAmount(typed, PledgeRule, &why)) {
+        // The box keeps what was typed, so it can be corrected.
+        Q_UNUSED(stored);
+        return refused(why, EditResult::Field::PledgeMoney);
+    } else {
+        ParseWholeAmount(typed, value);
+        // The box shows what is stored: "1,500" and "1500.00" become 1500.
+        const QString shown = QString::number(value);
+        if (shown != typed)
+            r.replacement = shown;
     }
     updatePlanColumn(m_db, "PledgeMoney", rowId, static_cast<double>(value));
     return r;
@@ -144,10 +194,19 @@ bool WorkingPlan::WritePlan(const PlanRowData &row, const QString &storedPledge)
 {
     long long pledge = 0;
     const bool pledgeValid = ParseWholeAmount(row.pledgeMoney, pledge);
+    // One line, as stored everywhere; a name too long to store keeps the
+    // stored one (its box says why when it is left).
+    QString name = row.name;
+    for (const QChar c : {QChar(u'\r'), QChar(u'\n'), QChar(u'\t'), QChar(0x2028), QChar(0x2029)})
+        name.replace(c, u' ');
+    if (name.trimmed().size() > MaxNameLength) {
+        if (const std::optional<PlanRowData> current = Plan())
+            name = current->name;
+    }
     Statement q(m_db, QStringLiteral(
         "UPDATE Plan SET PlanName = :pn, StartDate = :sd, Strategy = :st, PledgeMoney = :pm, PlanType = :pt "
         "WHERE RowID = :rid;"));
-    q.bind(":pn", row.name)
+    q.bind(":pn", name)
         .bind(":sd", row.startDate)
         .bind(":st", row.strategy)
         .bind(":pm", pledgeValid ? QVariant(static_cast<double>(pledge)) : QVariant(storedPledge))
@@ -210,11 +269,26 @@ double WorkingPlan::LeastPayment(const DebtEntry &entry, int minPmtAllowed)
 EditResult WorkingPlan::SaveDebt(int rowId, const DebtEntry &typed, int minPmtAllowed) const
 {
     DebtEntry e = typed;
-    e.creditor = e.creditor.trimmed();
+    e.creditor = OneLineName(e.creditor);
     if (e.creditor.isEmpty())
         return refused(BlankValueMessage, EditResult::Field::Creditor);
+    if (e.creditor.size() > MaxNameLength)
+        return refused(QStringLiteral("Sorry, a creditor name can have at most %1 characters; this one has %2.\r\n"
+                                      "Please shorten it and try again.")
+                           .arg(MaxNameLength)
+                           .arg(e.creditor.size()),
+                       EditResult::Field::Creditor);
     if (e.balance <= 0)
         return refused(ZeroValueMessage, EditResult::Field::Balance);
+    // Amounts outside their boxes' ranges never reach the table.
+    for (const auto &[value, rule, field] : {std::tuple{e.apr, &AprRule, EditResult::Field::Apr},
+                                             std::tuple{e.balance, &BalanceRule, EditResult::Field::Balance},
+                                             std::tuple{e.payment, &PaymentRule, EditResult::Field::Payment}}) {
+        if (!(value >= 0 && value <= rule->max))
+            return refused(QStringLiteral("Sorry, %1 must be from 0 to %2.\r\nPlease correct it and try again.")
+                               .arg(QString::fromLatin1(rule->what), FormatTypedNumber(rule->max, rule->decimals, true)),
+                           field);
+    }
     const double least = LeastPayment(e, minPmtAllowed);
     if (least > e.payment) {
         QLocale loc;
@@ -291,6 +365,10 @@ EditResult WorkingPlan::SaveOneOff(int rowId, const QDate &date, int amount) con
 {
     if (amount <= 0)
         return refused(ZeroValueMessage, EditResult::Field::OneOffAmount);
+    if (amount > OneOffRule.max)
+        return refused(QStringLiteral("Sorry, %1 must be from 0 to %2.\r\nPlease correct it and try again.")
+                           .arg(QString::fromLatin1(OneOffRule.what), FormatTypedNumber(OneOffRule.max, 0, true)),
+                       EditResult::Field::OneOffAmount);
     if (rowId != 0) {
         Statement q(m_db, QStringLiteral(
             "UPDATE OneOffPayments SET OneOffDate = :ood, OneOffPayment = :oop WHERE RowID = :rid;"));

@@ -60,7 +60,7 @@ struct SavedPlanRow {
 // word for word what the person is shown. An accepted edit may carry a
 // message too: a blank value is stored as its replacement and reported.
 struct EditResult {
-    enum class Field { None, PlanName, PledgeMoney, Creditor, Balance, Payment, OneOffAmount };
+    enum class Field { None, PlanName, PledgeMoney, Creditor, Apr, Balance, Payment, OneOffAmount };
 
     bool accepted = true;
     QString message;
@@ -79,8 +79,26 @@ struct EditResult {
     QString sortClause;
 };
 
+// What a number box accepts: 0 to `max`, at most `decimals` decimals.
+struct AmountRule {
+    const char *what; // as the messages name the box
+    double max;
+    int decimals;
+    const char *example;
+};
+
 class WorkingPlan {
 public:
+    static const AmountRule AprRule, BalanceRule, PaymentRule, PledgeRule, OneOffRule;
+    static constexpr int MaxNameLength = 50;
+
+    // The amount typed in a number box, or nullopt and in *message why it is
+    // refused (the range or the form it takes). Blank is 0; "1,500" and
+    // "1500.00" are 1500; nothing is rounded, clamped or dropped.
+    static std::optional<double> CheckAmount(const QString &text, const AmountRule &rule, QString *message);
+    // A name as stored: one line (line breaks and tabs become spaces), trimmed.
+    static QString OneLineName(const QString &typed);
+
     // Twelve digits keep every amount and its cents exact in a double, with
     // room for the sums the engine forms.
     static constexpr long long MaxPledgeMoney = 999'999'999'999LL;

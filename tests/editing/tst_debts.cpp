@@ -2,6 +2,7 @@
 
 #include "widgets/TdmImages.h"
 #include "editing/TfDebts.h"
+#include "widgets/TNumberBox.h"
 #include "store/DebtOrder.h"
 
 #include <QComboBox>
@@ -10,6 +11,8 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 #include <QToolButton>
 
@@ -136,6 +139,62 @@ private slots:
     {
         images.emplace();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+
+    // What is typed or pasted in a number box is what is stored, or nothing
+    // is stored and a box says why while the text stays to be corrected.
+    void typedAmounts_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<double>("stored"); // -1: nothing stored
+        QTest::addColumn<QString>("message");
+        QTest::addRow("apr typed") << "edAPR" << "18.99" << false << 18.99 << QString();
+        QTest::addRow("apr 75") << "edAPR" << "75" << false << -1.0 << "from 0 to 60.00";
+        QTest::addRow("apr 100") << "edAPR" << "100" << false << -1.0 << "from 0 to 60.00";
+        QTest::addRow("apr 99.9") << "edAPR" << "99.9" << false << -1.0 << "from 0 to 60.00";
+        QTest::addRow("balance grouped") << "edBalance" << "3,415.25" << false << 3415.25 << QString();
+        QTest::addRow("balance pasted") << "edBalance" << "12345.67" << true << 12345.67 << QString();
+        QTest::addRow("balance too large") << "edBalance" << "1000000001" << false << -1.0 << "from 0 to 1,000,000,000.00";
+        QTest::addRow("balance 3 decimals") << "edBalance" << "12.345" << false << -1.0 << "at most two decimals";
+        QTest::addRow("balance two points") << "edBalance" << "5.5.5" << false << -1.0 << "typed in digits";
+        QTest::addRow("payment pasted words") << "edPayment" << "about 90" << true << -1.0 << "typed in digits";
+    }
+    void typedAmounts()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        QFETCH(bool, paste);
+        QFETCH(double, stored);
+        QFETCH(QString, message);
+        enter(QStringLiteral("Credit Card"), QStringLiteral("Typed"), 10, 5000, 500);
+        auto *edit = d->lytDebts->findChild<QLineEdit *>(box);
+        QVERIFY(edit);
+        d->lytDebts->show();
+        edit->setFocus();
+        edit->selectAll();
+        if (paste) {
+            QGuiApplication::clipboard()->setText(text);
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(edit, text);
+        }
+        QCOMPARE(edit->text(), text); // every keystroke is kept
+        QTest::keyClick(edit, Qt::Key_Return);
+        const QString column = box == QLatin1String("edAPR") ? QStringLiteral("APR")
+                               : box == QLatin1String("edBalance") ? QStringLiteral("Balance") : QStringLiteral("Payment");
+        if (stored >= 0) {
+            QCOMPARE(debtCount(), 1);
+            QCOMPARE(fx->db().scalar(QStringLiteral("SELECT %1 FROM Debts").arg(column)).toDouble(), stored);
+            QVERIFY(fx->boxes.empty());
+        } else {
+            QCOMPARE(debtCount(), 0);
+            QCOMPARE(fx->boxes.size(), size_t(1));
+            QVERIFY2(fx->boxes[0].text.contains(message), qPrintable(fx->boxes[0].text));
+            QCOMPARE(edit->text(), text);
+            QCOMPARE(d->lytDebts->focusWidget(), edit);
+        }
     }
 
     void init()
@@ -313,7 +372,7 @@ private slots:
         QCOMPARE(d->RowID(), d->GridRowID(row));
         QCOMPARE(d->btnAddUpdate->toolTip(), QStringLiteral("Update"));
         QCOMPARE(d->CreditorName(), QStringLiteral("Visa"));
-        QVERIFY(d->edBalance->value() != 1234.565); // the box shows cents...
+        QCOMPARE(d->edBalance->text(), QStringLiteral("1,234.57")); // the box shows cents...
 
         d->edCreditorName->setText(QStringLiteral("Visa Platinum"));
         d->btnAddUpdate->click();

@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "widgets/TdmImages.h"
 #include "editing/TfOneoffs.h"
+#include "widgets/TNumberBox.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -52,6 +53,8 @@ private slots:
 
     void addKeepsSameDatesAndListsInDateOrder();
     void zeroAmountRefused();
+    void typedAmounts_data();
+    void typedAmounts();
     void failedWriteIsShownWhereItHappened();
     void placedContentBelongsToTheWindow();
     void gridClicks_data();
@@ -100,6 +103,46 @@ Payments Test_oneoffs::rows()
     while (q.step())
         ps.push_back({q.getInt(0), q.getText(1), q.getDouble(2)});
     return ps;
+}
+
+// Whole amounts in any usual form are stored as typed; cents, signs and
+// words are refused with the reason and left in the box to be corrected.
+void Test_oneoffs::typedAmounts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("stored"); // -1: nothing stored
+    QTest::addColumn<QString>("message");
+    QTest::addRow("plain") << "1500" << 1500.0 << QString();
+    QTest::addRow("grouped") << "1,500" << 1500.0 << QString();
+    QTest::addRow("zero cents") << "1500.00" << 1500.0 << QString();
+    QTest::addRow("cents") << "250.5" << -1.0 << "whole amounts only";
+    QTest::addRow("negative") << "-100" << -1.0 << "typed in digits";
+    QTest::addRow("exponent") << "1e9" << -1.0 << "typed in digits";
+    QTest::addRow("too large") << "1000001" << -1.0 << "from 0 to 1,000,000";
+}
+
+void Test_oneoffs::typedAmounts()
+{
+    QFETCH(QString, text);
+    QFETCH(double, stored);
+    QFETCH(QString, message);
+    panel->dtOneOffDate->setDate(QDate(2027, 1, 15));
+    panel->nbOneOffAmount->setFocus();
+    panel->nbOneOffAmount->selectAll();
+    QTest::keyClicks(panel->nbOneOffAmount, text);
+    QCOMPARE(panel->nbOneOffAmount->text(), text);
+    QTest::keyClick(panel->nbOneOffAmount, Qt::Key_Return);
+    if (stored >= 0) {
+        QCOMPARE(int(rows().size()), 1);
+        QCOMPARE(rows()[0].amount, stored);
+        QVERIFY(fx->boxes.empty());
+        QCOMPARE(panel->nbOneOffAmount->text(), QStringLiteral("0"));
+    } else {
+        QVERIFY(rows().empty());
+        QCOMPARE(fx->boxes.size(), size_t(1));
+        QVERIFY2(fx->boxes[0].text.contains(message), qPrintable(fx->boxes[0].text));
+        QCOMPARE(panel->nbOneOffAmount->text(), text);
+    }
 }
 
 // As a person does it: pick the date, type the amount, press Enter.

@@ -9,6 +9,8 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 
 #include <memory>
@@ -31,6 +33,7 @@ private slots:
     void loadingRunsNoHandlerAndTabbingChangesNothing();
     void planName_data();
     void planName();
+    void planNameIsOneLineOfAtMostFiftyCharacters();
     void controlsToDatabaseWritesEveryValueUntrimmed();
     void strategy_data();
     void strategy();
@@ -171,6 +174,29 @@ void Test_plan::planName_data()
     QTest::addRow("trimmed when stored") << "  Car loan  " << "Car loan" << "  Car loan  " << false;
 }
 
+// A pasted line break becomes a space; a name too long is refused whole
+// and left in the box to be shortened.
+void Test_plan::planNameIsOneLineOfAtMostFiftyCharacters()
+{
+    showPanel();
+    const QString before = row().name;
+    plan->edPlanName->setFocus();
+    plan->edPlanName->selectAll();
+    QTest::keyClicks(plan->edPlanName, QString(51, u'x'));
+    QTest::keyClick(plan->edPlanName, Qt::Key_Tab);
+    QCOMPARE(row().name, before);
+    QCOMPARE(plan->GetPlanName(), QString(51, u'x'));
+    QCOMPARE(fx->boxes.size(), std::size_t(1));
+    QVERIFY2(fx->boxes[0].text.contains(QStringLiteral("at most 50 characters; this one has 51")), qPrintable(fx->boxes[0].text));
+
+    plan->edPlanName->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("Trip\nto Rome"));
+    QTest::keyClick(plan->edPlanName, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(plan->edPlanName, Qt::Key_Tab);
+    QCOMPARE(row().name, QStringLiteral("Trip to Rome"));
+    QCOMPARE(plan->GetPlanName(), QStringLiteral("Trip to Rome"));
+}
+
 void Test_plan::planName()
 {
     QFETCH(QString, typed);
@@ -306,16 +332,25 @@ void Test_plan::pledgeMoney_data()
     QTest::addColumn<int>("writes");
 
     const QString blank = QStringLiteral("Sorry, we can't accept a blank value.");
-    const QString tooBig = QStringLiteral("Sorry, the pledge money must be a whole amount from 0 to 999,999,999,999.");
+    const QString tooBig = QStringLiteral("Sorry, the Pledge Money must be from 0 to 999,999,999,999.");
+    const QString notDigits = QStringLiteral("Sorry, the Pledge Money must be a number from 0 to 999,999,999,999, typed in digits");
+    const QString whole = QStringLiteral("Sorry, the Pledge Money takes whole amounts only");
+    // What is typed is stored and shown as stored, or refused and left as
+    // typed to be corrected: never scaled or cut.
     QTest::addRow("typed amount") << true << "250" << 250.0 << "250" << QString() << 1;
-    QTest::addRow("leading zeros") << true << "00042" << 42.0 << "00042" << QString() << 1;
+    QTest::addRow("leading zeros") << true << "00042" << 42.0 << "42" << QString() << 1;
+    QTest::addRow("grouped") << true << "1,500" << 1500.0 << "1500" << QString() << 1;
+    QTest::addRow("zero cents") << true << "1500.00" << 1500.0 << "1500" << QString() << 1;
+    QTest::addRow("cents") << true << "250.5" << 100.0 << "250.5" << whole << 0;
+    QTest::addRow("negative") << true << "-100" << 100.0 << "-100" << notDigits << 0;
+    QTest::addRow("exponent") << true << "1e9" << 100.0 << "1e9" << notDigits << 0;
     QTest::addRow("blank becomes 0") << true << QString() << 0.0 << "0" << blank << 1;
     QTest::addRow("largest accepted") << true << "999999999999" << 999999999999.0 << "999999999999" << QString() << 1;
-    QTest::addRow("one above largest") << true << "1000000000000" << 100.0 << "100" << tooBig << 0;
+    QTest::addRow("one above largest") << true << "1000000000000" << 100.0 << "1000000000000" << tooBig << 0;
     QTest::addRow("date finder amount") << false << "300" << 300.0 << "300" << QString() << 1;
     QTest::addRow("date finder same amount") << false << "100" << 100.0 << "100" << QString() << 0;
-    QTest::addRow("400 digits") << false << QString(400, QLatin1Char('9')) << 100.0 << "100" << tooBig << 0;
-    QTest::addRow("not digits") << false << "12.5" << 100.0 << "100" << tooBig << 0;
+    QTest::addRow("400 digits") << false << QString(400, QLatin1Char('9')) << 100.0 << QString(400, QLatin1Char('9')) << tooBig << 0;
+    QTest::addRow("not digits") << false << "12.5" << 100.0 << "12.5" << whole << 0;
 }
 
 void Test_plan::pledgeMoney()

@@ -55,9 +55,10 @@ TEST_P(PlanNameTest, StoresTheTrimmedNameOrThePlaceholder)
     EXPECT_EQ(rows(QStringLiteral("SELECT PlanName FROM Plan")), QStringList{QString::fromUtf8(c.stored)});
     EXPECT_EQ(r.message, c.blank ? WorkingPlan::BlankValueMessage : QString());
     EXPECT_EQ(r.field, c.blank ? Field::PlanName : Field::None);
-    EXPECT_EQ(r.replacement.has_value(), c.blank);
-    if (c.blank) {
-        EXPECT_EQ(*r.replacement, WorkingPlan::PlanNamePlaceholder);
+    // A name pasted across lines shows as stored; blanks around it stay as typed.
+    EXPECT_EQ(r.replacement.has_value(), QString::fromUtf8(c.stored) != QString::fromUtf8(c.typed).trimmed());
+    if (r.replacement) {
+        EXPECT_EQ(*r.replacement, QString::fromUtf8(c.stored));
     }
 }
 
@@ -65,9 +66,90 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlanNameTest,
                          ::testing::Values(NameCase{"Plain", "Trip", "Trip", false},
                                            NameCase{"Trimmed", "  Trip  ", "Trip", false},
                                            NameCase{"Accents", "Trip \u00e9t\u00e9", "Trip \u00e9t\u00e9", false},
+                                           NameCase{"LineBreaksBecomeSpaces", "Trip\r\nto\tRome\n", "Trip  to Rome", false},
+                                           NameCase{"FiftyCharacters", "12345678901234567890123456789012345678901234567890",
+                                                    "12345678901234567890123456789012345678901234567890", false},
                                            NameCase{"Empty", "", "Plan Name goes here", true},
                                            NameCase{"Blanks", " \t ", "Plan Name goes here", true}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A name longer than 50 characters is refused whole, never cut.
+TEST_F(WorkingPlanTest, NamesOverFiftyCharactersAreRefused)
+{
+    const QString longName(51, u'x');
+    const EditResult r = plan.RenamePlan(1, longName);
+    EXPECT_FALSE(r.accepted);
+    EXPECT_EQ(r.field, Field::PlanName);
+    EXPECT_TRUE(r.message.contains(QStringLiteral("at most 50 characters; this one has 51"))) << r.message.toStdString();
+    EXPECT_FALSE(r.replacement.has_value());
+    EXPECT_NE(rows(QStringLiteral("SELECT PlanName FROM Plan")), QStringList{longName});
+
+    const EditResult d = plan.SaveDebt(0, DebtEntry{WorkingPlan::CreditCard, longName, 18, 1000, 50}, 25);
+    EXPECT_FALSE(d.accepted);
+    EXPECT_EQ(d.field, Field::Creditor);
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM Debts")), QStringList{QStringLiteral("0")});
+    const EditResult ok = plan.SaveDebt(0, DebtEntry{WorkingPlan::CreditCard, QStringLiteral("Big\r\nBank"), 18, 1000, 50}, 25);
+    EXPECT_TRUE(ok.accepted);
+    EXPECT_EQ(rows(QStringLiteral("SELECT CreditorName FROM Debts")), QStringList{QStringLiteral("Big  Bank")});
+}
+
+// ---------------------------------------------------------------- number boxes
+
+struct AmountCase {
+    const char *name;
+    const AmountRule *rule;
+    const char *typed;
+    std::optional<double> value; // nullopt: refused
+    const char *message;         // part of the refusal
+};
+PRINTS_AS_NAME(AmountCase)
+
+class AmountTest : public ::testing::TestWithParam<AmountCase> {};
+
+TEST_P(AmountTest, TakesTheOneFormAndRefusesTheRestWithTheReason)
+{
+    const AmountCase c = GetParam();
+    QString why;
+    const std::optional<double> v = WorkingPlan::CheckAmount(QString::fromUtf8(c.typed), *c.rule, &why);
+    EXPECT_EQ(v, c.value);
+    if (c.value) {
+        EXPECT_TRUE(why.isEmpty());
+    } else {
+        EXPECT_TRUE(why.contains(QString::fromUtf8(c.message))) << why.toStdString();
+    }
+}
+
+const AmountRule *const kApr = &WorkingPlan::AprRule, *const kBalance = &WorkingPlan::BalanceRule,
+                        *const kPledge = &WorkingPlan::PledgeRule, *const kOneOff = &WorkingPlan::OneOffRule;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AmountTest,
+    ::testing::Values(
+        AmountCase{"AprPlain", kApr, "18.99", 18.99, ""},
+        AmountCase{"AprTop", kApr, "60", 60, ""},
+        AmountCase{"AprAboveRange", kApr, "75", std::nullopt, "from 0 to 60.00"},
+        AmountCase{"AprHundred", kApr, "100", std::nullopt, "from 0 to 60.00"},
+        AmountCase{"AprThreeDecimals", kApr, "99.999", std::nullopt, "at most two decimals"},
+        AmountCase{"BalanceGrouped", kBalance, "3,415.00", 3415, ""},
+        AmountCase{"BalanceTop", kBalance, "1,000,000,000", 1e9, ""},
+        AmountCase{"BalanceAboveRange", kBalance, "1000000001", std::nullopt, "from 0 to 1,000,000,000.00"},
+        AmountCase{"BalanceThreeDecimals", kBalance, "12.345", std::nullopt, "at most two decimals"},
+        AmountCase{"BalanceTrailingZeros", kBalance, "12.3400", 12.34, ""},
+        AmountCase{"BalanceTwoPoints", kBalance, "5.5.5", std::nullopt, "typed in digits"},
+        AmountCase{"BalanceBadGrouping", kBalance, "1,50", std::nullopt, "typed in digits"},
+        AmountCase{"Blank", kBalance, "  ", 0, ""},
+        AmountCase{"PledgeWhole", kPledge, "1500", 1500, ""},
+        AmountCase{"PledgeGrouped", kPledge, "1,500", 1500, ""},
+        AmountCase{"PledgeZeroCents", kPledge, "1500.00", 1500, ""},
+        AmountCase{"PledgeCents", kPledge, "250.5", std::nullopt, "whole amounts only"},
+        AmountCase{"PledgeTwelveDigits", kPledge, "999,999,999,999", 999999999999.0, ""},
+        AmountCase{"PledgeThirteenDigits", kPledge, "1000000000000", std::nullopt, "from 0 to 999,999,999,999"},
+        AmountCase{"PledgeNegative", kPledge, "-100", std::nullopt, "typed in digits"},
+        AmountCase{"PledgeExponent", kPledge, "1e9", std::nullopt, "typed in digits"},
+        AmountCase{"PledgeArabicDigit", kPledge, "\u0665", std::nullopt, "typed in digits"},
+        AmountCase{"OneOffTop", kOneOff, "1,000,000", 1e6, ""},
+        AmountCase{"OneOffAboveRange", kOneOff, "1000001", std::nullopt, "from 0 to 1,000,000"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- pledge money
 
@@ -106,21 +188,25 @@ TEST_P(PledgeTest, AcceptsWholeAmountsUpToTwelveDigits)
     EXPECT_EQ(r.field, c.accepted ? Field::None : Field::PledgeMoney);
 }
 
-const char *const kTooLarge = "Sorry, the pledge money must be a whole amount from 0 to 999,999,999,999.\r\n"
-                              "Please enter a smaller value and try again.";
+const char *const kTooLarge = "Sorry, the Pledge Money must be from 0 to 999,999,999,999.";
+const char *const kNotDigits = "Sorry, the Pledge Money must be a number from 0 to 999,999,999,999, typed in digits";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PledgeTest,
     ::testing::Values(PledgeCase{"Whole", "250", true, 250, "", nullptr},
-                      PledgeCase{"LeadingZeros", "007", true, 7, "", nullptr},
+                      PledgeCase{"LeadingZeros", "007", true, 7, "", "7"},
+                      PledgeCase{"Grouped", "1,500", true, 1500, "", "1500"},
+                      PledgeCase{"ZeroCents", "1500.00", true, 1500, "", "1500"},
+                      PledgeCase{"Cents", "250.5", false, 100, "Sorry, the Pledge Money takes whole amounts only", nullptr},
                       PledgeCase{"Zero", "0", true, 0, "", nullptr},
                       PledgeCase{"TwelveDigits", "999999999999", true, 999999999999.0, "", nullptr},
                       PledgeCase{"BlankStoresZero", "", true, 0, "Sorry, we can't accept a blank value.", "0"},
-                      PledgeCase{"ThirteenDigits", "1000000000000", false, 100, kTooLarge, "100"},
-                      PledgeCase{"Letters", "12a", false, 100, kTooLarge, "100"},
-                      PledgeCase{"Negative", "-5", false, 100, kTooLarge, "100"},
-                      PledgeCase{"LeadingBlank", " 5", false, 100, kTooLarge, "100"},
-                      PledgeCase{"OtherDigits", "\u0665", false, 100, kTooLarge, "100"}),
+                      PledgeCase{"ThirteenDigits", "1000000000000", false, 100, kTooLarge, nullptr},
+                      PledgeCase{"Letters", "12a", false, 100, kNotDigits, nullptr},
+                      PledgeCase{"Negative", "-5", false, 100, kNotDigits, nullptr},
+                      PledgeCase{"Exponent", "1e9", false, 100, kNotDigits, nullptr},
+                      PledgeCase{"LeadingBlank", " 5", true, 5, "", "5"},
+                      PledgeCase{"OtherDigits", "\u0665", false, 100, kNotDigits, nullptr}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- other plan values
