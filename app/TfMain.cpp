@@ -403,6 +403,8 @@ void TfMain::InitializeForm()
 
 void TfMain::ReloadWorkingPlan()
 {
+    // From the Debts tab nothing recomputes while the plan is half loaded.
+    SetDebtsTabActive();
     fPlan->DisableOnChangeEvents();
     fPlan->SQLDataToControls();
     fPlan->EnableOnChangeEvents();
@@ -441,13 +443,18 @@ bool TfMain::OpenSavedPlan(int PlanID)
 
 void TfMain::OpenPlanByName(const QString &plan)
 {
-    if (!AskToSaveChanges())
-        return;
+    // An unknown plan is said before the save question, which would be for
+    // nothing.
+    int id = 0;
     try {
-        OpenSavedPlan(SavedPlanId(m_db.conSQLite(), plan));
+        id = SavedPlanId(m_db.conSQLite(), plan);
     } catch (const EPlanLookup &e) {
         KxMsgDialog(QString::fromUtf8(e.what()) + QStringLiteral("\r\nThe plan that is open stays open."), 1);
+        return;
     }
+    if (!AskToSaveChanges())
+        return;
+    OpenSavedPlan(id);
 }
 
 void TfMain::Log(const QString &AValue, bool IncludeModified)
@@ -461,6 +468,10 @@ void TfMain::Log(const QString &AValue, bool IncludeModified)
 void TfMain::UpdateTabs()
 {
     const bool hasDebts = fDebts && fDebts->sgDebts->rowCount() > 0;
+    // Disabling the tab in front would bring the next one forward, which
+    // recomputes a plan without debts.
+    if (!hasDebts)
+        SetDebtsTabActive();
     for (int i : {int(tabIdxPaymentRec), int(tabIdxDebtReduction), int(tabIdxReports)})
         tcRight->setTabEnabled(i, hasDebts);
 }

@@ -290,6 +290,32 @@ void TfDebtReduction::SetUpBarSeries()
 
 void TfDebtReduction::UpdateDataLabels()
 {
+    try {
+        RefreshFigures();
+    } catch (...) {
+        // The page never shows figures of another plan or an earlier state.
+        ClearFigures();
+        throw;
+    }
+}
+
+void TfDebtReduction::ClearFigures()
+{
+    for (QLabel *l : {lblR2C2, lblR3C2, lblR2C3, lblR3C3, lblR2C4, lblR3C4, lblR4C4, lblR2C5, lblR3C5, lblR4C5,
+                      lblR2C6, lblR3C6, lblR4C6, lblSavingsInterest, lblSavingsMonths})
+        l->clear();
+    for (int i = 0; i < 3; ++i)
+        DonutChart->Series()->SetValue(i, 0);
+    DonutChart->update();
+    for (TChartView *chart : {BarChartInterest, BarChart}) {
+        chart->Series()->SetValue(0, 0);
+        chart->Series()->SetValue(1, 0);
+        chart->update();
+    }
+}
+
+void TfDebtReduction::RefreshFigures()
+{
     m_engine.btnMinimumPaymentsClick();
     m_engine.btnKorvoPaymentsClick();
 

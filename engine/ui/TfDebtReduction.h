@@ -78,6 +78,9 @@ private:
     void ApplyLinkStyle();
     void FitSavingsText(QLabel *label);
     void FitFigure(QLabel *label);
+    void RefreshFigures();
+    // Blank labels and empty charts, after a refresh that failed.
+    void ClearFigures();
 
     TdmSQLite &m_db;
     TfPaymentRec &m_engine;

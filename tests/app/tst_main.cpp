@@ -11,6 +11,7 @@
 #include "editing/TfDebts.h"
 #include "editing/TfOneoffs.h"
 #include "editing/TfPlan.h"
+#include "engine/ui/TChartView.h"
 #include "engine/ui/TfDateFinder.h"
 #include "engine/ui/TfPaymentRec.h"
 #include "store/ui/TfChooser.h"
@@ -470,13 +471,67 @@ private slots:
         fx->answers.push_back(mrCancel);
         w->OpenPlanByName(QStringLiteral("Sample 2"));
         QCOMPARE(count("SELECT COUNT(*) FROM Debts"), 1);
-        fx->answers.push_back(mrNo);
+        // An unknown plan is said at once: no save question for nothing.
+        const size_t before = fx->boxes.size();
         w->OpenPlanByName(QStringLiteral("No Such Plan"));
+        QCOMPARE(fx->boxes.size(), before + 1);
         QCOMPARE(fx->boxes.back().kind, 1);
         QVERIFY(fx->boxes.back().text.startsWith(QStringLiteral("No saved plan has the id or name \"No Such Plan\".")));
         QCOMPARE(count("SELECT COUNT(*) FROM Debts"), 1);
+        fx->answers.push_back(mrNo);
         w->OpenPlanByName(QStringLiteral("Sample 2"));
         QCOMPARE(w->fPlan->GetPlanName(), QStringLiteral("Sample 2"));
+    }
+
+    // New, from whichever tab, leaves the window as a fresh plan has it: the
+    // Debts tab in front, the result tabs off, and no error.
+    void newFromEachTab_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("answer");
+        for (int tab : {int(TfMain::tabIdxDebts), int(TfMain::tabIdxDebtReduction), int(TfMain::tabIdxReports)})
+            for (int answer : {int(mrNo), int(mrYes)})
+                QTest::addRow("tab %d, %s", tab, answer == mrNo ? "no save" : "save") << tab << answer;
+    }
+    void newFromEachTab()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, answer);
+        QVERIFY(w->OpenSavedPlan(2));
+        w->tcRight->setCurrentIndex(tab);
+        TAppinfo::SetPlanModified(true);
+        fx->answers.push_back(answer);
+        item("mbNewPaymentPlan")->trigger();
+        QCOMPARE(fx->boxes.size(), size_t(1)); // the save question only
+        QCOMPARE(fx->boxes[0].kind, 3);
+        QCOMPARE(w->tcRight->currentIndex(), int(TfMain::tabIdxDebts));
+        for (int i : {TfMain::tabIdxDebtReduction, TfMain::tabIdxReports})
+            QVERIFY(!w->tcRight->isTabEnabled(i));
+        QCOMPARE(count("SELECT COUNT(*) FROM Debts"), 0);
+    }
+
+    // A refresh that fails leaves a blank page, never the figures of the
+    // plan shown before.
+    void failedRefreshClearsThePage()
+    {
+        QVERIFY(w->OpenSavedPlan(2));
+        w->tcRight->setCurrentIndex(TfMain::tabIdxDebtReduction);
+        auto *months = w->findChild<QLabel *>(QStringLiteral("lblR2C5"));
+        QCOMPARE(months->text(), QStringLiteral("194"));
+        fx->db().execBatch(QStringLiteral("CREATE TRIGGER fail_kx BEFORE INSERT ON tblKXPaymentsFromArray "
+                                          "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;"));
+        QLineEdit *pledge = w->fPlan->edPledgeMoney;
+        pledge->setFocus();
+        pledge->selectAll();
+        QTest::keyClicks(pledge, QStringLiteral("300"));
+        QTest::keyClick(pledge, Qt::Key_Return);
+        QVERIFY(!fx->boxes.empty());
+        QVERIFY(fx->boxes.back().text.contains(QStringLiteral("database or disk is full")));
+        for (const char *name : {"lblR2C5", "lblR3C5", "lblR2C4", "lblR3C6", "lblSavingsInterest", "lblSavingsMonths"})
+            QVERIFY2(w->findChild<QLabel *>(QLatin1String(name))->text().isEmpty(), name);
+        auto *donut = w->findChild<TChartView *>(QStringLiteral("DonutChart"));
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(donut->Series()->Value(i), 0.0);
     }
 
     void openSavedPlan()
