@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <cstdio>
@@ -229,8 +230,16 @@ int run(QCoreApplication &app)
     TAppinfo::SetMinPmtAllowed(minPmt);
 
     QString dbPath = p.value(QStringLiteral("db"));
-    if (dbPath.isEmpty())
+    QTemporaryDir shipped;
+    if (dbPath.isEmpty()) {
         dbPath = TAppinfo::AppDataFolderPath() + QStringLiteral("/Data/Orvessa.db");
+        // Before the program's first start the user has no file yet: read the
+        // one that start would copy in, without creating the data folder.
+        if (!QFileInfo::exists(dbPath) && shipped.isValid()) {
+            dbPath = shipped.filePath(QStringLiteral("Orvessa.db"));
+            TAppinfo::ExtractResourceFile(QStringLiteral("STARTUP_DB"), dbPath, true);
+        }
+    }
     if (!QFileInfo(dbPath).isFile())
         throw UsageError(QStringLiteral("No database file at %1.").arg(dbPath).toStdString());
     TdmSQLite dm(dbPath, TdmSQLite::PrivateCopy{});
