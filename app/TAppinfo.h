@@ -41,7 +41,7 @@ public:
 class TAppinfo {
 public:
     static constexpr const char *ProductName = "Orvessa";
-    static constexpr const char *VersionText = "Version 35.6";
+    static constexpr const char *VersionText = "Version " ORVESSA_VERSION; // from the top-level project()
     static constexpr const char *MakerFolder = "Talmaro";
     static constexpr const char *ProductFolder = "Orvessa";
     static constexpr const char *DataFolder = "Data";

@@ -187,6 +187,7 @@ int run(QCoreApplication &app)
         "                                          balances, interest or worksheet\n"
         "The database file is read into memory and never changed."));
     p.addHelpOption();
+    p.addVersionOption();
     p.addPositionalArgument(QStringLiteral("command"), QStringLiteral("plans, summary, schedule, date-finder or report"));
     p.addOptions({
         {QStringLiteral("db"), QStringLiteral("The database file (default: the user's Data/Orvessa.db)."), QStringLiteral("file")},
@@ -288,6 +289,7 @@ int main(int argc, char **argv)
         report ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication &app = *appPtr;
     QCoreApplication::setApplicationName(QStringLiteral("orvessa-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ORVESSA_VERSION));
     try {
         const int rc = run(app);
         out().flush();
