@@ -149,17 +149,28 @@ void TfMain::BuildMenus()
         s->setObjectName(QLatin1String(name));
     };
 
+    // The platform's own keys; the common ones where it has none (Windows
+    // knows no key for Save As or Quit).
+    auto keys = [](QAction *a, QKeySequence::StandardKey standard, QKeyCombination common) {
+        const QList<QKeySequence> platform = QKeySequence::keyBindings(standard);
+        a->setShortcuts(platform.isEmpty() ? QList<QKeySequence>{QKeySequence(common)} : platform);
+    };
+
     QMenu *file = mb->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mbFile"));
-    AddItem(file, "mbNewPaymentPlan", QStringLiteral("New Payment Plan"), 5, &TfMain::mbNewPaymentPlanClick);
-    AddItem(file, "mbOpenExistingPlan", QStringLiteral("Open Existing Plan..."), 6, &TfMain::mbOpenExistingPlanClick);
+    keys(AddItem(file, "mbNewPaymentPlan", QStringLiteral("New Payment Plan"), 5, &TfMain::mbNewPaymentPlanClick),
+         QKeySequence::New, Qt::CTRL | Qt::Key_N);
+    keys(AddItem(file, "mbOpenExistingPlan", QStringLiteral("Open Existing Plan..."), 6, &TfMain::mbOpenExistingPlanClick),
+         QKeySequence::Open, Qt::CTRL | Qt::Key_O);
     separator(file, "mbSpacer1");
-    AddItem(file, "mbSavePaymentPlan", QStringLiteral("Save Payment Plan"), 7, &TfMain::mbSavePaymentPlanClick);
-    AddItem(file, "mbPaymentPlanSaveAs", QStringLiteral("Payment Plan Save As..."), 8, &TfMain::mbPaymentPlanSaveAsClick);
+    keys(AddItem(file, "mbSavePaymentPlan", QStringLiteral("Save Payment Plan"), 7, &TfMain::mbSavePaymentPlanClick),
+         QKeySequence::Save, Qt::CTRL | Qt::Key_S);
+    keys(AddItem(file, "mbPaymentPlanSaveAs", QStringLiteral("Payment Plan Save As..."), 8, &TfMain::mbPaymentPlanSaveAsClick),
+         QKeySequence::SaveAs, Qt::CTRL | Qt::SHIFT | Qt::Key_S);
     separator(file, "mbSpacer2");
     AddItem(file, "mbPrintWorksheet", QStringLiteral("Print Data Entry Worksheet..."), 21, &TfMain::mbPrintWorksheetClick);
     separator(file, "mbSpacer3");
-    AddItem(file, "mbExit", QStringLiteral("Exit"), 4, &TfMain::mbExitClick);
+    keys(AddItem(file, "mbExit", QStringLiteral("Exit"), 4, &TfMain::mbExitClick), QKeySequence::Quit, Qt::CTRL | Qt::Key_Q);
 
     QMenu *df = mb->addMenu(QStringLiteral("&Date Finder"));
     df->setObjectName(QStringLiteral("mbDateFinder"));

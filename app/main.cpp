@@ -19,21 +19,37 @@
 
 int main(int argc, char **argv)
 {
+    QCommandLineParser options;
+    options.setApplicationDescription(QStringLiteral("Orvessa: plan the way out of debt."));
+    // The toolkit's own options (-reverse, -stylesheet) are still in argv here
+    // and must not read as bundles of -v or -h.
+    options.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    options.addHelpOption();
+    options.addVersionOption();
+    options.addOption({QStringLiteral("open"), QStringLiteral("Open the saved plan with this id or exact name."),
+                       QStringLiteral("plan")});
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    // Unknown arguments (a launcher may add some) never stop the program.
+    options.parse(arguments);
+    // Answered before any GUI object exists: a terminal may have no display.
+    const bool help = options.isSet(QStringLiteral("help")) || options.isSet(QStringLiteral("help-all"));
+    if (help || options.isSet(QStringLiteral("version"))) {
+        QCoreApplication console(argc, argv); // names the program in the usage line
+        if (help)
+            std::fputs(qPrintable(options.helpText()), stdout);
+        else
+            std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()), ORVESSA_VERSION);
+        return 0;
+    }
+
     // The application object exists before the instance check so that a
     // refused start can beep; it creates no window or file.
     TApplication app(argc, argv);
-
-    QCommandLineParser options;
-    options.setApplicationDescription(QStringLiteral("Orvessa: plan the way out of debt."));
-    options.addHelpOption();
-    options.addOption({QStringLiteral("open"), QStringLiteral("Open the saved plan with this id or exact name."),
-                       QStringLiteral("plan")});
-    // Unknown arguments (a launcher may add some) never stop the program.
-    options.parse(QCoreApplication::arguments());
-    if (options.isSet(QStringLiteral("help"))) {
-        std::fputs(qPrintable(options.helpText()), stdout);
-        return 0;
-    }
+    QCoreApplication::setApplicationVersion(QStringLiteral(ORVESSA_VERSION));
+    // Wayland finds the window's icon and menu entry through this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(ORVESSA_APP_ID));
     const QString openPlan = options.value(QStringLiteral("open"));
 
     // A second start hands its plan to the running instance.

@@ -4,7 +4,8 @@
 
 namespace Product {
 inline constexpr const char *Name = "Orvessa";
-inline constexpr const char *VersionText = "Version 35.6";
+// The version comes from the top-level project().
+inline constexpr const char *VersionText = "Version " ORVESSA_VERSION;
 inline constexpr const char *HelpBaseUrl = "https://help.talmaro.example/orvessa/";
 inline constexpr const char *WebSiteUrl = "https://www.talmaro.example/orvessa/";
 } // namespace Product

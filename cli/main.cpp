@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <cstdio>
@@ -205,6 +206,7 @@ int run(QCoreApplication &app)
         "                                          balances, interest or worksheet\n"
         "The database file is read into memory and never changed."));
     p.addHelpOption();
+    p.addVersionOption();
     p.addPositionalArgument(QStringLiteral("command"), QStringLiteral("plans, summary, schedule, date-finder or report"));
     p.addOptions({
         {QStringLiteral("db"), QStringLiteral("The database file (default: the user's Data/Orvessa.db)."), QStringLiteral("file")},
@@ -247,8 +249,16 @@ int run(QCoreApplication &app)
         throw UsageError("--min-payment-allowed must be 15, 20, 25, 30 or 35.");
 
     QString dbPath = p.value(QStringLiteral("db"));
-    if (dbPath.isEmpty())
+    QTemporaryDir shipped;
+    if (dbPath.isEmpty()) {
         dbPath = TAppinfo::AppDataFolderPath() + QStringLiteral("/Data/Orvessa.db");
+        // Before the program's first start the user has no file yet: read the
+        // one that start would copy in, without creating the data folder.
+        if (!QFileInfo::exists(dbPath) && shipped.isValid()) {
+            dbPath = shipped.filePath(QStringLiteral("Orvessa.db"));
+            TAppinfo::ExtractResourceFile(QStringLiteral("STARTUP_DB"), dbPath, true);
+        }
+    }
     if (!QFileInfo(dbPath).isFile())
         throw UsageError(QStringLiteral("No database file at %1.").arg(dbPath).toStdString());
     TdmSQLite dm(dbPath, TdmSQLite::PrivateCopy{});
@@ -304,6 +314,7 @@ int main(int argc, char **argv)
         report ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication &app = *appPtr;
     QCoreApplication::setApplicationName(QStringLiteral("orvessa-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ORVESSA_VERSION));
     try {
         const int rc = run(app);
         out().flush();

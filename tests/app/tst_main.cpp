@@ -28,6 +28,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -140,13 +141,17 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("icon");
         QTest::addColumn<bool>("visible");
-        auto row = [](const char *n, const char *t, int i, bool v = true) { QTest::addRow("%s", n) << QString::fromLatin1(n) << QString::fromLatin1(t) << i << v; };
-        row("mbNewPaymentPlan", "New Payment Plan", 5);
-        row("mbOpenExistingPlan", "Open Existing Plan...", 6);
-        row("mbSavePaymentPlan", "Save Payment Plan", 7);
-        row("mbPaymentPlanSaveAs", "Payment Plan Save As...", 8);
+        QTest::addColumn<QKeySequence>("keys");
+        auto row = [](const char *n, const char *t, int i, bool v = true, const char *k = "") {
+            QTest::addRow("%s", n) << QString::fromLatin1(n) << QString::fromLatin1(t) << i << v
+                                   << QKeySequence(QString::fromLatin1(k), QKeySequence::PortableText);
+        };
+        row("mbNewPaymentPlan", "New Payment Plan", 5, true, "Ctrl+N");
+        row("mbOpenExistingPlan", "Open Existing Plan...", 6, true, "Ctrl+O");
+        row("mbSavePaymentPlan", "Save Payment Plan", 7, true, "Ctrl+S");
+        row("mbPaymentPlanSaveAs", "Payment Plan Save As...", 8, true, "Ctrl+Shift+S");
         row("mbPrintWorksheet", "Print Data Entry Worksheet...", 21);
-        row("mbExit", "Exit", 4);
+        row("mbExit", "Exit", 4, true, "Ctrl+Q");
         row("mbDateFinderUse", "Use Date Finder...", 33);
         row("mbDateFinderLearn", "Learn About Date Finder", 22);
         row("mbDateFinderVideo", "Watch Date Finder Video", 1);
@@ -167,10 +172,12 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, icon);
         QFETCH(bool, visible);
+        QFETCH(QKeySequence, keys);
         auto *a = w->findChild<QAction *>(name);
         QVERIFY(a);
         QCOMPARE(a->text(), text);
         QCOMPARE(a->isVisible(), visible);
+        QCOMPARE(a->shortcut(), keys);
         if (icon >= 0)
             QCOMPARE(iconImage(a->icon()), iconImage(TdmImages::Instance().icon32(icon)));
         else
@@ -231,6 +238,26 @@ private slots:
         QVERIFY(fx->boxes[0].text.contains(QStringLiteral("quick-start-guide.php")));
         QVERIFY(fx->boxes[1].text.contains(QStringLiteral("no program is set up to send e-mail")));
         QVERIFY(fx->boxes[1].text.contains(u'@'));
+    }
+
+    void shortcutReachesItsItemFromAnEntryField()
+    {
+        QApplication::setActiveWindow(w.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        auto *field = w->findChild<QLineEdit *>(QStringLiteral("edPlanName"));
+        QVERIFY(field);
+        field->setFocus();
+        QSignalSpy spy(item("mbNewPaymentPlan"), &QAction::triggered);
+        QTest::keyClick(field, Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(spy.count(), 1);
+        // Each key belongs to one item, and none takes F1 from the fields' help.
+        QList<QKeySequence> seen;
+        for (QAction *a : w->findChildren<QAction *>()) {
+            for (const QKeySequence &k : a->shortcuts()) {
+                QVERIFY2(!seen.contains(k) && k != QKeySequence(Qt::Key_F1), qPrintable(a->objectName()));
+                seen << k;
+            }
+        }
     }
 
     void f1OpensTheControlsHelpPage()

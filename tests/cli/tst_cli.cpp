@@ -1,7 +1,9 @@
 // The command-line front door, run as a script would run it.
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -24,11 +26,16 @@ protected:
         ASSERT_TRUE(QFile::copy(QStringLiteral(ORVESSA_TEMPLATE_DB), db));
         QFile::setPermissions(db, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
-    Result cli(QStringList args, bool withDb = true)
+    Result cli(QStringList args, bool withDb = true, const QString &dataDir = {})
     {
         if (withDb)
             args << QStringLiteral("--db") << db;
         QProcess p;
+        if (!dataDir.isEmpty()) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("ORVESSA_DATA_DIR"), dataDir);
+            p.setProcessEnvironment(env);
+        }
         p.start(QStringLiteral(ORVESSA_CLI), args);
         EXPECT_TRUE(p.waitForFinished(60000));
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
@@ -155,6 +162,27 @@ TEST_F(CliTest, ClearErrors)
         EXPECT_EQ(r.code, c.code) << c.name << ": " << qPrintable(r.err);
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << c.name << ": " << qPrintable(r.err);
     }
+}
+
+TEST_F(CliTest, WithoutDbReadsTheUsersFileOrBeforeTheFirstStartTheShippedOne)
+{
+    // Never started: no data folder, and the CLI creates none.
+    const QString fresh = dir.filePath(QStringLiteral("fresh"));
+    Result r = cli({QStringLiteral("plans")}, false, fresh);
+    ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("\tSample 2\t"))) << qPrintable(r.out);
+    EXPECT_FALSE(QFileInfo::exists(fresh));
+
+    // Once the user's file exists, it is the one read, whatever it holds.
+    const QString used = dir.filePath(QStringLiteral("used"));
+    ASSERT_TRUE(QDir().mkpath(used + QStringLiteral("/Data")));
+    QFile junk(used + QStringLiteral("/Data/Orvessa.db"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a plan database, and long enough not to look like an empty file");
+    junk.close();
+    r = cli({QStringLiteral("plans")}, false, used);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("not a database"))) << qPrintable(r.err);
 }
 
 } // namespace
