@@ -1,3 +1,4 @@
+#include "base/DisplayLocale.h"
 #include "widgets/MsgDialogs.h"
 #include "app/SingleInstance.h"
 #include "app/TApplication.h"
@@ -22,6 +23,8 @@ int main(int argc, char **argv)
     // The application object exists before the instance check so that a
     // refused start can beep; it creates no window or file.
     TApplication app(argc, argv);
+    // Figures and dates read the same whatever the system's language.
+    QLocale::setDefault(DisplayLocale());
 
     QCommandLineParser options;
     options.setApplicationDescription(QStringLiteral("Orvessa: plan the way out of debt."));

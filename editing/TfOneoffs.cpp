@@ -1,6 +1,7 @@
 #include "editing/TfOneoffs.h"
 
 #include "base/Clock.h"
+#include "base/DisplayLocale.h"
 #include "widgets/MsgDialogs.h"
 #include "widgets/SlotGuard.h"
 #include "settings/TAppinfo.h"
@@ -16,7 +17,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QToolButton>
@@ -33,16 +33,12 @@ QIcon Glyph(int index)
 
 QString ShortDate(const QDate &d)
 {
-    return QLocale().toString(d, QLocale::ShortFormat);
+    return DisplayDate(d);
 }
 
-// Whole amounts with the thousands separator, also under the C locale,
-// which leaves it out by default.
 QString WholeMoney(double v)
 {
-    QLocale loc;
-    loc.setNumberOptions(loc.numberOptions() & ~QLocale::OmitGroupSeparator);
-    return loc.toString(v, 'f', 0);
+    return DisplayLocale().toString(v, 'f', 0);
 }
 
 } // namespace
