@@ -427,6 +427,10 @@ bool TfDebts::eventFilter(QObject *watched, QEvent *event)
             }
             return true;
         }
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            btnCancel->click();
+            return true;
+        }
     }
     return QObject::eventFilter(watched, event);
 }

@@ -291,6 +291,10 @@ bool TfOneoffs::eventFilter(QObject *watched, QEvent *event)
             btnAddUpdate->click();
             return true;
         }
+        if (key == Qt::Key_Escape) {
+            btnCancel->click();
+            return true;
+        }
     }
     return QObject::eventFilter(watched, event);
 }
