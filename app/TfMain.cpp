@@ -2,10 +2,12 @@
 
 #include "app/DesktopFit.h"
 #include "base/Clock.h"
+#include "base/DisplayLocale.h"
 #include "base/Links.h"
 #include "widgets/MsgDialogs.h"
 #include "widgets/SlotGuard.h"
 #include "widgets/UrlOpener.h"
+#include "widgets/WheelGuard.h"
 #include "widgets/TdmImages.h"
 #include "app/TfAbout.h"
 #include "app/TfAboutNew.h"
@@ -94,6 +96,7 @@ TfMain::TfMain(TdmSQLite &db, QWidget *parent)
     : QMainWindow(parent), m_db(db)
 {
     setObjectName(QStringLiteral("fMain"));
+    setLocale(DisplayLocale());
     BuildMenus();
     BuildLayout();
     TAppinfo::OnThemeStyleApplied = [this](TkxThemeStyle style, const QString &stylePath) {
@@ -354,6 +357,7 @@ void TfMain::FormCreate()
     };
 
     connect(tcRight, &QTabWidget::currentChanged, this, GuardedSlot(this, &TfMain::tcRightChange));
+    GuardBoxWheel(centralWidget());
     FitToFont();
     InitializeForm();
     m_db.InitializeNewPlan();

@@ -1,3 +1,4 @@
+#include "base/DisplayLocale.h"
 #include "widgets/MsgDialogs.h"
 #include "app/SingleInstance.h"
 #include "app/TApplication.h"
@@ -50,6 +51,8 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(ORVESSA_VERSION));
     // Wayland finds the window's icon and menu entry through this name.
     QGuiApplication::setDesktopFileName(QStringLiteral(ORVESSA_APP_ID));
+    // Figures and dates read the same whatever the system's language.
+    QLocale::setDefault(DisplayLocale());
     const QString openPlan = options.value(QStringLiteral("open"));
 
     // A second start hands its plan to the running instance.

@@ -111,9 +111,11 @@ TColumnWidthRules::TColumnWidthRules(QTableWidget *AGrid, const QList<TColumnWid
     QHeaderView *header = AGrid->horizontalHeader();
     int smallest = header->minimumSectionSize();
     // The rules' widths suit the design's font; a wider font widens them to
-    // the header text.
+    // the header text and the widest text the column shows.
     for (TColumnWidthRule &r : m_rules) {
-        const int need = r.Column >= 0 && r.Column < AGrid->columnCount() ? HeaderTextWidth(AGrid, r.Column) : 0;
+        const int need = r.Column >= 0 && r.Column < AGrid->columnCount()
+                             ? qMax(HeaderTextWidth(AGrid, r.Column), CellTextWidth(AGrid, r.Sample))
+                             : 0;
         r.MinWidth = qMax(r.MinWidth, need);
         r.MaxWidth = qMax(r.MaxWidth, r.MinWidth);
     }
@@ -182,7 +184,7 @@ QList<TColumnWidthRule> OneoffsColumnRules()
 {
     using R = TColumnWidthRule;
     return {R::Fixed(0, 20),   // colDelete
-            R::Fixed(2, 90),   // colStartDate
+            R::Fixed(2, 90).Fitting(QStringLiteral("00/00/0000")), // colStartDate, mm/dd/yyyy
             R::Fixed(3, 74),   // colAmount
             R::Fixed(4, 20)};  // colEdit
 }

@@ -26,6 +26,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QString>
 
 class QMenu;
 class QTableWidget;
@@ -55,8 +56,16 @@ struct TColumnWidthRule {
     int Column = -1;
     int MinWidth = 0;
     int MaxWidth = 0;
-    static TColumnWidthRule Fixed(int AColumn, int AWidth) { return {AColumn, AWidth, AWidth}; }
-    static TColumnWidthRule Bounded(int AColumn, int AMin, int AMax) { return {AColumn, AMin, AMax}; }
+    QString Sample;
+    static TColumnWidthRule Fixed(int AColumn, int AWidth) { return {AColumn, AWidth, AWidth, {}}; }
+    static TColumnWidthRule Bounded(int AColumn, int AMin, int AMax) { return {AColumn, AMin, AMax, {}}; }
+    // The same rule, widened for a larger font so that ASample fits a cell.
+    TColumnWidthRule Fitting(const QString &ASample) const
+    {
+        TColumnWidthRule r = *this;
+        r.Sample = ASample;
+        return r;
+    }
     bool IsFixed() const { return MinWidth == MaxWidth; }
     // The width the rule allows for AWidth (the minimum rule comes first).
     int Apply(int AWidth) const;

@@ -1,5 +1,6 @@
 #include "editing/TfDebts.h"
 
+#include "base/DisplayLocale.h"
 #include "widgets/TNumberBox.h"
 
 #include "widgets/MsgDialogs.h"
@@ -19,7 +20,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -33,29 +33,20 @@ namespace {
 const QString &kCreditCard = WorkingPlan::CreditCard;
 const QString &kLoan = WorkingPlan::Loan;
 
-// The user's locale, but always with thousands separators: the C locale
-// leaves them out by default.
-QLocale groupedLocale()
-{
-    QLocale loc;
-    loc.setNumberOptions(loc.numberOptions() & ~QLocale::OmitGroupSeparator);
-    return loc;
-}
-
 QString moneyText(double v)
 {
-    return groupedLocale().toString(v, 'f', 2);
+    return DisplayLocale().toString(v, 'f', 2);
 }
 
 QString wholeText(double v)
 {
-    return groupedLocale().toString(v, 'f', 0);
+    return DisplayLocale().toString(v, 'f', 0);
 }
 
 // Up to two decimals: 18 -> "18", 19.8 -> "19.8", 15.69 -> "15.69".
 QString rateText(double v)
 {
-    const QLocale loc;
+    const QLocale loc = DisplayLocale();
     QString s = loc.toString(v, 'f', 2);
     const QString point = loc.decimalPoint();
     const int at = s.lastIndexOf(point);
@@ -424,6 +415,10 @@ bool TfDebts::eventFilter(QObject *watched, QEvent *event)
             }
             return true;
         }
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            btnCancel->click();
+            return true;
+        }
     }
     return QObject::eventFilter(watched, event);
 }
@@ -506,7 +501,7 @@ void TfDebts::LoadDebtGrid()
 {
     sgDebts->setRowCount(0);
     const std::vector<DebtRow> debts = WorkingPlan(m_db.conSQLite()).Debts(TAppinfo::GetPlanSort());
-    QLocale plainLocale;
+    QLocale plainLocale = DisplayLocale();
     plainLocale.setNumberOptions(QLocale::OmitGroupSeparator);
     const Qt::Alignment right = Qt::AlignRight;
     const Qt::Alignment left = Qt::AlignLeft;

@@ -3,6 +3,7 @@
 #include "widgets/TNumberBox.h"
 
 #include "base/Clock.h"
+#include "base/DisplayLocale.h"
 #include "widgets/MsgDialogs.h"
 #include "widgets/SlotGuard.h"
 #include "settings/TAppinfo.h"
@@ -18,7 +19,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QToolButton>
@@ -35,16 +35,12 @@ QIcon Glyph(int index)
 
 QString ShortDate(const QDate &d)
 {
-    return QLocale().toString(d, QLocale::ShortFormat);
+    return DisplayDate(d);
 }
 
-// Whole amounts with the thousands separator, also under the C locale,
-// which leaves it out by default.
 QString WholeMoney(double v)
 {
-    QLocale loc;
-    loc.setNumberOptions(loc.numberOptions() & ~QLocale::OmitGroupSeparator);
-    return loc.toString(v, 'f', 0);
+    return DisplayLocale().toString(v, 'f', 0);
 }
 
 } // namespace
@@ -298,6 +294,10 @@ bool TfOneoffs::eventFilter(QObject *watched, QEvent *event)
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             btnAddUpdate->click();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            btnCancel->click();
             return true;
         }
     }

@@ -1,5 +1,6 @@
 #include "store/WorkingPlan.h"
 
+#include "base/DisplayLocale.h"
 #include "base/NumberText.h"
 
 #include "engine/Money.h"
@@ -291,7 +292,8 @@ EditResult WorkingPlan::SaveDebt(int rowId, const DebtEntry &typed, int minPmtAl
     }
     const double least = LeastPayment(e, minPmtAllowed);
     if (least > e.payment) {
-        QLocale loc;
+        // The program's one form, whatever the system's language.
+        QLocale loc = DisplayLocale();
         loc.setNumberOptions(QLocale::OmitGroupSeparator);
         EditResult r = refused(QStringLiteral("Sorry, that Payment is too low and cannot be used.\r\n"
                                               "Please enter a value greater than or equal to %1.")

@@ -2,6 +2,8 @@
 
 #include "widgets/TMainHost.h"
 
+#include "base/DisplayLocale.h"
+
 TPanel::TPanel(TdmSQLite &db, TMainHost *host, const char *objectName, const char *logName, QObject *parent)
     : QObject(parent), m_db(db), m_host(host), m_logName(QLatin1String(logName))
 {
@@ -20,6 +22,8 @@ QWidget *TPanel::CreateContent(const char *objectName)
     Q_ASSERT(!m_content);
     m_content = new QWidget;
     m_content->setObjectName(QLatin1String(objectName));
+    // Number and date boxes inherit it, whatever the system's language.
+    m_content->setLocale(DisplayLocale());
     return m_content;
 }
 

@@ -1,5 +1,6 @@
 #include "widgets/TdmImages.h"
 
+#include <QFile>
 #include <QtGlobal>
 
 namespace {
@@ -81,8 +82,17 @@ TdmImageList::TdmImageList(const QStringList &resourcePaths)
     : m_paths(resourcePaths)
 {
     m_icons.reserve(m_paths.size());
-    for (const QString &p : m_paths)
-        m_icons.append(QIcon(p));
+    for (const QString &p : m_paths) {
+        QIcon icon(p);
+        // Blue glyphs would vanish on the blue of a selected row.
+        QString selected = p.chopped(4) + QStringLiteral("-selected.svg");
+        if (QFile::exists(selected))
+            icon.addFile(selected, QSize(), QIcon::Selected);
+        else
+            selected.clear();
+        m_icons.append(icon);
+        m_selectedPaths.append(selected);
+    }
 }
 
 QIcon TdmImageList::icon(int index) const
@@ -93,6 +103,11 @@ QIcon TdmImageList::icon(int index) const
 QString TdmImageList::resourcePath(int index) const
 {
     return index >= 0 && index < count() ? m_paths[index] : QString();
+}
+
+QString TdmImageList::selectedPath(int index) const
+{
+    return index >= 0 && index < count() ? m_selectedPaths[index] : QString();
 }
 
 TdmImages::TdmImages()

@@ -15,9 +15,13 @@ public:
     // A null icon for an index outside the list, so a bad index shows nothing.
     QIcon icon(int index) const;
     QString resourcePath(int index) const;
+    // The picture drawn on a selected grid row ("name-selected.svg" beside
+    // the icon's file); empty where the icon reads on the selection as it is.
+    QString selectedPath(int index) const;
 
 private:
     QStringList m_paths;
+    QStringList m_selectedPaths;
     QList<QIcon> m_icons;
 };
 

@@ -1,15 +1,16 @@
 #include "engine/ui/TfDateFinder.h"
 
+#include "base/DisplayLocale.h"
 #include "settings/TAppinfo.h"
 #include "widgets/SlotGuard.h"
 #include "widgets/TdmImages.h"
+#include "widgets/WheelGuard.h"
 #include "engine/CalendarDate.h"
 #include "engine/ui/TfPaymentRec.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -107,12 +108,13 @@ TfDateFinder::TfDateFinder(TfPaymentRec &engine, QWidget *parent)
     FDateFinderMaxMonths = engine.Engine().KorvoMonthsNoPledgeMoney() - 1;
     FDateFinderStartMonth = ToQDate(engine.Engine().KorvoStartDate());
     FillDateList();
+    GuardBoxWheel(this);
 }
 
 void TfDateFinder::FillDateList()
 {
     cbDebtFreeDate->clear();
-    const QLocale locale;
+    const QLocale locale = DisplayLocale();
     for (int i = 1; i <= FDateFinderMaxMonths; ++i) {
         const QDate month = FDateFinderStartMonth.addMonths(i - 1);
         const QString name = locale.monthName(month.month(), QLocale::ShortFormat);

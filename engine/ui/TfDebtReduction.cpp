@@ -1,5 +1,6 @@
 #include "engine/ui/TfDebtReduction.h"
 
+#include "base/DisplayLocale.h"
 #include "settings/TAppinfo.h"
 #include "engine/ui/TChartView.h"
 #include "engine/ui/TfPaymentRec.h"
@@ -13,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -75,7 +75,7 @@ QColor chartText()
 QString monthYear(const std::chrono::year_month_day &d)
 {
     const QDate date(int(d.year()), int(unsigned(d.month())), int(unsigned(d.day())));
-    return QLocale().toString(date, QStringLiteral("MMMM yyyy"));
+    return DisplayLocale().toString(date, QStringLiteral("MMMM yyyy"));
 }
 
 } // namespace

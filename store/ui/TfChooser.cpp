@@ -1,5 +1,6 @@
 #include "store/ui/TfChooser.h"
 
+#include "base/DisplayLocale.h"
 #include "widgets/MsgDialogs.h"
 #include "widgets/SlotGuard.h"
 #include "settings/TAppinfo.h"
@@ -13,7 +14,6 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
@@ -32,7 +32,7 @@ constexpr Qt::Alignment CentreAlign = Qt::AlignCenter;
 QString dateText(const QVariant &stored, const QString &format)
 {
     const QDate d = QDate::fromString(stored.toString(), Qt::ISODate);
-    return d.isValid() ? QLocale().toString(d, format) : stored.toString();
+    return d.isValid() ? DisplayLocale().toString(d, format) : stored.toString();
 }
 
 QTableWidgetItem *cell(const QVariant &stored, const QString &text, Qt::Alignment align)
@@ -142,7 +142,7 @@ void TfChooser::LoadPlanList()
     const std::vector<SavedPlanRow> plans = WorkingPlan(m_db.conSQLite()).SavedPlans(TAppinfo::GetPlanId());
 
     const QIcon deleteGlyph = TdmImages::Exists() ? TdmImages::Instance().icon32(32) : QIcon();
-    const QLocale locale;
+    const QLocale locale = DisplayLocale();
     // Rows of an earlier list never survive a reload: they may name a plan
     // that is gone.
     sgChooser->clearSelection();

@@ -51,9 +51,9 @@ double bestContrast(const QImage &img, QColor background)
     return best;
 }
 
-QImage render(const QIcon &icon, int size)
+QImage render(const QIcon &icon, int size, QIcon::Mode mode = QIcon::Normal)
 {
-    return icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32);
+    return icon.pixmap(QSize(size, size), mode).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
 } // namespace
@@ -164,13 +164,34 @@ private slots:
         QVERIFY(bestContrast(render(images->icon32(index), 32), background) >= 3.0);
     }
 
+    // The grids' row glyphs as a selected row draws them, on the selection
+    // colour of each theme's style sheet.
+    void rowGlyphsReadOnTheSelectedRow_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QColor>("selection");
+        const QColor light(0x3B, 0x82, 0xC4), dark(0x3D, 0x6E, 0x99);
+        for (const auto &[name, index] : {std::pair{"move up", 13}, std::pair{"move down", 14},
+                                          std::pair{"edit", 15}, std::pair{"delete", 32}}) {
+            QTest::addRow("%s light", name) << index << light;
+            QTest::addRow("%s dark", name) << index << dark;
+        }
+    }
+    void rowGlyphsReadOnTheSelectedRow()
+    {
+        QFETCH(int, index);
+        QFETCH(QColor, selection);
+        for (int size : {16, 32})
+            QVERIFY(bestContrast(render(images->icon32(index), size, QIcon::Selected), selection) >= 3.0);
+    }
+
     // Every drawn file is reachable from some list, so none is left to rot.
     void everyIconFileIsUsed()
     {
         QSet<QString> used;
         for (const char *name : {"imlSmall16", "imlSmall32", "imlLight32", "SVGIconImageList1"})
             for (int i = 0; i < list(name).count(); ++i)
-                used.insert(list(name).resourcePath(i));
+                used << list(name).resourcePath(i) << list(name).selectedPath(i);
         const QStringList files = QDir(QStringLiteral(":/icons")).entryList({QStringLiteral("*.svg")});
         QVERIFY(!files.isEmpty());
         for (const QString &f : files)

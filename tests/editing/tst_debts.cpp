@@ -262,8 +262,9 @@ private slots:
                                          << "" << 0.0 << "edDebtType";
         QTest::addRow("no thousands separator in message") << us << 25 << card << "Visa" << 18.0 << 200000.0 << 10.0
                                                            << kLow.arg("5000.00") << 5000.0 << "edPayment";
-        QTest::addRow("locale decimal comma") << QStringLiteral("de_DE") << 15 << card << "Visa" << 18.0 << 1000.0
-                                              << 24.99 << kLow.arg("25,00") << 25.0 << "edPayment";
+        // A German system still reads the program's one form.
+        QTest::addRow("german system, same form") << QStringLiteral("de_DE") << 15 << card << "Visa" << 18.0 << 1000.0
+                                                  << 24.99 << kLow.arg("25.00") << 25.0 << "edPayment";
         QTest::addRow("largest values") << us << 35 << card << "Big" << 60.0 << 1e9 << 1e9
                                         << "" << 0.0 << "edDebtType";
     }

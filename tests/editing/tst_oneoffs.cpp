@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QDateEdit>
-#include <QLocale>
 #include <QPointer>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -172,7 +171,7 @@ void Test_oneoffs::addKeepsSameDatesAndListsInDateOrder()
     QTableWidget *g = panel->sgPayments;
     QCOMPARE(g->rowCount(), 3);
     QCOMPARE(g->item(0, TfOneoffs::colRowID)->data(Qt::UserRole).toInt(), 3);
-    QCOMPARE(g->item(0, TfOneoffs::colStartDate)->text(), QLocale().toString(QDate(2025, 1, 31), QLocale::ShortFormat));
+    QCOMPARE(g->item(0, TfOneoffs::colStartDate)->text(), QStringLiteral("01/31/2025"));
     QCOMPARE(g->item(0, TfOneoffs::colAmount)->text(), QStringLiteral("1,000,000"));
     QCOMPARE(g->item(1, TfOneoffs::colAmount)->text(), QStringLiteral("1,500"));
     QVERIFY(g->isColumnHidden(TfOneoffs::colRowID));
@@ -187,7 +186,7 @@ void Test_oneoffs::addKeepsSameDatesAndListsInDateOrder()
     QCOMPARE(host->log.count(QStringLiteral("fOneOffs --> Inside SetModifiedToTrue --> btnAddUpdate updated the database")), 3);
     const QStringList resetLines{
         QStringLiteral("fOneOffs --> FRowID set to 0"),
-        QStringLiteral("fOneOffs --> DateEdit1.Date set to ") + QLocale().toString(Today, QLocale::ShortFormat),
+        QStringLiteral("fOneOffs --> DateEdit1.Date set to ") + Today.toString(QStringLiteral("MM/dd/yyyy")),
         QStringLiteral("fOneOffs --> NumberBox1.Value set to 0"),
     };
     QCOMPARE(host->log.mid(host->log.size() - 4, 3), resetLines);

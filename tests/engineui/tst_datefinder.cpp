@@ -5,11 +5,13 @@
 #include "engine/ui/TfPaymentRec.h"
 #include "store/DebtOrder.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QTest>
+#include <QWheelEvent>
 
 class Test_datefinder : public QObject {
     Q_OBJECT
@@ -141,6 +143,48 @@ private slots:
         dlg.Button1Click();
         QCOMPARE(dlg.isVisible(), empty);
         QCOMPARE(TAppinfo::DateFinderMonths, empty ? 18 : 1);
+    }
+
+    // A wheel turn over the list only picks another month once the list has
+    // the focus.
+    void wheelNeedsTheFocus()
+    {
+        TfDateFinder dlg(*engine);
+        dlg.show();
+        dlg.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        QComboBox *cb = dlg.cbDebtFreeDate;
+        dlg.Button2->setFocus();
+        QCOMPARE(cb->focusPolicy(), Qt::StrongFocus);
+        auto turn = [cb] {
+            const QPointF pos = QRectF(cb->rect()).center();
+            QWheelEvent e(pos, cb->mapToGlobal(pos), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+            QApplication::sendEvent(cb, &e);
+        };
+        turn();
+        QCOMPARE(cb->currentIndex(), 0);
+        cb->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(cb->hasFocus());
+        turn();
+        QCOMPARE(cb->currentIndex(), 1);
+    }
+
+    // Month names are English whatever the system's language.
+    void monthNamesIgnoreTheSystemLanguage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addRow("German") << "de_DE";
+        QTest::addRow("French") << "fr_FR";
+    }
+    void monthNamesIgnoreTheSystemLanguage()
+    {
+        QFETCH(QString, locale);
+        QLocale::setDefault(QLocale(locale));
+        TfDateFinder dlg(*engine);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QCOMPARE(dlg.cbDebtFreeDate->itemText(0), QStringLiteral("Jun 2026 (1 month)"));
+        QCOMPARE(dlg.cbDebtFreeDate->itemText(6), QStringLiteral("Dec 2026 (7 months)"));
     }
 };
 
