@@ -2,6 +2,7 @@
 // a checked radio button that stands out, row glyphs that stay visible on
 // the selected row, and figures and dates in the program's one convention.
 #include "UiFixture.h"
+#include "widgets/TNumberBox.h"
 
 #include "widgets/TdmImages.h"
 #include "app/TfMain.h"
@@ -201,7 +202,7 @@ private slots:
         QCOMPARE(w->fOneoffs->dtOneOffDate->text(), QStringLiteral("12/15/2027"));
         w->fPlan->dtStartMonth->setDate(QDate(2027, 12, 1));
         QCOMPARE(w->fPlan->dtStartMonth->text(), QStringLiteral("December 2027"));
-        w->fDebts->edBalance->setExactValue(3415);
+        w->fDebts->edBalance->setValue(3415);
         QCOMPARE(w->fDebts->edBalance->text(), QStringLiteral("3,415.00"));
         w->fDebts->GridCellClick(TfDebts::colEdit, 0);
         QCOMPARE(w->fDebts->edAPR->text(), QStringLiteral("15.69"));

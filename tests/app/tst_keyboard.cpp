@@ -2,6 +2,7 @@
 // box only while it has the focus, Escape leaves an entry bar's edit mode,
 // and every focusable button shows the focus in both themes.
 #include "UiFixture.h"
+#include "widgets/TNumberBox.h"
 
 #include "widgets/TdmImages.h"
 #include "app/TfMain.h"
@@ -41,6 +42,8 @@ QString shown(QWidget *box)
 {
     if (auto *cb = qobject_cast<QComboBox *>(box))
         return cb->currentText();
+    if (auto *le = qobject_cast<QLineEdit *>(box))
+        return le->text();
     return qobject_cast<QAbstractSpinBox *>(box)->text();
 }
 
@@ -102,24 +105,26 @@ private slots:
     {
         QTest::addColumn<QString>("box");
         QTest::addColumn<int>("delta");
-        QTest::addRow("payoff strategy") << "cbPayoffStrategy" << -120;
-        QTest::addRow("start month") << "dtStartMonth" << 120;
-        QTest::addRow("one-off date") << "dtOneOffDate" << 120;
-        QTest::addRow("one-off amount") << "nbOneOffAmount" << 120;
-        QTest::addRow("debt type") << "edDebtType" << -120;
-        QTest::addRow("APR") << "edAPR" << 120;
-        QTest::addRow("balance") << "edBalance" << 120;
-        QTest::addRow("payment") << "edPayment" << 120;
+        QTest::addColumn<bool>("steps"); // amount boxes take typed text only
+        QTest::addRow("payoff strategy") << "cbPayoffStrategy" << -120 << true;
+        QTest::addRow("start month") << "dtStartMonth" << 120 << true;
+        QTest::addRow("one-off date") << "dtOneOffDate" << 120 << true;
+        QTest::addRow("one-off amount") << "nbOneOffAmount" << 120 << false;
+        QTest::addRow("debt type") << "edDebtType" << -120 << true;
+        QTest::addRow("APR") << "edAPR" << 120 << false;
+        QTest::addRow("balance") << "edBalance" << 120 << false;
+        QTest::addRow("payment") << "edPayment" << 120 << false;
     }
     void wheelChangesOnlyTheFocusedBox()
     {
         QFETCH(QString, box);
         QFETCH(int, delta);
+        QFETCH(bool, steps);
         addDebt(QStringLiteral("Card"));
         TAppinfo::SetPlanModified(false);
         auto *target = w->findChild<QWidget *>(box);
         QVERIFY(target);
-        QCOMPARE(target->focusPolicy(), Qt::StrongFocus);
+        QVERIFY(target->focusPolicy() == Qt::StrongFocus || !steps);
         QVERIFY(!target->hasFocus());
         // Mid-year: a month section does not step past December.
         if (auto *date = qobject_cast<QDateEdit *>(target))
@@ -134,7 +139,7 @@ private slots:
         target->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(target->hasFocus());
         turnWheel(target, delta);
-        QVERIFY2(shown(target) != before, qPrintable(before));
+        QCOMPARE(shown(target) != before, steps);
     }
 
     // Escape in any field of an entry bar in edit mode does what Cancel does:
