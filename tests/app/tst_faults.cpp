@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -255,6 +256,65 @@ TEST_F(FullDisk, FirstStartFailsWholeAndTheNextStartWithRoomWorks)
         expectNothingHalfWritten(data, refData());
         EXPECT_EQ(snapshot(data).size(), snapshot(refData()).size());
     }
+}
+
+// ------------------------------------------------------------ kill -9
+
+// Saved plans whose debts or one-offs do not match their name, or a problem
+// with the file itself.
+QStringList tornPlans(const QString &dbPath)
+{
+    QStringList out;
+    Database db;
+    db.open(dbPath);
+    if (const QString check = db.scalar(QStringLiteral("PRAGMA integrity_check;")).toString(); check != QLatin1String("ok"))
+        return {check};
+    Statement st(db, QStringLiteral("SELECT P.PlanName, COALESCE(D.n, 0), COALESCE(O.n, 0) FROM hist_Plan P "
+                                    "LEFT JOIN (SELECT PlanID, COUNT(*) AS n FROM hist_Debts GROUP BY PlanID) D "
+                                    "ON D.PlanID = P.PlanID "
+                                    "LEFT JOIN (SELECT PlanID, COUNT(*) AS n FROM hist_OneOffPayments GROUP BY PlanID) O "
+                                    "ON O.PlanID = P.PlanID WHERE P.PlanName LIKE 'L%'"));
+    while (st.step()) {
+        const QString name = st.getText(0);
+        const QString expected = QStringLiteral(" d%1 o%2").arg(st.getInt(1)).arg(st.getInt(2));
+        if (!name.endsWith(expected))
+            out << name + QStringLiteral(" holds") + expected;
+    }
+    return out;
+}
+
+TEST(KillNine, SavingAndEditingPlansSurviveAKillAtAnyMoment)
+{
+    QTemporaryDir tmp;
+    const QString db = tmp.filePath(QStringLiteral("Orvessa.db"));
+    ASSERT_TRUE(QFile::copy(kTemplate, db));
+    QFile::setPermissions(db, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const int trials = qEnvironmentVariableIsSet("ORVESSA_SOAK") ? 200 : 12;
+    QRandomGenerator gen(20261212);
+    int plansSeen = 0;
+    for (int trial = 0; trial < trials; ++trial) {
+        SCOPED_TRACE(trial);
+        QProcess driver;
+        driver.start(QStringLiteral(ORVESSA_FAULT_DRIVER), {db, QString::number(trial)});
+        ASSERT_TRUE(driver.waitForReadyRead(20000)) << qPrintable(driver.readAllStandardError());
+        QThread::msleep(gen.bounded(10, 300));
+        ASSERT_EQ(driver.state(), QProcess::Running) << qPrintable(driver.readAllStandardError());
+        ::kill(pid_t(driver.processId()), SIGKILL);
+        driver.waitForFinished(5000);
+
+        EXPECT_EQ(tornPlans(db), QStringList());
+        Database check;
+        check.open(db);
+        plansSeen = check.scalar(QStringLiteral("SELECT COUNT(*) FROM hist_Plan WHERE PlanName LIKE 'L%'")).toInt();
+    }
+    EXPECT_GT(plansSeen, 0); // the kills did land among saves
+    // The program itself starts on the file the kills left.
+    QDir().mkpath(tmp.filePath(QStringLiteral("data/Data")));
+    ASSERT_TRUE(QFile::rename(db, tmp.filePath(QStringLiteral("data/Data/Orvessa.db"))));
+    QFile::rename(db + QStringLiteral("-wal"), tmp.filePath(QStringLiteral("data/Data/Orvessa.db-wal")));
+    QFile::remove(db + QStringLiteral("-shm"));
+    const Outcome r = start(tmp.filePath(QStringLiteral("data")), tmp.filePath(QStringLiteral("run")));
+    EXPECT_EQ(r.code, 0) << qPrintable(r.err);
 }
 
 } // namespace
