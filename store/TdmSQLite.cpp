@@ -4,9 +4,9 @@
 #include "store/WorkingPlan.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <sqlite3.h>
-#include <QFileInfo>
 
 namespace {
 

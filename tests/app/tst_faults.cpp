@@ -90,7 +90,7 @@ std::map<QString, QByteArray> snapshot(const QString &root)
         const QString path = it.next();
         const QString rel = QDir(root).relativeFilePath(path);
         out[rel] = it.fileInfo().isDir() ? QByteArray("<folder>")
-                                         : QCryptographicHash::hash(readAll(path), QCryptographicHash::Sha256);
+                                         : QCryptographicHash::hash(readAll(path), QCryptographicHash::Sha256).toHex();
     }
     return out;
 }
@@ -115,6 +115,11 @@ struct BadFile {
     int code;
     std::vector<const char *> message;
 };
+
+void PrintTo(const BadFile &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 const QString kTemplate = QStringLiteral(ORVESSA_TEMPLATE_DB);
 
