@@ -51,6 +51,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -114,19 +115,31 @@ TfMain::TfMain(TdmSQLite &db, QWidget *parent)
         if (auto *a = findChild<QAction *>(QStringLiteral("mbMPA%1").arg(amount)))
             a->setChecked(true);
     };
-    FormCreate();
+    try {
+        FormCreate();
+    } catch (...) {
+        // No destructor runs for a half-built window: the base classes alone
+        // would delete the widgets before the panels that point to them.
+        ReleasePanels();
+        throw;
+    }
 }
 
 TfMain::~TfMain()
 {
+    ReleasePanels();
+}
+
+void TfMain::ReleasePanels()
+{
     // The panels go first, while every widget their helpers point to is
     // still there; their content is this window's and goes with it.
-    delete fReports;
-    delete fDebtReduction;
-    delete fPaymentRec;
-    delete fDebts;
-    delete fOneoffs;
-    delete fPlan;
+    delete std::exchange(fReports, nullptr);
+    delete std::exchange(fDebtReduction, nullptr);
+    delete std::exchange(fPaymentRec, nullptr);
+    delete std::exchange(fDebts, nullptr);
+    delete std::exchange(fOneoffs, nullptr);
+    delete std::exchange(fPlan, nullptr);
     TAppinfo::OnThemeStyleApplied = nullptr;
     TAppinfo::OnMinPmtAllowedApplied = nullptr;
 }

@@ -120,6 +120,8 @@ protected:
 
 private:
     void FormCreate();
+    // Deletes the panels before the widgets they use; safe to call twice.
+    void ReleasePanels();
     void BuildMenus();
     void BuildLayout();
     QAction *AddItem(QMenu *menu, const char *name, const QString &text, int icon, void (TfMain::*slot)());

@@ -138,7 +138,12 @@ void IniFile::save() const
         out += l.toUtf8();
         out += "\r\n";
     }
-    f.write(out);
+    // A short write must not be committed as the whole file.
+    if (f.write(out) != out.size()) {
+        const QString reason = f.errorString();
+        f.cancelWriting();
+        throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(m_path, reason).toStdString());
+    }
     if (!f.commit())
         throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(m_path, f.errorString()).toStdString());
 }

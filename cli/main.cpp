@@ -14,6 +14,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonDocument>
@@ -257,6 +258,8 @@ int run(QCoreApplication &app)
         if (!QFileInfo::exists(dbPath) && shipped.isValid()) {
             dbPath = shipped.filePath(QStringLiteral("Orvessa.db"));
             TAppinfo::ExtractResourceFile(QStringLiteral("STARTUP_DB"), dbPath, true);
+            std::fprintf(stderr, "orvessa-cli: No database at %s yet; reading the sample database Orvessa starts with.\n",
+                         qPrintable(QDir::toNativeSeparators(TAppinfo::AppDataFolderPath() + QStringLiteral("/Data/Orvessa.db"))));
         }
     }
     if (!QFileInfo(dbPath).isFile())

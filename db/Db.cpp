@@ -5,6 +5,8 @@
 #include <sqlite3.h>
 
 #include <QByteArray>
+#include <QFileInfo>
+#include <QUrl>
 
 namespace {
 
@@ -255,7 +257,7 @@ void Database::configure()
     }
 }
 
-void Database::open(const QString &path)
+void Database::open(const QString &path, const std::function<void(Database &)> &checkBeforeWrite)
 {
     close();
     m_path = path;
@@ -266,15 +268,47 @@ void Database::open(const QString &path)
     if (rc != SQLITE_OK) {
         const QString msg = lastMessage(db, rc);
         sqlite3_close(db);
-        throw DbError(QStringLiteral("Cannot open the database %1: %2").arg(path, msg).toStdString());
+        throw DbError(QStringLiteral("Cannot open the database %1: %2").arg(path, msg).toStdString(), rc & 0xFF);
     }
     m_db = db;
     try {
+        if (checkBeforeWrite) {
+            // Reading writes nothing; the journal mode may.
+            sqlite3_extended_result_codes(m_db, 1);
+            checkBeforeWrite(*this);
+        }
         configure();
     } catch (...) {
         close();
         throw;
     }
+}
+
+void Database::openReadOnly(const QString &path)
+{
+    close();
+    m_path = path;
+    m_memory = true; // never reopened for writing, never switched to WAL
+    // Without a write-ahead log the file is the whole database: immutable
+    // reads it without creating -shm or -wal files. With one, the log's
+    // commits count and SQLite's own read-only access is needed.
+    const QFileInfo wal(path + QStringLiteral("-wal"));
+    const bool immutable = !wal.exists() || wal.size() == 0;
+    QUrl uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    uri.setScheme(QStringLiteral("file"));
+    if (immutable)
+        uri.setQuery(QStringLiteral("immutable=1"));
+    const QByteArray p = uri.toString(QUrl::FullyEncoded).toUtf8();
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = lastMessage(db, rc);
+        sqlite3_close(db);
+        throw DbError(QStringLiteral("Cannot open the database %1: %2").arg(path, msg).toStdString());
+    }
+    m_db = db;
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, 5000);
 }
 
 void Database::openMemory()
@@ -315,7 +349,7 @@ void Database::throwError(int rc, const char *what) const
     QString msg = lastMessage(m_db, rc);
     if (what)
         msg = QString::fromUtf8(what) + QStringLiteral(": ") + msg;
-    throw DbError(msg.toStdString());
+    throw DbError(msg.toStdString(), rc & 0xFF);
 }
 
 void Database::execBatch(const QString &sql, const DbParams &params)
@@ -407,7 +441,7 @@ void runBackup(sqlite3 *to, sqlite3 *from, Database &owner)
     const int rc = sqlite3_backup_step(b, -1);
     sqlite3_backup_finish(b);
     if (rc != SQLITE_DONE)
-        throw DbError(std::string("Backup failed: ") + sqlite3_errstr(rc));
+        throw DbError(std::string("Backup failed: ") + sqlite3_errstr(rc), rc & 0xFF);
 }
 
 } // namespace
@@ -422,6 +456,11 @@ void Database::copyFrom(const QString &sourcePath)
         throw DbError(QStringLiteral("Cannot open the database %1: %2")
                           .arg(sourcePath, lastMessage(src, rc)).toStdString());
     runBackup(handle(), src, *this);
+}
+
+void Database::copyFrom(Database &source)
+{
+    runBackup(handle(), source.handle(), *this);
 }
 
 void Database::copyTo(const QString &targetPath)

@@ -18,7 +18,15 @@ struct sqlite3_stmt;
 
 class DbError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit DbError(const std::string &what, int code = 0)
+        : std::runtime_error(what), m_code(code) {}
+    explicit DbError(const char *what, int code = 0)
+        : std::runtime_error(what), m_code(code) {}
+    // SQLite's primary result code, 0 when the error is this layer's own.
+    int code() const { return m_code; }
+
+private:
+    int m_code;
 };
 
 class Database;
@@ -88,8 +96,13 @@ public:
     Database &operator=(const Database &) = delete;
 
     // Opens an existing database file (never creates one), in WAL mode with
-    // synchronous=NORMAL and a busy timeout.
-    void open(const QString &path);
+    // synchronous=NORMAL and a busy timeout. checkBeforeWrite runs on the open
+    // connection before anything can write to the file; what it throws closes
+    // the connection and leaves the file as it was.
+    void open(const QString &path, const std::function<void(Database &)> &checkBeforeWrite = {});
+    // Opens a file for reading only: no lock files are created beside a file
+    // without a write-ahead log, so a read-only folder works.
+    void openReadOnly(const QString &path);
     // Opens a private in-memory database; use copyFrom to fill it.
     void openMemory();
     void close();
@@ -117,6 +130,7 @@ public:
 
     // Online backup of another database into this one (whole content).
     void copyFrom(const QString &sourcePath);
+    void copyFrom(Database &source);
     void copyTo(const QString &targetPath);
 
     [[noreturn]] void throwError(int rc, const char *what = nullptr) const;

@@ -11,7 +11,9 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -155,13 +157,30 @@ void TAppinfo::ExtractResourceFile(const QString &resourceName, const QString &t
         throw EAppError(QStringLiteral("Cannot read resource %1: %2").arg(resourceName, res.errorString()).toStdString());
     // Written under a temporary name and renamed when complete: a half-written
     // file would otherwise count as present on every later start.
+    const QByteArray bytes = res.readAll();
     QSaveFile out(targetPath);
-    if (!out.open(QIODevice::WriteOnly))
-        throw EAppError(QStringLiteral("Cannot write %1: %2").arg(targetPath, out.errorString()).toStdString());
-    out.write(res.readAll());
+    auto fail = [&](int err) {
+        // The device's own text is "Unknown error" after a failed flush.
+        QString reason = out.errorString();
+        if (err != 0)
+            reason = QString::fromLocal8Bit(std::strerror(err));
+        out.cancelWriting();
+        throw EAppError(QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(targetPath), reason).toStdString());
+    };
+    errno = 0;
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        fail(errno);
+    for (qsizetype done = 0; done < bytes.size();) {
+        errno = 0;
+        const qint64 n = out.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0)
+            fail(errno ? errno : EIO);
+        done += n;
+    }
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    errno = 0;
     if (!out.commit())
-        throw EAppError(QStringLiteral("Cannot write %1: %2").arg(targetPath, out.errorString()).toStdString());
-    QFile::setPermissions(targetPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        fail(errno);
 }
 
 void TAppinfo::LoadConfigSettings(TConfigTarget &target)

@@ -9,7 +9,8 @@
 
 class TdmSQLite {
 public:
-    // Opens the database and starts a new, empty working plan.
+    // Opens the database and starts a new, empty working plan. A file that is
+    // not a sound plan database is refused before anything writes to it.
     explicit TdmSQLite(const QString &databasePath);
     // Works on a private in-memory copy of the file, which stays untouched.
     struct PrivateCopy {};
@@ -30,6 +31,11 @@ public:
     void Disconnect();
 
     static QString SQLDateText(const QDate &date);
+
+    // What a person can do about a file that is not a usable plan database,
+    // with SQLite's own text last for support.
+    static QString DamagedDatabaseMessage(const QString &path, const QString &detail);
+    static QString UnusableDatabaseMessage(const QString &path, const QString &detail, bool write);
 
 private:
     Database m_db;

@@ -9,9 +9,17 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "db/Db.h"
+
 #include <gtest/gtest.h>
 
 namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 struct Result {
     int code;
@@ -164,6 +172,40 @@ TEST_F(CliTest, ClearErrors)
     }
 }
 
+// The program leaves its database in WAL mode; reading it must create no
+// -wal or -shm file, which a read-only folder could not hold anyway.
+TEST_F(CliTest, ReadsAWalDatabaseWithoutLeavingFilesBesideIt)
+{
+    {
+        Database d;
+        d.open(db);
+    }
+    ASSERT_FALSE(QFileInfo::exists(db + QStringLiteral("-wal")));
+    const QByteArray before = hash();
+    const Result r = cli({QStringLiteral("summary"), QStringLiteral("--plan"), QStringLiteral("Sample 2")});
+    ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Orvessa.db")});
+    EXPECT_EQ(hash(), before);
+}
+
+// Damaged files get the program's own wording, naming the file and the way out.
+TEST_F(CliTest, DamagedDatabaseMessageSaysWhatToDo)
+{
+    for (const QByteArray &bytes : {QByteArray(), QByteArray(5000, 'x')}) {
+        QFile f(db);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        const Result r = cli({QStringLiteral("plans")});
+        EXPECT_EQ(r.code, 1);
+        for (const char *part : {"damaged or is not an Orvessa database", "It was not changed.",
+                                 "Move it away and start Orvessa again to get a new database, or restore it from a backup."})
+            EXPECT_TRUE(r.err.contains(QString::fromUtf8(part))) << qPrintable(r.err);
+        EXPECT_TRUE(r.err.contains(db)) << qPrintable(r.err);
+        EXPECT_EQ(readAll(db), bytes);
+    }
+}
+
 TEST_F(CliTest, WithoutDbReadsTheUsersFileOrBeforeTheFirstStartTheShippedOne)
 {
     // Never started: no data folder, and the CLI creates none.
@@ -171,6 +213,7 @@ TEST_F(CliTest, WithoutDbReadsTheUsersFileOrBeforeTheFirstStartTheShippedOne)
     Result r = cli({QStringLiteral("plans")}, false, fresh);
     ASSERT_EQ(r.code, 0) << qPrintable(r.err);
     EXPECT_TRUE(r.out.contains(QStringLiteral("\tSample 2\t"))) << qPrintable(r.out);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("reading the sample database"))) << qPrintable(r.err);
     EXPECT_FALSE(QFileInfo::exists(fresh));
 
     // Once the user's file exists, it is the one read, whatever it holds.

@@ -1,0 +1,63 @@
+// Saves, saves as, edits and deletes plans in a loop until it is killed. Every
+// saved plan is named after how many debts and one-offs it holds, so whoever
+// kills this can check that each one is whole.
+#include "store/TdmSQLite.h"
+#include "store/WorkingPlan.h"
+
+#include <QCoreApplication>
+#include <QRandomGenerator>
+
+#include <cstdio>
+#include <vector>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: fault_driver DATABASE SEED\n");
+        return 2;
+    }
+    TdmSQLite dm(QString::fromLocal8Bit(argv[1]));
+    Database &db = dm.conSQLite();
+    WorkingPlan wp(db);
+    QRandomGenerator gen(quint32(QByteArray(argv[2]).toUInt()));
+    const QDate today(2026, 3, 1);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    // Plans of earlier runs take part in the deletes, so the file stays small.
+    std::vector<int> saved;
+    {
+        Statement earlier(db, QStringLiteral("SELECT PlanID FROM hist_Plan WHERE PlanName LIKE 'L%'"));
+        while (earlier.step())
+            saved.push_back(earlier.getInt(0));
+    }
+    for (int round = 0;; ++round) {
+        wp.New();
+        const int debts = 1 + int(gen.bounded(6));
+        const int oneOffs = int(gen.bounded(4));
+        for (int d = 0; d < debts; ++d)
+            wp.SaveDebt(0, {WorkingPlan::CreditCard, QStringLiteral("Card %1").arg(d), 12.5, 1000.0 + d, 200.0}, 25);
+        for (int o = 0; o < oneOffs; ++o)
+            wp.SaveOneOff(0, today.addMonths(o + 1), 50 + o);
+        const int row = wp.Plan()->rowId;
+        wp.RenamePlan(row, QStringLiteral("L%1 d%2 o%3").arg(round).arg(debts).arg(oneOffs));
+        int id = wp.Save(0, today);
+        saved.push_back(id);
+        // Edit a saved plan without changing what it holds, then save it and a copy.
+        wp.Open(saved[gen.bounded(int(saved.size()))]);
+        const auto rows = wp.Debts(QStringLiteral("Priority"));
+        if (!rows.empty()) {
+            DebtEntry e = rows.front().entry;
+            e.balance += 1;
+            wp.SaveDebt(rows.front().rowId, e, 25);
+        }
+        id = wp.Plan()->planId;
+        wp.Save(id, today);
+        saved.push_back(wp.SaveAs(today));
+        while (saved.size() > 6) {
+            const int at = int(gen.bounded(int(saved.size())));
+            wp.DeleteSaved(saved[at]);
+            saved.erase(saved.begin() + at);
+        }
+    }
+}

@@ -1,0 +1,332 @@
+// Faults a desktop meets, injected into the real program on real files: bad
+// files where the program expects its own, and a disk that fills up during the
+// first start. Each must end in a message, never a crash or a half-written file.
+#include "db/Db.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <map>
+#include <sys/resource.h>
+
+namespace {
+
+struct Outcome {
+    int code; // -1 when the program crashed
+    QString err;
+};
+
+QProcessEnvironment startEnv(const QString &data, const QString &runtime)
+{
+    auto e = QProcessEnvironment::systemEnvironment();
+    e.insert(QStringLiteral("ORVESSA_DATA_DIR"), data);
+    e.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    e.insert(QStringLiteral("ORVESSA_MESSAGES_TO_STDERR"), QStringLiteral("1"));
+    e.insert(QStringLiteral("ORVESSA_EXIT_AFTER_START"), QStringLiteral("1"));
+    return e;
+}
+
+// One start of the program; fileSizeLimit > 0 makes every file larger than
+// that many bytes fail to grow, as a full disk would.
+Outcome start(const QString &data, const QString &runtime, rlim_t fileSizeLimit = 0)
+{
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcess p;
+    p.setProcessEnvironment(startEnv(data, runtime));
+    if (fileSizeLimit > 0) {
+        p.setChildProcessModifier([fileSizeLimit] {
+            // A write past the limit then fails with EFBIG instead of killing.
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit lim{fileSizeLimit, fileSizeLimit};
+            setrlimit(RLIMIT_FSIZE, &lim);
+        });
+    }
+    p.start(QStringLiteral(ORVESSA_EXE), {});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+QByteArray randomBytes(int n, quint32 seed)
+{
+    QRandomGenerator gen(seed);
+    QByteArray out(n, '\0');
+    for (char &c : out)
+        c = char(gen.bounded(256));
+    return out;
+}
+
+// Relative path -> content hash, folders marked as such.
+std::map<QString, QByteArray> snapshot(const QString &root)
+{
+    std::map<QString, QByteArray> out;
+    QDirIterator it(root, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString rel = QDir(root).relativeFilePath(path);
+        out[rel] = it.fileInfo().isDir() ? QByteArray("<folder>")
+                                         : QCryptographicHash::hash(readAll(path), QCryptographicHash::Sha256).toHex();
+    }
+    return out;
+}
+
+QString integrity(const QString &dbPath)
+{
+    try {
+        Database db;
+        db.open(dbPath);
+        return db.scalar(QStringLiteral("PRAGMA integrity_check;")).toString();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    }
+}
+
+// ------------------------------------------------------------ bad files
+
+struct BadFile {
+    const char *name;
+    const char *path; // relative to the data folder; what the row plants there
+    std::function<void(const QString &)> plant;
+    int code;
+    std::vector<const char *> message;
+};
+
+void PrintTo(const BadFile &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const QString kTemplate = QStringLiteral(ORVESSA_TEMPLATE_DB);
+
+const char *const kDamaged[] = {"damaged or is not an Orvessa database", "It was not changed.",
+                                "Move it away and start Orvessa again to get a new database, or restore it from a backup."};
+
+std::vector<const char *> damaged(const char *detail)
+{
+    return {kDamaged[0], kDamaged[1], kDamaged[2], "Orvessa.db", detail};
+}
+
+std::vector<BadFile> badFiles()
+{
+    return {
+        {"EmptyDatabase", "Data/Orvessa.db", [](const QString &p) { writeFile(p, {}); }, 217, damaged("The file is empty.")},
+        {"TruncatedDatabase", "Data/Orvessa.db", [](const QString &p) { writeFile(p, readAll(kTemplate).left(40960)); },
+         217, damaged("")},
+        {"RandomBytes", "Data/Orvessa.db", [](const QString &p) { writeFile(p, randomBytes(8192, 15)); }, 217,
+         damaged("file is not a database")},
+        {"RandomBytesAfterAGoodHeader", "Data/Orvessa.db",
+         [](const QString &p) { writeFile(p, readAll(kTemplate).left(100) + randomBytes(16284, 7)); }, 217, damaged("")},
+        {"ForeignDatabase", "Data/Orvessa.db",
+         [](const QString &p) {
+             QDir().mkpath(QFileInfo(p).path());
+             Database mem;
+             mem.openMemory();
+             mem.execBatch(QStringLiteral("CREATE TABLE Recipes(Name TEXT); INSERT INTO Recipes VALUES ('Soup');"));
+             mem.copyTo(p);
+         },
+         217, damaged("The tables of a plan are missing.")},
+        {"DatabaseIsAFolder", "Data/Orvessa.db", [](const QString &p) { QDir().mkpath(p); }, 217,
+         {"Orvessa.db", "start again"}},
+        {"ConfigIsAFolder", "config.ini", [](const QString &p) { QDir().mkpath(p); }, 217, {"config.ini"}},
+        // Unreadable text is no setting at all: the shipped values apply.
+        {"BinaryConfig", "config.ini", [](const QString &p) { writeFile(p, randomBytes(4096, 3)); }, 0, {}},
+    };
+}
+
+class BadFileAtStart : public ::testing::TestWithParam<BadFile> {
+protected:
+    QTemporaryDir tmp;
+};
+
+TEST_P(BadFileAtStart, EndsWithAMessageAndLeavesTheFileAsItWas)
+{
+    const BadFile &c = GetParam();
+    const QString data = tmp.filePath(QStringLiteral("data"));
+    const QString runtime = tmp.filePath(QStringLiteral("run"));
+    const QString planted = data + u'/' + QLatin1String(c.path);
+    c.plant(planted);
+    const auto before = snapshot(QFileInfo(planted).path());
+
+    const Outcome r = start(data, runtime);
+    ASSERT_EQ(r.code, c.code) << qPrintable(r.err);
+    for (const char *part : c.message)
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(part))) << part << "\n" << qPrintable(r.err);
+    if (c.code != 0) {
+        auto after = snapshot(QFileInfo(planted).path());
+        // Files the start was still extracting beside the planted one may come.
+        for (auto it = after.begin(); it != after.end();)
+            it = before.count(it->first) ? std::next(it) : after.erase(it);
+        EXPECT_EQ(after, before);
+        // Moving the file away is all it takes.
+        QFileInfo(planted).isDir() ? QDir(planted).removeRecursively() : QFile::remove(planted);
+    }
+    const Outcome next = start(data, runtime);
+    EXPECT_EQ(next.code, 0) << qPrintable(next.err);
+    EXPECT_EQ(integrity(data + QStringLiteral("/Data/Orvessa.db")), QStringLiteral("ok"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, BadFileAtStart, ::testing::ValuesIn(badFiles()),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// ------------------------------------------------------------ full disk
+
+class FullDisk : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        reference = new QTemporaryDir;
+        ASSERT_EQ(start(reference->filePath(QStringLiteral("data")), reference->filePath(QStringLiteral("run"))).code, 0);
+    }
+    static void TearDownTestSuite()
+    {
+        delete reference;
+        reference = nullptr;
+    }
+    static QString refData() { return reference->filePath(QStringLiteral("data")); }
+    static inline QTemporaryDir *reference = nullptr;
+    QTemporaryDir tmp;
+};
+
+// Every shipped file present is whole, the database is sound, no temporary
+// file is left over.
+void expectNothingHalfWritten(const QString &data, const QString &refData)
+{
+    const auto ref = snapshot(refData);
+    for (const auto &[rel, hash] : snapshot(data)) {
+        SCOPED_TRACE(qPrintable(rel));
+        ASSERT_TRUE(ref.count(rel)) << "left over";
+        if (rel.startsWith(QLatin1String("Data/")) || rel == QLatin1String("config.ini"))
+            continue; // written to while running
+        EXPECT_EQ(hash, ref.at(rel)) << "truncated";
+    }
+    const QString db = data + QStringLiteral("/Data/Orvessa.db");
+    if (QFileInfo::exists(db))
+        EXPECT_EQ(integrity(db), QStringLiteral("ok"));
+}
+
+TEST_F(FullDisk, FirstStartFailsWholeAndTheNextStartWithRoomWorks)
+{
+    const qint64 dbSize = QFileInfo(refData() + QStringLiteral("/Data/Orvessa.db")).size();
+    qint64 largestImage = 0;
+    for (const QFileInfo &f : QDir(refData() + QStringLiteral("/Images")).entryInfoList(QDir::Files))
+        largestImage = qMax(largestImage, f.size());
+    // Inside the database, just short of it, and (if the pictures are larger)
+    // where the database fits but a picture does not.
+    std::vector<qint64> limits{1, 4096, dbSize / 2, dbSize - 1};
+    if (largestImage > dbSize)
+        limits.push_back((dbSize + largestImage) / 2);
+    // The soak walks every 4 KiB up to the largest file.
+    if (qEnvironmentVariableIsSet("ORVESSA_SOAK")) {
+        limits.clear();
+        for (qint64 l = 1; l < qMax(dbSize, largestImage); l += 4096)
+            limits.push_back(l);
+    }
+    for (const qint64 limit : limits) {
+        SCOPED_TRACE(limit);
+        const QString data = tmp.filePath(QStringLiteral("data%1").arg(limit));
+        const QString runtime = tmp.filePath(QStringLiteral("run"));
+        const Outcome full = start(data, runtime, rlim_t(limit));
+        ASSERT_EQ(full.code, 217) << qPrintable(full.err);
+        EXPECT_TRUE(full.err.contains(QStringLiteral("Cannot write ")) && full.err.contains(QStringLiteral("File too large")))
+            << qPrintable(full.err);
+        expectNothingHalfWritten(data, refData());
+
+        const Outcome next = start(data, runtime);
+        ASSERT_EQ(next.code, 0) << qPrintable(next.err);
+        expectNothingHalfWritten(data, refData());
+        EXPECT_EQ(snapshot(data).size(), snapshot(refData()).size());
+    }
+}
+
+// ------------------------------------------------------------ kill -9
+
+// Saved plans whose debts or one-offs do not match their name, or a problem
+// with the file itself.
+QStringList tornPlans(const QString &dbPath)
+{
+    QStringList out;
+    Database db;
+    db.open(dbPath);
+    if (const QString check = db.scalar(QStringLiteral("PRAGMA integrity_check;")).toString(); check != QLatin1String("ok"))
+        return {check};
+    Statement st(db, QStringLiteral("SELECT P.PlanName, COALESCE(D.n, 0), COALESCE(O.n, 0) FROM hist_Plan P "
+                                    "LEFT JOIN (SELECT PlanID, COUNT(*) AS n FROM hist_Debts GROUP BY PlanID) D "
+                                    "ON D.PlanID = P.PlanID "
+                                    "LEFT JOIN (SELECT PlanID, COUNT(*) AS n FROM hist_OneOffPayments GROUP BY PlanID) O "
+                                    "ON O.PlanID = P.PlanID WHERE P.PlanName LIKE 'L%'"));
+    while (st.step()) {
+        const QString name = st.getText(0);
+        const QString expected = QStringLiteral(" d%1 o%2").arg(st.getInt(1)).arg(st.getInt(2));
+        if (!name.endsWith(expected))
+            out << name + QStringLiteral(" holds") + expected;
+    }
+    return out;
+}
+
+TEST(KillNine, SavingAndEditingPlansSurviveAKillAtAnyMoment)
+{
+    QTemporaryDir tmp;
+    const QString db = tmp.filePath(QStringLiteral("Orvessa.db"));
+    ASSERT_TRUE(QFile::copy(kTemplate, db));
+    QFile::setPermissions(db, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const int trials = qEnvironmentVariableIsSet("ORVESSA_SOAK") ? 200 : 12;
+    QRandomGenerator gen(20261212);
+    int plansSeen = 0;
+    for (int trial = 0; trial < trials; ++trial) {
+        SCOPED_TRACE(trial);
+        QProcess driver;
+        driver.start(QStringLiteral(ORVESSA_FAULT_DRIVER), {db, QString::number(trial)});
+        ASSERT_TRUE(driver.waitForReadyRead(20000)) << qPrintable(driver.readAllStandardError());
+        QThread::msleep(gen.bounded(10, 300));
+        ASSERT_EQ(driver.state(), QProcess::Running) << qPrintable(driver.readAllStandardError());
+        ::kill(pid_t(driver.processId()), SIGKILL);
+        driver.waitForFinished(5000);
+
+        EXPECT_EQ(tornPlans(db), QStringList());
+        Database check;
+        check.open(db);
+        plansSeen = check.scalar(QStringLiteral("SELECT COUNT(*) FROM hist_Plan WHERE PlanName LIKE 'L%'")).toInt();
+    }
+    EXPECT_GT(plansSeen, 0); // the kills did land among saves
+    // The program itself starts on the file the kills left.
+    QDir().mkpath(tmp.filePath(QStringLiteral("data/Data")));
+    ASSERT_TRUE(QFile::rename(db, tmp.filePath(QStringLiteral("data/Data/Orvessa.db"))));
+    QFile::rename(db + QStringLiteral("-wal"), tmp.filePath(QStringLiteral("data/Data/Orvessa.db-wal")));
+    QFile::remove(db + QStringLiteral("-shm"));
+    const Outcome r = start(tmp.filePath(QStringLiteral("data")), tmp.filePath(QStringLiteral("run")));
+    EXPECT_EQ(r.code, 0) << qPrintable(r.err);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
