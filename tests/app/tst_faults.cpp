@@ -225,8 +225,9 @@ void expectNothingHalfWritten(const QString &data, const QString &refData)
         EXPECT_EQ(hash, ref.at(rel)) << "truncated";
     }
     const QString db = data + QStringLiteral("/Data/Orvessa.db");
-    if (QFileInfo::exists(db))
+    if (QFileInfo::exists(db)) {
         EXPECT_EQ(integrity(db), QStringLiteral("ok"));
+    }
 }
 
 TEST_F(FullDisk, FirstStartFailsWholeAndTheNextStartWithRoomWorks)
@@ -320,6 +321,45 @@ TEST(KillNine, SavingAndEditingPlansSurviveAKillAtAnyMoment)
     QFile::remove(db + QStringLiteral("-shm"));
     const Outcome r = start(tmp.filePath(QStringLiteral("data")), tmp.filePath(QStringLiteral("run")));
     EXPECT_EQ(r.code, 0) << qPrintable(r.err);
+}
+
+// A disk that fills while plans are saved and edited: the write that does
+// not fit fails, and every plan saved before it is whole.
+TEST(FullDiskSave, SavingOntoAFullDiskLeavesEverySavedPlanWhole)
+{
+    int plansSaved = 0;
+    for (const rlim_t limit : {rlim_t(16 * 1024), rlim_t(64 * 1024), rlim_t(256 * 1024)}) {
+        SCOPED_TRACE(int(limit));
+        QTemporaryDir tmp;
+        const QString db = tmp.filePath(QStringLiteral("Orvessa.db"));
+        ASSERT_TRUE(QFile::copy(kTemplate, db));
+        QFile::setPermissions(db, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QProcess driver;
+        driver.setChildProcessModifier([limit] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit lim{limit, limit};
+            setrlimit(RLIMIT_FSIZE, &lim);
+        });
+        driver.start(QStringLiteral(ORVESSA_FAULT_DRIVER), {db, QString::number(int(limit))});
+        // It saves until a write does not fit, then stops on that error.
+        ASSERT_TRUE(driver.waitForFinished(30000));
+        EXPECT_NE(driver.exitStatus() == QProcess::NormalExit ? driver.exitCode() : -1, 0);
+        EXPECT_EQ(tornPlans(db), QStringList());
+        {
+            Database check;
+            check.open(db);
+            plansSaved = qMax(plansSaved, check.scalar(QStringLiteral("SELECT COUNT(*) FROM hist_Plan WHERE PlanName LIKE 'L%'")).toInt());
+        }
+        const Outcome r = [&] {
+            QDir().mkpath(tmp.filePath(QStringLiteral("data/Data")));
+            QFile::rename(db, tmp.filePath(QStringLiteral("data/Data/Orvessa.db")));
+            QFile::rename(db + QStringLiteral("-wal"), tmp.filePath(QStringLiteral("data/Data/Orvessa.db-wal")));
+            QFile::remove(db + QStringLiteral("-shm"));
+            return start(tmp.filePath(QStringLiteral("data")), tmp.filePath(QStringLiteral("run")));
+        }();
+        EXPECT_EQ(r.code, 0) << qPrintable(r.err);
+    }
+    EXPECT_GT(plansSaved, 0); // the disk filled among saves, not before them
 }
 
 } // namespace
