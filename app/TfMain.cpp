@@ -263,6 +263,7 @@ void TfMain::BuildLayout()
     auto *pnlLayout = hostLayout(pnlRight, "pnlRightLayout");
     tcRight = new QTabWidget(pnlRight);
     tcRight->setObjectName(QStringLiteral("tcRight"));
+    tcRight->setAccessibleName(QStringLiteral("Plan pages"));
     pnlLayout->addWidget(tcRight);
     rightLayout->addWidget(pnlRight);
 
@@ -304,6 +305,7 @@ void TfMain::BuildLayout()
     Memo1 = new QPlainTextEdit(tabLog);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
+    Memo1->setAccessibleName(QStringLiteral("Log"));
     Memo1->setMaximumBlockCount(20000);
     logLayout->addWidget(Memo1);
     tcRight->addTab(tabLog, QStringLiteral("Log"));

@@ -61,6 +61,7 @@ TfChooser::TfChooser(TdmSQLite &db, QWidget *parent)
                                           QStringLiteral("Total Debts"), QStringLiteral("Cards"),
                                           QStringLiteral("Loans"), QStringLiteral("One-Offs"),
                                           QStringLiteral("Last Updated")});
+    sgChooser->setAccessibleName(QStringLiteral("Saved plans"));
     sgChooser->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sgChooser->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgChooser->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -152,6 +153,7 @@ void TfChooser::LoadPlanList()
         sgChooser->insertRow(row);
         auto *glyph = cell(QVariant(), QString(), CentreAlign);
         glyph->setIcon(deleteGlyph);
+        glyph->setData(Qt::AccessibleTextRole, QStringLiteral("Delete ") + p.name.toString());
         sgChooser->setItem(row, colDelete, glyph);
 
         const QVariant id = p.planId;
