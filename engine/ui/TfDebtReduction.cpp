@@ -181,6 +181,9 @@ void TfDebtReduction::SetUpTop()
         cell(1, col, QStringLiteral("lblR1C%1").arg(col), headers[col - 2], centre, QColor());
     lblDebtFreeDate = cell(1, 6, QStringLiteral("lblDebtFreeDate"), QStringLiteral("Date Finder"), centre, QColor());
     lblDebtFreeDate->setToolTip(QStringLiteral("Click to use the Date Finder feature"));
+    // A link reached by Tab too; Enter or Space opens the Date Finder.
+    lblDebtFreeDate->setFocusPolicy(Qt::StrongFocus);
+    lblDebtFreeDate->setAccessibleDescription(QStringLiteral("Opens the Date Finder"));
 
     const QColor fills[] = {kDarkGrey, kSteelBlue, kSeaGreen};
     const QString titles[] = {QStringLiteral("Minimum Payments"), QStringLiteral("Your Payoff Plan"),
@@ -415,7 +418,7 @@ void TfDebtReduction::ApplyLinkStyle()
 {
     lblDebtFreeDate->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(rgb(LinkColor(m_linkHover))));
     QFont f = lblDebtFreeDate->font();
-    f.setUnderline(m_linkHover);
+    f.setUnderline(m_linkHover || lblDebtFreeDate->hasFocus());
     lblDebtFreeDate->setFont(f);
 }
 
@@ -455,6 +458,19 @@ bool TfDebtReduction::eventFilter(QObject *watched, QEvent *event)
         case QEvent::Leave:
             lblDebtFreeDateMouseLeave(watched);
             break;
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            ApplyLinkStyle();
+            break;
+        case QEvent::KeyPress: {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space)
+                && !key->isAutoRepeat()) {
+                lblDebtFreeDateClick();
+                return true;
+            }
+            break;
+        }
         case QEvent::MouseButtonRelease: {
             const auto *me = static_cast<QMouseEvent *>(event);
             if (me->button() == Qt::LeftButton && lblDebtFreeDate->rect().contains(me->position().toPoint()))

@@ -269,6 +269,22 @@ private slots:
         QCOMPARE(opened, 1);
         QTest::mouseClick(link, Qt::RightButton, {}, QPoint(20, 9));
         QCOMPARE(opened, 1);
+
+        // By keyboard: Tab reaches it, the focus shows as the underline, and
+        // Enter or Space opens the Date Finder; other keys do not.
+        QVERIFY(link->focusPolicy() & Qt::TabFocus);
+        page->lytDebtReduction->show();
+        QVERIFY(QTest::qWaitForWindowActive(page->lytDebtReduction));
+        link->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(link->hasFocus());
+        QVERIFY(link->font().underline());
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_A})
+            QTest::keyClick(link, key);
+        QCOMPARE(opened, 4);
+        page->DonutChart->setFocusPolicy(Qt::StrongFocus);
+        page->DonutChart->setFocus();
+        QTRY_VERIFY(!link->hasFocus());
+        QVERIFY(!link->font().underline());
     }
 
     void f1OpensTheGeneralHelpTopic()
