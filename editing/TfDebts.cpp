@@ -157,6 +157,8 @@ TfDebts::TfDebts(TdmSQLite &db, TMainHost *host, QObject *parent)
     sgDebts->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgDebts->setSelectionMode(QAbstractItemView::SingleSelection);
     sgDebts->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the grid; the arrows move within it.
+    sgDebts->setTabKeyNavigation(false);
     sgDebts->setShowGrid(true);
     sgDebts->setSortingEnabled(false);
     sgDebts->setIconSize(QSize(16, 16));

@@ -97,6 +97,7 @@ TfOneoffs::TfOneoffs(TdmSQLite &db, TMainHost *host, QObject *parent)
     sgPayments->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgPayments->setSelectionMode(QAbstractItemView::SingleSelection);
     sgPayments->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sgPayments->setTabKeyNavigation(false);
     sgPayments->setShowGrid(true);
     sgPayments->setIconSize(QSize(16, 16));
     sgPayments->verticalHeader()->hide();

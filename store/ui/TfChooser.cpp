@@ -63,6 +63,7 @@ TfChooser::TfChooser(TdmSQLite &db, QWidget *parent)
                                           QStringLiteral("Last Updated")});
     sgChooser->setAccessibleName(QStringLiteral("Saved plans"));
     sgChooser->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sgChooser->setTabKeyNavigation(false);
     sgChooser->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgChooser->setSelectionMode(QAbstractItemView::SingleSelection);
     sgChooser->setShowGrid(true);
