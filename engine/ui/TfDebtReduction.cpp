@@ -90,7 +90,8 @@ TfDebtReduction::TfDebtReduction(TdmSQLite &db, TfPaymentRec &engine, QObject *p
     // The app-wide style sheet fills every widget; this page lets the tab's
     // background show and colours its parts itself.
     lytDebtReduction->setStyleSheet(QStringLiteral("QWidget { background-color: transparent; }"));
-    lytDebtReduction->setFocusPolicy(Qt::StrongFocus);
+    // Clicked, the page takes F1; Tab passes it by, as it has nothing to operate.
+    lytDebtReduction->setFocusPolicy(Qt::ClickFocus);
     lytDebtReduction->setAccessibleName(QStringLiteral("Debt reduction"));
 
     auto *page = new QVBoxLayout(lytDebtReduction);

@@ -325,6 +325,47 @@ private slots:
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
     }
 
+    // Every control that Tab reaches on a page looks different with the focus,
+    // in both themes.
+    void everyControlShowsFocus_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<int>("tab");
+        for (const char *theme : {"light", "dark"}) {
+            QTest::addRow("%s: debts", theme) << QString(theme) << int(TfMain::tabIdxDebts);
+            QTest::addRow("%s: debt reduction", theme) << QString(theme) << int(TfMain::tabIdxDebtReduction);
+            QTest::addRow("%s: reports", theme) << QString(theme) << int(TfMain::tabIdxReports);
+        }
+    }
+    void everyControlShowsFocus()
+    {
+        QFETCH(QString, theme);
+        QFETCH(int, tab);
+        setTheme(theme);
+        addDebt(QStringLiteral("Card"));
+        fx->db().execBatch(QStringLiteral("INSERT INTO OneOffPayments (OneOffDate, OneOffPayment) VALUES ('2027-12-15', 1500);"));
+        w->fOneoffs->SQLDataToGrid();
+        w->tcRight->setCurrentIndex(tab);
+        QCOMPARE(w->tcRight->currentIndex(), tab);
+        QList<QWidget *> reached;
+        for (QWidget *c : w->findChildren<QWidget *>())
+            if (c->isVisible() && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus) && !c->focusProxy())
+                reached << c;
+        QVERIFY(reached.size() > 2);
+        QStringList plain;
+        for (QWidget *c : reached) {
+            QWidget *other = reached.first() == c ? reached.last() : reached.first();
+            other->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(!c->hasFocus());
+            const QImage before = c->grab().toImage();
+            c->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(c->hasFocus());
+            if (c->grab().toImage() == before)
+                plain << QStringLiteral("%1 %2").arg(QString::fromLatin1(c->metaObject()->className()), c->objectName());
+        }
+        QVERIFY2(plain.isEmpty(), qPrintable(plain.join(QLatin1String(", "))));
+    }
+
     // A button with the keyboard focus looks different from the same button
     // without it, in both themes.
     void focusedButtonsShowIt_data()
