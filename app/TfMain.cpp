@@ -331,6 +331,8 @@ void TfMain::FormCreate()
     lytDebtReduction->addWidget(fDebtReduction->lytDebtReduction);
     fReports = new TfReports(m_db, this, this);
     lytReports->addWidget(fReports->lytReports);
+    // Tab runs down the left column, then to the tab bar above the pages.
+    setTabOrder(fOneoffs->sgPayments, tcRight);
 
     fDebtReduction->OnDateFinder = [this] { ShowDateFinder(); };
     fDebtReduction->OnHelpKey = [this](const QString &) { ShowHelpTopic(fDebtReduction->lytDebtReduction); };

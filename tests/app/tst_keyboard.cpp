@@ -325,6 +325,29 @@ private slots:
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
     }
 
+    // Tab runs down the left column, then to the tab bar and the page under
+    // it, and comes back round without a trap.
+    void tabOrderFollowsTheLayout()
+    {
+        w->fPlan->edPlanName->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(w->fPlan->edPlanName->hasFocus());
+        QStringList order;
+        for (int i = 0; i < 40; ++i) {
+            QWidget *at = QApplication::focusWidget();
+            // A date box takes one Tab per date part before passing it on.
+            const QString name = (at->focusProxy() ? at->focusProxy() : at)->objectName();
+            if (order.isEmpty() || order.last() != name)
+                order << name;
+            QTest::keyClick(at, Qt::Key_Tab);
+            if (w->fPlan->edPlanName->hasFocus())
+                break;
+        }
+        QCOMPARE(order, (QStringList{"edPlanName", "dtStartMonth", "cbPayoffStrategy", "edPledgeMoney", "rbImmediate",
+                                     "dtOneOffDate", "nbOneOffAmount", "btnAddUpdate", "btnCancel", "sgPayments",
+                                     "qt_tabwidget_tabbar", "edDebtType", "edCreditorName", "edAPR", "edBalance",
+                                     "edPayment", "btnAddUpdate", "btnCancel", "sgDebts"}));
+    }
+
     // Every control that Tab reaches on a page looks different with the focus,
     // in both themes.
     void everyControlShowsFocus_data()
