@@ -5,6 +5,7 @@
 #include "app/TfAbout.h"
 #include "app/TfAboutNew.h"
 #include "app/TfMain.h"
+#include "editing/TfDebts.h"
 #include "editing/TfOneoffs.h"
 #include "engine/ui/TfDateFinder.h"
 #include "reports/TReportDocument.h"
@@ -16,6 +17,7 @@
 #include <QAccessible>
 #include <QDialog>
 #include <QPrintPreviewDialog>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QTest>
 
@@ -94,14 +96,16 @@ private slots:
         QFile::remove(TAppinfo::GetIniFilePath());
         TAppinfo::ExtractResources();
         fx = std::make_unique<UiFixture>();
+        w = std::make_unique<TfMain>(*fx->dm);
         // Rows in both grids, so their cells and glyph columns are walked too.
         fx->db().execBatch(QStringLiteral(
             "INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment) VALUES "
             "(1, 'Credit Card', 'Card', 18, 3000, 90), (2, 'Loan', 'Car', 6, 9000, 250);"
             "INSERT INTO OneOffPayments (OneOffDate, OneOffPayment) VALUES ('2027-12-15', 1500);"));
-        w = std::make_unique<TfMain>(*fx->dm);
         w->RefreshDebtGridWithData();
         w->fOneoffs->SQLDataToGrid();
+        QCOMPARE(w->fDebts->sgDebts->rowCount(), 2);
+        QCOMPARE(w->fOneoffs->sgPayments->rowCount(), 1);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     }
@@ -138,6 +142,42 @@ private slots:
         QCOMPARE(w->tcRight->currentIndex(), tab);
         const QStringList missing = nameless(w.get());
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1String("\n"))));
+    }
+
+    // The glyph cells say what they do and to which row.
+    void glyphCellsNameTheirRow_data()
+    {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("name");
+        QTest::addRow("delete debt") << "sgDebts" << 0 << int(TfDebts::colDelete) << "Delete Card";
+        QTest::addRow("move up") << "sgDebts" << 1 << int(TfDebts::colMoveUp) << "Move up Car";
+        QTest::addRow("move down") << "sgDebts" << 0 << int(TfDebts::colMoveDown) << "Move down Card";
+        QTest::addRow("edit debt") << "sgDebts" << 1 << int(TfDebts::colEdit) << "Edit Car";
+        QTest::addRow("creditor cell") << "sgDebts" << 1 << int(TfDebts::colCreditorName) << "Car";
+        QTest::addRow("delete one-off") << "sgPayments" << 0 << int(TfOneoffs::colDelete) << "Delete 12/15/2027";
+        QTest::addRow("edit one-off") << "sgPayments" << 0 << int(TfOneoffs::colEdit) << "Edit 12/15/2027";
+    }
+    void glyphCellsNameTheirRow()
+    {
+        QFETCH(QString, grid);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, name);
+        auto *table = w->findChild<QTableWidget *>(grid);
+        QVERIFY(table);
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(table);
+        QVERIFY(iface);
+        QAccessibleInterface *cell = nullptr;
+        for (int i = 0; i < iface->childCount() && !cell; ++i) {
+            QAccessibleInterface *c = iface->child(i);
+            QAccessibleTableCellInterface *at = c ? c->tableCellInterface() : nullptr;
+            if (at && c->role() == QAccessible::Cell && at->rowIndex() == row && at->columnIndex() == column)
+                cell = c;
+        }
+        QVERIFY(cell);
+        QCOMPARE(cell->text(QAccessible::Name), name);
     }
 
     void everyDialogNamesItsControls()
