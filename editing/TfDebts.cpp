@@ -427,6 +427,10 @@ bool TfDebts::GridKeyPress(const QKeyEvent *key)
     if (Row < 0 || Row >= sgDebts->rowCount())
         return false;
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    if (key->key() == Qt::Key_Escape && mods == Qt::NoModifier && FRowID != 0) {
+        btnCancel->click();
+        return true;
+    }
     // The same handlers as the glyph columns, so the rules and messages match.
     int column = -1;
     if (key->key() == Qt::Key_Delete && mods == Qt::NoModifier)
@@ -438,16 +442,10 @@ bool TfDebts::GridKeyPress(const QKeyEvent *key)
     else if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_F2)
              && mods == Qt::NoModifier)
         column = colEdit;
-    else if (key->key() == Qt::Key_Escape && mods == Qt::NoModifier && FRowID != 0)
-        column = colRowID; // leaves edit mode below
     if (column < 0)
         return false;
     if (key->isAutoRepeat() && (column == colDelete || column == colEdit))
         return true;
-    if (column == colRowID) {
-        btnCancel->click();
-        return true;
-    }
     Guarded([&] { GridCellClick(column, Row); });
     if (column == colEdit)
         edDebtType->setFocus(Qt::TabFocusReason);
