@@ -276,6 +276,7 @@ void TfMain::BuildLayout()
     auto *pnlLayout = hostLayout(pnlRight, "pnlRightLayout");
     tcRight = new QTabWidget(pnlRight);
     tcRight->setObjectName(QStringLiteral("tcRight"));
+    tcRight->setAccessibleName(QStringLiteral("Plan pages"));
     pnlLayout->addWidget(tcRight);
     rightLayout->addWidget(pnlRight);
 
@@ -317,6 +318,7 @@ void TfMain::BuildLayout()
     Memo1 = new QPlainTextEdit(tabLog);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
+    Memo1->setAccessibleName(QStringLiteral("Log"));
     Memo1->setMaximumBlockCount(20000);
     logLayout->addWidget(Memo1);
     tcRight->addTab(tabLog, QStringLiteral("Log"));
@@ -342,6 +344,8 @@ void TfMain::FormCreate()
     lytDebtReduction->addWidget(fDebtReduction->lytDebtReduction);
     fReports = new TfReports(m_db, this, this);
     lytReports->addWidget(fReports->lytReports);
+    // Tab runs down the left column, then to the tab bar above the pages.
+    setTabOrder(fOneoffs->sgPayments, tcRight);
 
     fDebtReduction->OnDateFinder = [this] { ShowDateFinder(); };
     fDebtReduction->OnHelpKey = [this](const QString &) { ShowHelpTopic(fDebtReduction->lytDebtReduction); };

@@ -137,13 +137,16 @@ TfDebts::TfDebts(TdmSQLite &db, TMainHost *host, QObject *parent)
         {Label1, edDebtType}, {Label2, edCreditorName}, {Label3, edAPR},
         {Label4, edBalance}, {Label5, edPayment}};
     int c = 0;
+    const char *const spoken[] = {"Debt type", "Creditor name", "APR", "Balance", "Payment"};
     for (const auto &[label, field] : fields) {
+        field->setAccessibleName(QLatin1String(spoken[c]));
         g->addWidget(label, 0, c);
         g->addWidget(field, 1, c);
         label->setBuddy(field);
         field->installEventFilter(this);
         ++c;
     }
+    btnCancel->setAccessibleName(QStringLiteral("Cancel editing"));
     g->addWidget(btnAddUpdate, 1, c++);
     g->addWidget(btnCancel, 1, c);
     g->setColumnStretch(1, 1);
@@ -154,12 +157,15 @@ TfDebts::TfDebts(TdmSQLite &db, TMainHost *host, QObject *parent)
     sgDebts->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgDebts->setSelectionMode(QAbstractItemView::SingleSelection);
     sgDebts->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the grid; the arrows move within it.
+    sgDebts->setTabKeyNavigation(false);
     sgDebts->setShowGrid(true);
     sgDebts->setSortingEnabled(false);
     sgDebts->setIconSize(QSize(16, 16));
     sgDebts->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     sgDebts->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     sgDebts->verticalHeader()->hide();
+    sgDebts->setAccessibleName(QStringLiteral("Debts"));
     sgDebts->setHorizontalHeaderLabels({QString(), QStringLiteral("RowID"), QStringLiteral("Priority"),
                                         QStringLiteral("Type"), QStringLiteral("Creditor Name"),
                                         QStringLiteral("APR"), QStringLiteral("Balance"),
@@ -181,6 +187,7 @@ TfDebts::TfDebts(TdmSQLite &db, TMainHost *host, QObject *parent)
         header->setSectionResizeMode(col, QHeaderView::Fixed);
     InstallGridMouseWheel(sgDebts);
     InstallColumnWidthRules(sgDebts, DebtsColumnRules());
+    sgDebts->installEventFilter(this);
     FGridHeaderPopupMenu = new TDebtGridHeaderPopup(sgDebts, this);
     v->addWidget(sgDebts, 1);
 
@@ -304,6 +311,17 @@ QString TfDebts::ColumnName(int Column)
     return Column >= 0 && Column < ColumnCount ? QString::fromLatin1(names[Column]) : QString();
 }
 
+QString TfDebts::GlyphSpokenName(int Column)
+{
+    switch (Column) {
+    case colDelete: return QStringLiteral("Delete");
+    case colMoveUp: return QStringLiteral("Move up");
+    case colMoveDown: return QStringLiteral("Move down");
+    case colEdit: return QStringLiteral("Edit");
+    default: return QString();
+    }
+}
+
 int TfDebts::ColumnGetImageIndex(int Column)
 {
     switch (Column) {
@@ -322,9 +340,11 @@ void TfDebts::ShowAddUpdateMode(int AMode)
     if (AMode == 2) {
         btnAddUpdate->setIcon(glyph(TAppinfo::GetThemeStyle() == tsDark ? 31 : 10));
         btnAddUpdate->setToolTip(QStringLiteral("Update"));
+        btnAddUpdate->setAccessibleName(QStringLiteral("Update debt"));
     } else {
         btnAddUpdate->setIcon(glyph(9));
         btnAddUpdate->setToolTip(QStringLiteral("Add"));
+        btnAddUpdate->setAccessibleName(QStringLiteral("Add debt"));
     }
 }
 
@@ -401,8 +421,44 @@ void TfDebts::btnCancelClick()
     btnCancel->clearFocus();
 }
 
+bool TfDebts::GridKeyPress(const QKeyEvent *key)
+{
+    const int Row = sgDebts->currentRow();
+    if (Row < 0 || Row >= sgDebts->rowCount())
+        return false;
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    if (key->key() == Qt::Key_Escape && mods == Qt::NoModifier && FRowID != 0) {
+        btnCancel->click();
+        return true;
+    }
+    // The same handlers as the glyph columns, so the rules and messages match.
+    int column = -1;
+    if (key->key() == Qt::Key_Delete && mods == Qt::NoModifier)
+        column = colDelete;
+    else if (key->key() == Qt::Key_Up && mods == Qt::ControlModifier)
+        column = colMoveUp;
+    else if (key->key() == Qt::Key_Down && mods == Qt::ControlModifier)
+        column = colMoveDown;
+    else if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_F2)
+             && mods == Qt::NoModifier)
+        column = colEdit;
+    if (column < 0)
+        return false;
+    if (key->isAutoRepeat() && (column == colDelete || column == colEdit))
+        return true;
+    Guarded([&] { GridCellClick(column, Row); });
+    if (column == colEdit)
+        edDebtType->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
 bool TfDebts::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == sgDebts) {
+        if (event->type() == QEvent::KeyPress && GridKeyPress(static_cast<QKeyEvent *>(event)))
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
@@ -526,6 +582,7 @@ void TfDebts::LoadDebtGrid()
         for (const Column col : {colDelete, colMoveUp, colMoveDown, colEdit}) {
             auto *item = valueItem(QString(), QVariant(), Qt::AlignHCenter);
             item->setIcon(glyph(ColumnGetImageIndex(col)));
+            item->setData(Qt::AccessibleTextRole, GlyphSpokenName(col) + u' ' + name);
             sgDebts->setItem(row, col, item);
         }
         ++row;

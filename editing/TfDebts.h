@@ -8,6 +8,7 @@
 #include <QObject>
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QTableWidget;
@@ -81,6 +82,8 @@ public:
 
     static QString ColumnName(int Column);
     static int ColumnGetImageIndex(int Column);
+    // What a screen reader says for a glyph column's cell, before the creditor.
+    static QString GlyphSpokenName(int Column);
 
     // Event handlers, public so the main window and tests can drive them.
     void btnAddUpdateClick();
@@ -97,6 +100,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Delete, Ctrl+Up/Down, Enter/F2 and Escape on the grid's current row.
+    bool GridKeyPress(const QKeyEvent *key);
     void AskDeleteDebt(int rowid, int Column);
     void LoadDebtGrid();
     void MoveDebt(int rowid, double Priority, int direction, int targetRow, int Column);

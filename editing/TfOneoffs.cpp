@@ -71,7 +71,10 @@ TfOneoffs::TfOneoffs(TdmSQLite &db, TMainHost *host, QObject *parent)
     btnCancel = new QToolButton(lytOneoffs);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     btnCancel->setToolTip(QStringLiteral("Cancel"));
+    btnCancel->setAccessibleName(QStringLiteral("Cancel editing"));
     btnCancel->setIcon(Glyph(11));
+    dtOneOffDate->setAccessibleName(QStringLiteral("One-off date"));
+    nbOneOffAmount->setAccessibleName(QStringLiteral("One-off amount"));
     for (QToolButton *b : {btnAddUpdate, btnCancel}) {
         b->setAutoRaise(true);
         b->setIconSize(QSize(18, 18));
@@ -94,9 +97,11 @@ TfOneoffs::TfOneoffs(TdmSQLite &db, TMainHost *host, QObject *parent)
     sgPayments->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgPayments->setSelectionMode(QAbstractItemView::SingleSelection);
     sgPayments->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sgPayments->setTabKeyNavigation(false);
     sgPayments->setShowGrid(true);
     sgPayments->setIconSize(QSize(16, 16));
     sgPayments->verticalHeader()->hide();
+    sgPayments->setAccessibleName(QStringLiteral("One-off payments"));
     sgPayments->verticalHeader()->setDefaultSectionSize(22);
     sgPayments->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     sgPayments->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -124,6 +129,7 @@ TfOneoffs::TfOneoffs(TdmSQLite &db, TMainHost *host, QObject *parent)
     connect(sgPayments, &QTableWidget::cellClicked, this, GuardedSlot(this, &TfOneoffs::sgPaymentsCellClick));
     dtOneOffDate->installEventFilter(this);
     nbOneOffAmount->installEventFilter(this);
+    sgPayments->installEventFilter(this);
 
     ResetEntryFields(1);
     SQLDataToGrid();
@@ -184,9 +190,11 @@ void TfOneoffs::ShowEntryMode(int AMode)
     if (AMode == 2) {
         btnAddUpdate->setIcon(Glyph(TAppinfo::GetThemeStyle() == tsDark ? 31 : 10));
         btnAddUpdate->setToolTip(QStringLiteral("Update"));
+        btnAddUpdate->setAccessibleName(QStringLiteral("Update one-off payment"));
     } else {
         btnAddUpdate->setIcon(Glyph(9));
         btnAddUpdate->setToolTip(QStringLiteral("Add"));
+        btnAddUpdate->setAccessibleName(QStringLiteral("Add one-off payment"));
     }
 }
 
@@ -211,7 +219,11 @@ void TfOneoffs::SQLDataToGrid()
     int r = 0;
     for (const OneOffRow &p : payments) {
         sgPayments->setRowCount(r + 1);
+        const QString &dateText = p.date;
+        const QDate date = QDate::fromString(dateText, Qt::ISODate);
+        const QString shownDate = date.isValid() ? ShortDate(date) : dateText;
         auto *del = new QTableWidgetItem(Glyph(32), QString());
+        del->setData(Qt::AccessibleTextRole, QStringLiteral("Delete ") + shownDate);
         sgPayments->setItem(r, colDelete, del);
 
         const int rowid = p.rowId;
@@ -219,9 +231,7 @@ void TfOneoffs::SQLDataToGrid()
         id->setData(Qt::UserRole, rowid);
         sgPayments->setItem(r, colRowID, id);
 
-        const QString &dateText = p.date;
-        const QDate date = QDate::fromString(dateText, Qt::ISODate);
-        auto *dt = new QTableWidgetItem(date.isValid() ? ShortDate(date) : dateText);
+        auto *dt = new QTableWidgetItem(shownDate);
         dt->setData(Qt::UserRole, date);
         dt->setTextAlignment(Qt::AlignCenter);
         sgPayments->setItem(r, colStartDate, dt);
@@ -232,7 +242,9 @@ void TfOneoffs::SQLDataToGrid()
         am->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         sgPayments->setItem(r, colAmount, am);
 
-        sgPayments->setItem(r, colEdit, new QTableWidgetItem(Glyph(15), QString()));
+        auto *edit = new QTableWidgetItem(Glyph(15), QString());
+        edit->setData(Qt::AccessibleTextRole, QStringLiteral("Edit ") + shownDate);
+        sgPayments->setItem(r, colEdit, edit);
         ++r;
     }
     if (r > 0)
@@ -288,8 +300,41 @@ void TfOneoffs::sgPaymentsCellClick(int row, int column)
     }
 }
 
+bool TfOneoffs::GridKeyPress(const QKeyEvent *key)
+{
+    const int row = sgPayments->currentRow();
+    if (row < 0 || row >= sgPayments->rowCount())
+        return false;
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    if (mods != Qt::NoModifier)
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Delete:
+        if (!key->isAutoRepeat())
+            Guarded([&] { sgPaymentsCellClick(row, colDelete); });
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_F2:
+        if (!key->isAutoRepeat()) {
+            Guarded([&] { sgPaymentsCellClick(row, colEdit); });
+            dtOneOffDate->setFocus(Qt::TabFocusReason);
+        }
+        return true;
+    case Qt::Key_Escape:
+        if (FRowID == 0)
+            return false;
+        btnCancel->click();
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool TfOneoffs::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == sgPayments && event->type() == QEvent::KeyPress)
+        return GridKeyPress(static_cast<QKeyEvent *>(event)) || QObject::eventFilter(watched, event);
     if ((watched == dtOneOffDate || watched == nbOneOffAmount) && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

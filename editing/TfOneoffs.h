@@ -7,6 +7,7 @@
 #include <QObject>
 
 class QDateEdit;
+class QKeyEvent;
 class QLabel;
 class TNumberBox;
 class QTableWidget;
@@ -59,6 +60,8 @@ private:
     void btnAddUpdateClick();
     void btnCancelClick();
     void sgPaymentsCellClick(int row, int column);
+    // Delete, Enter/F2 and Escape on the grid's current row.
+    bool GridKeyPress(const QKeyEvent *key);
 
     void SetModifiedToTrue(const QString &senderName, bool recompute);
     void RefreshDebtReduction();

@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 QLabel *Caption(const QString &text, const char *name, QWidget *parent)
@@ -80,6 +82,16 @@ TfPlan::TfPlan(TdmSQLite &db, TMainHost *host, QObject *parent)
                        static_cast<QWidget *>(lblPledgeMoney), static_cast<QWidget *>(edPledgeMoney), grpPledgeMoney})
         l->addWidget(w);
     l->addStretch();
+    const std::pair<QLabel *, QWidget *> fields[] = {
+        {lblPlanName, edPlanName}, {lblStartMonth, dtStartMonth}, {lblStrategy, cbPayoffStrategy},
+        {lblPledgeMoney, edPledgeMoney}};
+    for (const auto &[label, field] : fields)
+        label->setBuddy(field);
+    edPlanName->setAccessibleName(QStringLiteral("Plan name"));
+    dtStartMonth->setAccessibleName(QStringLiteral("Start month"));
+    cbPayoffStrategy->setAccessibleName(QStringLiteral("Payoff strategy"));
+    edPledgeMoney->setAccessibleName(QStringLiteral("Pledge money"));
+    grpPledgeMoney->setAccessibleName(QStringLiteral("When pledge money starts"));
 
     // The typing events stay installed: they only raise the modified flag.
     const auto markTyping = [] {

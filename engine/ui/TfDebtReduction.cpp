@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QStringList>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -89,7 +90,9 @@ TfDebtReduction::TfDebtReduction(TdmSQLite &db, TfPaymentRec &engine, QObject *p
     // The app-wide style sheet fills every widget; this page lets the tab's
     // background show and colours its parts itself.
     lytDebtReduction->setStyleSheet(QStringLiteral("QWidget { background-color: transparent; }"));
-    lytDebtReduction->setFocusPolicy(Qt::StrongFocus);
+    // Clicked, the page takes F1; Tab passes it by, as it has nothing to operate.
+    lytDebtReduction->setFocusPolicy(Qt::ClickFocus);
+    lytDebtReduction->setAccessibleName(QStringLiteral("Debt reduction"));
 
     auto *page = new QVBoxLayout(lytDebtReduction);
     page->setContentsMargins(0, 0, 0, 0);
@@ -121,6 +124,7 @@ TfDebtReduction::TfDebtReduction(TdmSQLite &db, TfPaymentRec &engine, QObject *p
     lblSavingsMonths->setText(theDebtRedution.YrMo());
     FitSavingsText(lblSavingsInterest);
     FitSavingsText(lblSavingsMonths);
+    DescribeFigures();
 
     lytDebtReduction->installEventFilter(this);
 }
@@ -178,6 +182,9 @@ void TfDebtReduction::SetUpTop()
         cell(1, col, QStringLiteral("lblR1C%1").arg(col), headers[col - 2], centre, QColor());
     lblDebtFreeDate = cell(1, 6, QStringLiteral("lblDebtFreeDate"), QStringLiteral("Date Finder"), centre, QColor());
     lblDebtFreeDate->setToolTip(QStringLiteral("Click to use the Date Finder feature"));
+    // A link reached by Tab too; Enter or Space opens the Date Finder.
+    lblDebtFreeDate->setFocusPolicy(Qt::StrongFocus);
+    lblDebtFreeDate->setAccessibleDescription(QStringLiteral("Opens the Date Finder"));
 
     const QColor fills[] = {kDarkGrey, kSteelBlue, kSeaGreen};
     const QString titles[] = {QStringLiteral("Minimum Payments"), QStringLiteral("Your Payoff Plan"),
@@ -213,12 +220,14 @@ void TfDebtReduction::SetUpBottom()
 
     DonutChart = new TChartView(TChartView::ckDonut, QStringLiteral("DonutChartSeries"), lytBottom);
     DonutChart->setObjectName(QStringLiteral("DonutChart"));
+    DonutChart->setAccessibleName(QStringLiteral("Debt, savings and interest chart"));
     DonutChart->setFixedWidth(kDonutWidth);
     DonutChart->setMinimumHeight(200);
     row->addWidget(DonutChart);
 
     auto column = [this, row](const QString &chartName, const QString &boxName, const QString &labelName,
-                              TChartView *&chart, QFrame *&box, QLabel *&label) {
+                              TChartView *&chart, QFrame *&box, QLabel *&label, const QString &spokenChart,
+                              const QString &spokenBox) {
         auto *col = new QWidget(lytBottom);
         col->setFixedWidth(kBarWidth);
         auto *v = new QVBoxLayout(col);
@@ -226,6 +235,7 @@ void TfDebtReduction::SetUpBottom()
         v->setSpacing(0);
         chart = new TChartView(TChartView::ckBars, chartName + QStringLiteral("Series"), col);
         chart->setObjectName(chartName);
+        chart->setAccessibleName(spokenChart);
         chart->setMinimumHeight(150);
         v->addWidget(chart, 1);
 
@@ -238,6 +248,7 @@ void TfDebtReduction::SetUpBottom()
         inBox->setContentsMargins(4, 0, 4, 0);
         label = new QLabel(box);
         label->setObjectName(labelName);
+        label->setAccessibleName(spokenBox);
         label->setAlignment(Qt::AlignCenter);
         label->setStyleSheet(QStringLiteral("QLabel { color: #ffffff; background: transparent; border: none; }"));
         inBox->addWidget(label);
@@ -249,9 +260,11 @@ void TfDebtReduction::SetUpBottom()
         row->addWidget(col);
     };
     column(QStringLiteral("BarChartInterest"), QStringLiteral("rectSavingsInterest"), QStringLiteral("lblSavingsInterest"),
-           BarChartInterest, rectSavingsInterest, lblSavingsInterest);
+           BarChartInterest, rectSavingsInterest, lblSavingsInterest, QStringLiteral("Interest chart"),
+           QStringLiteral("Interest saved"));
     column(QStringLiteral("BarChart"), QStringLiteral("rectSavingsMonths"), QStringLiteral("lblSavingsMonths"),
-           BarChart, rectSavingsMonths, lblSavingsMonths);
+           BarChart, rectSavingsMonths, lblSavingsMonths, QStringLiteral("Months chart"),
+           QStringLiteral("Time saved"));
     row->addStretch(1);
 }
 
@@ -312,6 +325,7 @@ void TfDebtReduction::ClearFigures()
         chart->Series()->SetValue(1, 0);
         chart->update();
     }
+    DescribeFigures();
 }
 
 void TfDebtReduction::RefreshFigures()
@@ -350,6 +364,24 @@ void TfDebtReduction::RefreshFigures()
     DonutChart->update();
 
     UpdateBarCharts();
+    DescribeFigures();
+}
+
+void TfDebtReduction::DescribeFigures()
+{
+    // The charts are pictures; a screen reader gets the figures they draw.
+    QStringList slices;
+    for (const TChartItem &item : DonutChart->Series()->Items())
+        slices << item.label + u' ' + FormatThousands(item.value);
+    DonutChart->setAccessibleDescription(slices.join(QLatin1String(", ")));
+    const auto bars = [](const QString &what, const TChartView *chart) {
+        return QStringLiteral("%1: minimum payments %2, your plan %3")
+            .arg(what, FormatThousands(chart->Series()->Value(0)), FormatThousands(chart->Series()->Value(1)));
+    };
+    BarChartInterest->setAccessibleDescription(bars(QStringLiteral("Interest"), BarChartInterest));
+    BarChart->setAccessibleDescription(bars(QStringLiteral("Months"), BarChart));
+    lblSavingsInterest->setAccessibleDescription(QStringLiteral("Interest saved: ") + lblSavingsInterest->text());
+    lblSavingsMonths->setAccessibleDescription(QStringLiteral("Time saved: ") + lblSavingsMonths->text());
 }
 
 void TfDebtReduction::UpdateBarCharts()
@@ -387,7 +419,7 @@ void TfDebtReduction::ApplyLinkStyle()
 {
     lblDebtFreeDate->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(rgb(LinkColor(m_linkHover))));
     QFont f = lblDebtFreeDate->font();
-    f.setUnderline(m_linkHover);
+    f.setUnderline(m_linkHover || lblDebtFreeDate->hasFocus());
     lblDebtFreeDate->setFont(f);
 }
 
@@ -427,6 +459,19 @@ bool TfDebtReduction::eventFilter(QObject *watched, QEvent *event)
         case QEvent::Leave:
             lblDebtFreeDateMouseLeave(watched);
             break;
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            ApplyLinkStyle();
+            break;
+        case QEvent::KeyPress: {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space)
+                && !key->isAutoRepeat()) {
+                lblDebtFreeDateClick();
+                return true;
+            }
+            break;
+        }
         case QEvent::MouseButtonRelease: {
             const auto *me = static_cast<QMouseEvent *>(event);
             if (me->button() == Qt::LeftButton && lblDebtFreeDate->rect().contains(me->position().toPoint()))

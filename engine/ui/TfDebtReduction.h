@@ -75,6 +75,8 @@ private:
     void SetUpDonut();
     void SetUpBarSeries();
     void UpdateBarCharts();
+    // Accessible descriptions carrying what the charts and savings boxes show.
+    void DescribeFigures();
     void ApplyLinkStyle();
     void FitSavingsText(QLabel *label);
     void FitFigure(QLabel *label);

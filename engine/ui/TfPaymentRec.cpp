@@ -29,6 +29,7 @@ TfPaymentRec::TfPaymentRec(TdmSQLite &db, QObject *parent)
     memLog = new QPlainTextEdit(lytPaymentRec);
     memLog->setObjectName(QStringLiteral("memLog"));
     memLog->setReadOnly(true);
+    memLog->setAccessibleName(QStringLiteral("Payment records"));
     // A refresh with logging on writes thousands of lines; keep the page light.
     memLog->setMaximumBlockCount(20000);
     v->addWidget(memLog);

@@ -7,6 +7,9 @@
 #include "reports/TReportPainter.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QGraphicsView>
+#include <QLineEdit>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -53,7 +56,22 @@ TReportPreview::TReportPreview(const TReportDocument &doc, const QString &title,
     m_dialog->setWindowTitle(title);
     connect(m_dialog.get(), &QPrintPreviewDialog::paintRequested, this, &TReportPreview::paint);
     auto *view = m_dialog->findChild<QPrintPreviewWidget *>();
+    // Qt's preview leaves its page box, zoom box and page view unnamed.
+    for (QComboBox *zoom : m_dialog->findChildren<QComboBox *>()) {
+        zoom->setAccessibleName(QStringLiteral("Zoom"));
+        if (zoom->lineEdit())
+            zoom->lineEdit()->setAccessibleName(QStringLiteral("Zoom"));
+    }
+    for (QLineEdit *edit : m_dialog->findChildren<QLineEdit *>())
+        if (edit->accessibleName().isEmpty())
+            edit->setAccessibleName(QStringLiteral("Page number"));
+    for (QGraphicsView *pages : m_dialog->findChildren<QGraphicsView *>())
+    {
+        pages->setAccessibleName(QStringLiteral("Report pages"));
+        pages->viewport()->setAccessibleName(QStringLiteral("Report pages"));
+    }
     if (view) {
+        view->setAccessibleName(QStringLiteral("Report preview"));
         view->setZoomMode(QPrintPreviewWidget::CustomZoom);
         view->setZoomFactor(1.0);
     }
@@ -85,6 +103,7 @@ TReportPreview::TReportPreview(const TReportDocument &doc, const QString &title,
     m_outline->setCheckable(true);
     auto *outline = new QListWidget(m_dialog.get());
     outline->setObjectName(QStringLiteral("lstOutline"));
+    outline->setAccessibleName(QStringLiteral("Outline"));
     for (int i = 0; i < m_doc.pageCount(); ++i)
         outline->addItem(QStringLiteral("%1 - page %2 of %3").arg(title.trimmed()).arg(i + 1).arg(m_doc.pageCount()));
     outline->setMaximumWidth(outline->sizeHintForColumn(0) + 2 * outline->frameWidth() + 24);

@@ -14,6 +14,7 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
@@ -61,7 +62,10 @@ TfChooser::TfChooser(TdmSQLite &db, QWidget *parent)
                                           QStringLiteral("Total Debts"), QStringLiteral("Cards"),
                                           QStringLiteral("Loans"), QStringLiteral("One-Offs"),
                                           QStringLiteral("Last Updated")});
+    sgChooser->setAccessibleName(QStringLiteral("Saved plans"));
     sgChooser->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sgChooser->setTabKeyNavigation(false);
+    sgChooser->installEventFilter(this);
     sgChooser->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgChooser->setSelectionMode(QAbstractItemView::SingleSelection);
     sgChooser->setShowGrid(true);
@@ -152,6 +156,7 @@ void TfChooser::LoadPlanList()
         sgChooser->insertRow(row);
         auto *glyph = cell(QVariant(), QString(), CentreAlign);
         glyph->setIcon(deleteGlyph);
+        glyph->setData(Qt::AccessibleTextRole, QStringLiteral("Delete ") + p.name.toString());
         sgChooser->setItem(row, colDelete, glyph);
 
         const QVariant id = p.planId;
@@ -225,6 +230,19 @@ void TfChooser::sgChooserCellClick(int row, int column)
         return;
     DeleteSavedPlan(PlanIdOfRow(row));
     LoadPlanList();
+}
+
+bool TfChooser::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == sgChooser && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier && sgChooser->currentRow() >= 0) {
+            if (!key->isAutoRepeat())
+                Guarded([this] { sgChooserCellClick(sgChooser->currentRow(), colDelete); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TfChooser::sgChooserCellDblClick(int row, int)

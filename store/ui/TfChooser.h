@@ -46,6 +46,10 @@ public:
     // Names the delete glyph under the mouse.
     TSGToolTip *FChooserGridToolTip = nullptr;
 
+protected:
+    // Delete on the grid asks and deletes the current row, as its glyph does.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     int selectedRow() const;
     void selectAndShow(int row);

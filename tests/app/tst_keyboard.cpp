@@ -9,13 +9,20 @@
 #include "editing/TfDebts.h"
 #include "editing/TfOneoffs.h"
 #include "editing/TfPlan.h"
+#include "engine/ui/TfDateFinder.h"
+#include "engine/ui/TfDebtReduction.h"
 #include "reports/ui/TfReports.h"
 #include "store/ui/TfSaveAs.h"
 
 #include <QAction>
+#include <QPointer>
+#include <QPrintPreviewDialog>
+#include <QTabBar>
+#include <QTimer>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -71,6 +78,47 @@ class TestKeyboard : public QObject {
                                                                : QStringLiteral("mbThemeLight"))
             ->trigger();
         QCOMPARE(TAppinfo::GetThemeStyle(), theme == QLatin1String("dark") ? tsDark : tsLight);
+    }
+
+    // Acts on the next modal dialog of type D once it is up.
+    template <class D, class F>
+    void inNextDialog(F act)
+    {
+        dialogSeen = false;
+        delete watcher;
+        auto *timer = new QTimer(this);
+        watcher = timer;
+        timer->setInterval(10);
+        connect(timer, &QTimer::timeout, this, [this, timer, act] {
+            if (auto *d = qobject_cast<D *>(QApplication::activeModalWidget())) {
+                timer->stop();
+                timer->deleteLater();
+                dialogSeen = true;
+                act(d);
+            }
+        });
+        timer->start();
+    }
+    bool dialogSeen = false;
+    QPointer<QTimer> watcher;
+
+    // Tab, and only Tab, until the control has the focus; false when the
+    // focus chain never reaches it.
+    bool tabTo(QWidget *target)
+    {
+        for (int i = 0; i < 60 && !target->hasFocus(); ++i) {
+            QWidget *at = QApplication::focusWidget();
+            QTest::keyClick(at ? at : w.get(), Qt::Key_Tab);
+        }
+        return target->hasFocus();
+    }
+
+    QStringList debtNames()
+    {
+        QStringList out;
+        for (int r = 0; r < w->fDebts->sgDebts->rowCount(); ++r)
+            out << w->fDebts->GridCreditorName(r);
+        return out;
     }
 
 private slots:
@@ -192,6 +240,153 @@ private slots:
         QCOMPARE(fx->db().scalar(QStringLiteral("SELECT OneOffPayment FROM OneOffPayments")).toInt(), 1500);
         QVERIFY(fx->boxes.empty());
         QVERIFY(!TAppinfo::GetPlanModified());
+    }
+
+    // A whole session without the mouse: add, edit, move and delete a debt,
+    // add a one-off, switch tabs, run the Date Finder and preview a report.
+    void everyTaskByKeyboard()
+    {
+        TfDebts *debts = w->fDebts;
+        const auto addDebt = [&](int typeSteps, const char *name, const char *apr, const char *balance,
+                                 const char *payment) {
+            QVERIFY(tabTo(debts->edDebtType));
+            for (int i = 0; i < typeSteps; ++i)
+                QTest::keyClick(debts->edDebtType, Qt::Key_Down);
+            const std::pair<QWidget *, const char *> fields[] = {
+                {debts->edCreditorName, name}, {debts->edAPR, apr}, {debts->edBalance, balance},
+                {debts->edPayment, payment}};
+            for (const auto &[field, text] : fields) {
+                QVERIFY(tabTo(field));
+                QTest::keyClicks(field, QString::fromLatin1(text));
+            }
+            QTest::keyClick(debts->edPayment, Qt::Key_Return);
+        };
+        addDebt(0, "Visa", "18", "2000", "80");
+        addDebt(1, "Auto", "6", "9000", "250");
+        QCOMPARE(debtNames(), (QStringList{"Visa", "Auto"}));
+        QCOMPARE(debts->GridDebtType(1), QStringLiteral("Loan"));
+
+        // Edit the second debt's balance.
+        QVERIFY(tabTo(debts->sgDebts));
+        QTest::keyClick(debts->sgDebts, Qt::Key_Down);
+        QCOMPARE(debts->sgDebts->currentRow(), 1);
+        QTest::keyClick(debts->sgDebts, Qt::Key_F2);
+        QCOMPARE(debts->CreditorName(), QStringLiteral("Auto"));
+        QVERIFY(tabTo(debts->edBalance));
+        QTest::keyClicks(debts->edBalance, QStringLiteral("9500"));
+        QTest::keyClick(debts->edBalance, Qt::Key_Return);
+        QCOMPARE(debts->RowID(), 0);
+        QCOMPARE(fx->db().scalar(QStringLiteral("SELECT Balance FROM Debts WHERE CreditorName = 'Auto'")).toDouble(),
+                 9500.0);
+
+        // Move the first debt down, then delete it.
+        QVERIFY(tabTo(debts->sgDebts));
+        QTest::keyClick(debts->sgDebts, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(debts->sgDebts->currentRow(), 0);
+        QTest::keyClick(debts->sgDebts, Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(debtNames(), (QStringList{"Auto", "Visa"}));
+        QCOMPARE(w->fPlan->Strategy(), QStringLiteral("Custom"));
+        QVERIFY(tabTo(debts->sgDebts));
+        QCOMPARE(debts->sgDebts->currentRow(), 1);
+        QTest::keyClick(debts->sgDebts, Qt::Key_Delete);
+        QCOMPARE(fx->boxes.size(), size_t(1));
+        QVERIFY(fx->boxes[0].text.startsWith(QStringLiteral("Are you sure you want to permanently delete")));
+        QCOMPARE(debtNames(), QStringList{"Auto"});
+
+        // A one-off payment on today's date.
+        QVERIFY(tabTo(w->fOneoffs->nbOneOffAmount));
+        QTest::keyClicks(w->fOneoffs->nbOneOffAmount, QStringLiteral("500"));
+        QTest::keyClick(w->fOneoffs->nbOneOffAmount, Qt::Key_Return);
+        QCOMPARE(fx->db().scalar(QStringLiteral("SELECT OneOffPayment FROM OneOffPayments")).toInt(), 500);
+
+        // The Debt Reduction tab and its Date Finder.
+        QTabBar *tabs = w->tcRight->tabBar();
+        QVERIFY(tabTo(tabs));
+        QTest::keyClick(tabs, Qt::Key_Right);
+        QCOMPARE(w->tcRight->currentIndex(), int(TfMain::tabIdxDebtReduction));
+        inNextDialog<TfDateFinder>([](TfDateFinder *d) {
+            QTest::keyClick(d->cbDebtFreeDate, Qt::Key_Down);
+            QTest::keyClick(d->cbDebtFreeDate, Qt::Key_Return);
+        });
+        QVERIFY(tabTo(w->fDebtReduction->lblDebtFreeDate));
+        QTest::keyClick(w->fDebtReduction->lblDebtFreeDate, Qt::Key_Return);
+        QVERIFY(dialogSeen);
+        QVERIFY(w->fPlan->edPledgeMoney->text() != QLatin1String("0"));
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+
+        // A report preview, closed with Escape.
+        QVERIFY(tabTo(tabs));
+        QTest::keyClick(tabs, Qt::Key_Right);
+        QCOMPARE(w->tcRight->currentIndex(), int(TfMain::tabIdxReports));
+        inNextDialog<QPrintPreviewDialog>([](QPrintPreviewDialog *d) { QTest::keyClick(d, Qt::Key_Escape); });
+        QVERIFY(tabTo(w->fReports->btnPayoffSummaryReport));
+        QTest::keyClick(w->fReports->btnPayoffSummaryReport, Qt::Key_Space);
+        QVERIFY(dialogSeen);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    }
+
+    // Tab runs down the left column, then to the tab bar and the page under
+    // it, and comes back round without a trap.
+    void tabOrderFollowsTheLayout()
+    {
+        w->fPlan->edPlanName->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(w->fPlan->edPlanName->hasFocus());
+        QStringList order;
+        for (int i = 0; i < 40; ++i) {
+            QWidget *at = QApplication::focusWidget();
+            // A date box takes one Tab per date part before passing it on.
+            const QString name = (at->focusProxy() ? at->focusProxy() : at)->objectName();
+            if (order.isEmpty() || order.last() != name)
+                order << name;
+            QTest::keyClick(at, Qt::Key_Tab);
+            if (w->fPlan->edPlanName->hasFocus())
+                break;
+        }
+        QCOMPARE(order, (QStringList{"edPlanName", "dtStartMonth", "cbPayoffStrategy", "edPledgeMoney", "rbImmediate",
+                                     "dtOneOffDate", "nbOneOffAmount", "btnAddUpdate", "btnCancel", "sgPayments",
+                                     "qt_tabwidget_tabbar", "edDebtType", "edCreditorName", "edAPR", "edBalance",
+                                     "edPayment", "btnAddUpdate", "btnCancel", "sgDebts"}));
+    }
+
+    // Every control that Tab reaches on a page looks different with the focus,
+    // in both themes.
+    void everyControlShowsFocus_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<int>("tab");
+        for (const char *theme : {"light", "dark"}) {
+            QTest::addRow("%s: debts", theme) << QString(theme) << int(TfMain::tabIdxDebts);
+            QTest::addRow("%s: debt reduction", theme) << QString(theme) << int(TfMain::tabIdxDebtReduction);
+            QTest::addRow("%s: reports", theme) << QString(theme) << int(TfMain::tabIdxReports);
+        }
+    }
+    void everyControlShowsFocus()
+    {
+        QFETCH(QString, theme);
+        QFETCH(int, tab);
+        setTheme(theme);
+        addDebt(QStringLiteral("Card"));
+        fx->db().execBatch(QStringLiteral("INSERT INTO OneOffPayments (OneOffDate, OneOffPayment) VALUES ('2027-12-15', 1500);"));
+        w->fOneoffs->SQLDataToGrid();
+        w->tcRight->setCurrentIndex(tab);
+        QCOMPARE(w->tcRight->currentIndex(), tab);
+        QList<QWidget *> reached;
+        for (QWidget *c : w->findChildren<QWidget *>())
+            if (c->isVisible() && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus) && !c->focusProxy())
+                reached << c;
+        QVERIFY(reached.size() > 2);
+        QStringList plain;
+        for (QWidget *c : reached) {
+            QWidget *other = reached.first() == c ? reached.last() : reached.first();
+            other->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(!c->hasFocus());
+            const QImage before = c->grab().toImage();
+            c->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(c->hasFocus());
+            if (c->grab().toImage() == before)
+                plain << QStringLiteral("%1 %2").arg(QString::fromLatin1(c->metaObject()->className()), c->objectName());
+        }
+        QVERIFY2(plain.isEmpty(), qPrintable(plain.join(QLatin1String(", "))));
     }
 
     // A button with the keyboard focus looks different from the same button

@@ -448,14 +448,18 @@ private slots:
     {
         QTest::addColumn<int>("answer");
         QTest::addColumn<QStringList>("remaining");
-        QTest::addRow("yes") << mrYes << QStringList{"A", "C"};
-        QTest::addRow("no") << mrNo << QStringList{"A", "B", "C"};
+        QTest::addColumn<bool>("byKey"); // the Delete key on the selected row
+        QTest::addRow("yes") << mrYes << QStringList{"A", "C"} << false;
+        QTest::addRow("no") << mrNo << QStringList{"A", "B", "C"} << false;
+        QTest::addRow("Delete key, yes") << mrYes << QStringList{"A", "C"} << true;
+        QTest::addRow("Delete key, no") << mrNo << QStringList{"A", "B", "C"} << true;
     }
 
     void deleteAsks()
     {
         QFETCH(int, answer);
         QFETCH(QStringList, remaining);
+        QFETCH(bool, byKey);
         TAppinfo::SetPlanSortFromStrategy(QStringLiteral("Custom"));
         for (const char *n : {"A", "B", "C"})
             addDebtSql(QStringLiteral("Loan"), QString::fromLatin1(n), 5, 1000, 100);
@@ -463,7 +467,12 @@ private slots:
         const int tabsBefore = host->updateTabsCalls;
         fx->answers.push_back(answer);
 
-        clickCell(1, TfDebts::colDelete);
+        if (byKey) {
+            d->sgDebts->setCurrentCell(1, TfDebts::colBalance);
+            QTest::keyClick(d->sgDebts, Qt::Key_Delete);
+        } else {
+            clickCell(1, TfDebts::colDelete);
+        }
 
         QCOMPARE(int(fx->boxes.size()), 1);
         QCOMPARE(fx->boxes[0].text, kDelete);
@@ -584,26 +593,32 @@ private slots:
         QTest::addColumn<QString>("strategy");
         QTest::addColumn<int>("row");           // row to click or to select; -1 selects none
         QTest::addColumn<int>("column");
-        QTest::addColumn<bool>("viaHeader");
+        QTest::addColumn<QString>("via"); // "cell", "header" or "keys" (Ctrl+Up/Down)
         QTest::addColumn<QStringList>("order");
         QTest::addColumn<int>("selected");      // -1: nothing moved
 
         const QStringList same{"d1", "d2", "d3", "d4"};
         const int up = TfDebts::colMoveUp, down = TfDebts::colMoveDown;
-        QTest::addRow("third up under Snowball") << "Snowball" << 2 << up << false
+        QTest::addRow("third up under Snowball") << "Snowball" << 2 << up << "cell"
                                                  << QStringList{"d1", "d3", "d2", "d4"} << 1;
-        QTest::addRow("second down under Custom") << "Custom" << 1 << down << false
+        QTest::addRow("second down under Custom") << "Custom" << 1 << down << "cell"
                                                   << QStringList{"d1", "d3", "d2", "d4"} << 2;
-        QTest::addRow("header up with a row selected") << "Avalanche" << 3 << up << true
+        QTest::addRow("header up with a row selected") << "Avalanche" << 3 << up << "header"
                                                        << QStringList{"d1", "d2", "d4", "d3"} << 2;
-        QTest::addRow("header down with a row selected") << "Custom" << 0 << down << true
+        QTest::addRow("header down with a row selected") << "Custom" << 0 << down << "header"
                                                          << QStringList{"d2", "d1", "d3", "d4"} << 1;
-        QTest::addRow("first row up") << "Snowball" << 0 << up << false << same << -1;
-        QTest::addRow("last row down") << "Snowball" << 3 << down << false << same << -1;
-        QTest::addRow("header up on first row") << "Custom" << 0 << up << true << same << -1;
-        QTest::addRow("header down on last row") << "Custom" << 3 << down << true << same << -1;
-        QTest::addRow("header with no row selected") << "Custom" << -1 << up << true << same << -1;
-        QTest::addRow("header of another column") << "Custom" << 2 << int(TfDebts::colBalance) << true << same << -1;
+        QTest::addRow("first row up") << "Snowball" << 0 << up << "cell" << same << -1;
+        QTest::addRow("last row down") << "Snowball" << 3 << down << "cell" << same << -1;
+        QTest::addRow("header up on first row") << "Custom" << 0 << up << "header" << same << -1;
+        QTest::addRow("header down on last row") << "Custom" << 3 << down << "header" << same << -1;
+        QTest::addRow("header with no row selected") << "Custom" << -1 << up << "header" << same << -1;
+        QTest::addRow("header of another column") << "Custom" << 2 << int(TfDebts::colBalance) << "header" << same << -1;
+        QTest::addRow("Ctrl+Up under Snowball") << "Snowball" << 2 << up << "keys"
+                                                << QStringList{"d1", "d3", "d2", "d4"} << 1;
+        QTest::addRow("Ctrl+Down under Custom") << "Custom" << 1 << down << "keys"
+                                                << QStringList{"d1", "d3", "d2", "d4"} << 2;
+        QTest::addRow("Ctrl+Up on first row") << "Custom" << 0 << up << "keys" << same << -1;
+        QTest::addRow("Ctrl+Down on last row") << "Avalanche" << 3 << down << "keys" << same << -1;
     }
 
     void move()
@@ -611,7 +626,7 @@ private slots:
         QFETCH(QString, strategy);
         QFETCH(int, row);
         QFETCH(int, column);
-        QFETCH(bool, viaHeader);
+        QFETCH(QString, via);
         QFETCH(QStringList, order);
         QFETCH(int, selected);
 
@@ -633,11 +648,15 @@ private slots:
         };
 
         int keptColumn = column;
-        if (viaHeader) {
+        if (via == QLatin1String("header")) {
             if (row >= 0)
                 d->sgDebts->selectRow(row);
             keptColumn = d->sgDebts->currentColumn();
             clickHeader(column);
+        } else if (via == QLatin1String("keys")) {
+            d->sgDebts->setCurrentCell(row, TfDebts::colCreditorName);
+            keptColumn = TfDebts::colCreditorName;
+            QTest::keyClick(d->sgDebts, column == TfDebts::colMoveUp ? Qt::Key_Up : Qt::Key_Down, Qt::ControlModifier);
         } else {
             clickCell(row, column);
         }
@@ -663,6 +682,38 @@ private slots:
         QCOMPARE(host->log.last(), QStringLiteral("fDebts --> Inside SetModifiedToTrue --> %1 updated the database")
                                        .arg(TfDebts::ColumnName(column)));
         QCOMPARE(d->RowID(), 0);
+    }
+
+    // Enter or F2 on the grid loads the selected debt into the entry bar as
+    // the Edit glyph does; Escape on the grid leaves it without saving.
+    void editKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addRow("Return") << int(Qt::Key_Return);
+        QTest::addRow("keypad Enter") << int(Qt::Key_Enter);
+        QTest::addRow("F2") << int(Qt::Key_F2);
+    }
+    void editKeys()
+    {
+        QFETCH(int, key);
+        TAppinfo::SetPlanSortFromStrategy(QStringLiteral("Custom"));
+        for (const char *n : {"A", "B", "C"})
+            addDebtSql(QStringLiteral("Loan"), QString::fromLatin1(n), 5, 1000, 100);
+        d->RefreshDebtGridWithData();
+        d->sgDebts->setCurrentCell(1, TfDebts::colBalance);
+        QTest::keyClick(d->sgDebts, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QCOMPARE(d->RowID(), d->GridRowID(1));
+        QCOMPARE(d->CreditorName(), QStringLiteral("B"));
+        QCOMPARE(d->btnAddUpdate->toolTip(), QStringLiteral("Update"));
+        QCOMPARE(d->btnAddUpdate->accessibleName(), QStringLiteral("Update debt"));
+
+        d->edCreditorName->setText(QStringLiteral("Changed"));
+        QTest::keyClick(d->sgDebts, Qt::Key_Escape);
+        QCOMPARE(d->RowID(), 0);
+        QCOMPARE(d->btnAddUpdate->accessibleName(), QStringLiteral("Add debt"));
+        QCOMPARE(namesByRowid(), (QStringList{"A", "B", "C"}));
+        QVERIFY(fx->boxes.empty());
+        QVERIFY(!TAppinfo::GetPlanModified());
     }
 
     void themeAdjustments()

@@ -259,14 +259,19 @@ void Test_oneoffs::gridClicks_data()
     QTest::addColumn<QString>("action");
     QTest::addColumn<Payments>("after");
     QTest::addColumn<bool>("modified");
+    QTest::addColumn<int>("key"); // 0: by mouse; else the key on the grid's current row
 
     // Row 0 of the grid is rowid 2 (the earlier date).
     const Payment a{1, "2026-09-01", 300}, b{2, "2026-07-01", 100};
-    QTest::addRow("edit and update") << "update" << Payments{a, {2, "2027-02-03", 450}} << true;
-    QTest::addRow("edit and cancel") << "cancel" << Payments{a, b} << false;
-    QTest::addRow("delete, yes") << "delete yes" << Payments{a} << true;
-    QTest::addRow("delete, no") << "delete no" << Payments{a, b} << false;
-    QTest::addRow("click on the date") << "date" << Payments{a, b} << false;
+    QTest::addRow("edit and update") << "update" << Payments{a, {2, "2027-02-03", 450}} << true << 0;
+    QTest::addRow("edit and cancel") << "cancel" << Payments{a, b} << false << 0;
+    QTest::addRow("delete, yes") << "delete yes" << Payments{a} << true << 0;
+    QTest::addRow("delete, no") << "delete no" << Payments{a, b} << false << 0;
+    QTest::addRow("click on the date") << "date" << Payments{a, b} << false << 0;
+    QTest::addRow("F2 and update") << "update" << Payments{a, {2, "2027-02-03", 450}} << true << int(Qt::Key_F2);
+    QTest::addRow("Enter and Escape") << "cancel" << Payments{a, b} << false << int(Qt::Key_Return);
+    QTest::addRow("Delete key, yes") << "delete yes" << Payments{a} << true << int(Qt::Key_Delete);
+    QTest::addRow("Delete key, no") << "delete no" << Payments{a, b} << false << int(Qt::Key_Delete);
 }
 
 void Test_oneoffs::gridClicks()
@@ -274,12 +279,22 @@ void Test_oneoffs::gridClicks()
     QFETCH(QString, action);
     QFETCH(Payments, after);
     QFETCH(bool, modified);
+    QFETCH(int, key);
 
     fx->db().execBatch(QStringLiteral("INSERT INTO OneOffPayments VALUES ('2026-09-01', 300), ('2026-07-01', 100);"));
     panel->SQLDataToGrid();
+    const auto act = [&](int column) {
+        if (key == 0) {
+            clickCell(0, column);
+            return;
+        }
+        panel->sgPayments->setFocus();
+        panel->sgPayments->setCurrentCell(0, TfOneoffs::colAmount);
+        QTest::keyClick(panel->sgPayments, Qt::Key(key));
+    };
 
     if (action == QLatin1String("update") || action == QLatin1String("cancel")) {
-        clickCell(0, TfOneoffs::colEdit);
+        act(TfOneoffs::colEdit);
         QCOMPARE(panel->RowID(), 2);
         QCOMPARE(panel->dtOneOffDate->date(), QDate(2026, 7, 1));
         QCOMPARE(panel->nbOneOffAmount->value(), 100);
@@ -288,13 +303,15 @@ void Test_oneoffs::gridClicks()
         QVERIFY(host->log.contains(QStringLiteral("fOneOffs --> NumberBox1.Value set to 100")));
         if (action == QLatin1String("update"))
             enter(QDate(2027, 2, 3), 450);
+        else if (key)
+            QTest::keyClick(panel->sgPayments, Qt::Key_Escape);
         else
             panel->btnCancel->click();
         QCOMPARE(panel->RowID(), 0);
         QCOMPARE(panel->btnAddUpdate->toolTip(), QStringLiteral("Add"));
     } else if (action.startsWith(QLatin1String("delete"))) {
         fx->answers.push_back(action.endsWith(QLatin1String("yes")) ? mrYes : mrNo);
-        clickCell(0, TfOneoffs::colDelete);
+        act(TfOneoffs::colDelete);
         QCOMPARE(fx->boxes.size(), std::size_t(1));
         QCOMPARE(fx->boxes[0].text, QStringLiteral("Are you sure you want to permanently delete this item?\n"
                                                    "( Warning, this action cannot be undone. )"));

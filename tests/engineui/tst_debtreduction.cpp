@@ -113,6 +113,47 @@ private slots:
         QCOMPARE(page->BarChart->Series()->objectName(), QStringLiteral("BarChartSeries"));
     }
 
+    // A screen reader gets the charts' and savings boxes' figures, in both
+    // themes, and the next refresh's figures once they change.
+    void chartsSpeakTheirFigures_data()
+    {
+        QTest::addColumn<int>("theme");
+        QTest::addRow("light") << int(tsLight);
+        QTest::addRow("dark") << int(tsDark);
+    }
+    void chartsSpeakTheirFigures()
+    {
+        QFETCH(int, theme);
+        TAppinfo::ThemeStyle = TkxThemeStyle(theme);
+        open(2);
+        makePage();
+        page->UpdateDataLabels();
+        const auto spoken = [this] {
+            return QStringList{page->DonutChart->accessibleDescription(),
+                               page->BarChartInterest->accessibleDescription(),
+                               page->BarChart->accessibleDescription(),
+                               page->lblSavingsInterest->accessibleDescription(),
+                               page->lblSavingsMonths->accessibleDescription()};
+        };
+        QCOMPARE(spoken(), (QStringList{"Debt 11,742, Savings 10,761, Interest 2,804",
+                                        "Interest: minimum payments 13,565, your plan 2,804",
+                                        "Months: minimum payments 194, your plan 31",
+                                        "Interest saved: 10,761", "Time saved: 13 Yr 7 Mo"}));
+        for (QWidget *w : std::initializer_list<QWidget *>{page->DonutChart, page->BarChartInterest, page->BarChart,
+                                                           page->lblSavingsInterest, page->lblSavingsMonths})
+            QVERIFY(!w->accessibleName().isEmpty());
+
+        const QStringList before = spoken();
+        open(1);
+        page->UpdateDataLabels();
+        QCOMPARE(page->BarChartInterest->accessibleDescription(),
+                 QStringLiteral("Interest: minimum payments %1, your plan %2")
+                     .arg(page->lblR2C4->text(), page->lblR3C4->text()));
+        QCOMPARE(page->lblSavingsInterest->accessibleDescription(),
+                 QStringLiteral("Interest saved: ") + page->lblSavingsInterest->text());
+        QVERIFY(spoken() != before);
+    }
+
     void beforeTheFirstRefreshChartsShowTheStoredResults()
     {
         // Results of an earlier run stay in the tables; a new page starts from
@@ -228,6 +269,22 @@ private slots:
         QCOMPARE(opened, 1);
         QTest::mouseClick(link, Qt::RightButton, {}, QPoint(20, 9));
         QCOMPARE(opened, 1);
+
+        // By keyboard: Tab reaches it, the focus shows as the underline, and
+        // Enter or Space opens the Date Finder; other keys do not.
+        QVERIFY(link->focusPolicy() & Qt::TabFocus);
+        page->lytDebtReduction->show();
+        QVERIFY(QTest::qWaitForWindowActive(page->lytDebtReduction));
+        link->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(link->hasFocus());
+        QVERIFY(link->font().underline());
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_A})
+            QTest::keyClick(link, key);
+        QCOMPARE(opened, 4);
+        page->DonutChart->setFocusPolicy(Qt::StrongFocus);
+        page->DonutChart->setFocus();
+        QTRY_VERIFY(!link->hasFocus());
+        QVERIFY(!link->font().underline());
     }
 
     void f1OpensTheGeneralHelpTopic()

@@ -155,19 +155,28 @@ private slots:
     void deleteFromFirstColumn_data()
     {
         QTest::addColumn<int>("answer");
-        QTest::addRow("yes deletes") << mrYes;
-        QTest::addRow("no keeps") << mrNo;
+        QTest::addColumn<bool>("byKey"); // Up to the row, then the Delete key
+        QTest::addRow("yes deletes") << mrYes << false;
+        QTest::addRow("no keeps") << mrNo << false;
+        QTest::addRow("Delete key, yes") << mrYes << true;
+        QTest::addRow("Delete key, no") << mrNo << true;
     }
     void deleteFromFirstColumn()
     {
         QFETCH(int, answer);
+        QFETCH(bool, byKey);
         TfChooser dlg(*fx->dm);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         clickCell(dlg, 2, TfChooser::colName); // the reload must not keep this selection
         QCOMPARE(selectedRow(dlg), 2);
         fx->answers.push_back(answer);
-        clickCell(dlg, 1, TfChooser::colDelete); // Sample 2
+        if (byKey) {
+            QTest::keyClick(dlg.sgChooser, Qt::Key_Up);
+            QTest::keyClick(dlg.sgChooser, Qt::Key_Delete);
+        } else {
+            clickCell(dlg, 1, TfChooser::colDelete); // Sample 2
+        }
 
         QCOMPARE(fx->boxes.size(), size_t(1));
         QCOMPARE(fx->boxes[0].text, QStringLiteral("Are you sure you want to permanently delete this item?\n"
@@ -224,6 +233,8 @@ private slots:
         QTest::addRow("menu select") << "menuSelect" << int(QDialog::Accepted);
         QTest::addRow("Cancel") << "cancel" << int(QDialog::Rejected);
         QTest::addRow("menu cancel") << "menuCancel" << int(QDialog::Rejected);
+        QTest::addRow("Return key") << "return" << int(QDialog::Accepted);
+        QTest::addRow("Escape key") << "escape" << int(QDialog::Rejected);
     }
     void choosingClosesWithThePlan()
     {
@@ -244,6 +255,10 @@ private slots:
                 QTest::mouseClick(dlg.Button2, Qt::LeftButton);
             else if (how == "cancel")
                 QTest::mouseClick(dlg.Button1, Qt::LeftButton);
+            else if (how == "return")
+                QTest::keyClick(dlg.sgChooser, Qt::Key_Return);
+            else if (how == "escape")
+                QTest::keyClick(dlg.sgChooser, Qt::Key_Escape);
             else if (how == "menuSelect")
                 dlg.mnuSelect->trigger();
             else

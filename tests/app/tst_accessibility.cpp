@@ -1,0 +1,215 @@
+// What a screen reader finds: every control that can take the focus, in the
+// main window's tabs and in each dialog, has a name to read out.
+#include "UiFixture.h"
+
+#include "app/TfAbout.h"
+#include "app/TfAboutNew.h"
+#include "app/TfMain.h"
+#include "editing/TfDebts.h"
+#include "editing/TfOneoffs.h"
+#include "engine/ui/TfDateFinder.h"
+#include "reports/TReportDocument.h"
+#include "reports/ui/TReportPreview.h"
+#include "store/ui/TfChooser.h"
+#include "store/ui/TfSaveAs.h"
+#include "widgets/TdmImages.h"
+
+#include <QAccessible>
+#include <QDialog>
+#include <QPrintPreviewDialog>
+#include <QTableWidget>
+#include <QTabWidget>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QString describe(QAccessibleInterface *iface)
+{
+    QString where;
+    for (QObject *o = iface->object(); o; o = o->parent()) {
+        if (!o->objectName().isEmpty()) {
+            where = o->objectName();
+            break;
+        }
+    }
+    return QStringLiteral("%1 (role %2) in %3")
+        .arg(QString::fromLatin1(iface->object() ? iface->object()->metaObject()->className() : "cell"))
+        .arg(int(iface->role()))
+        .arg(where);
+}
+
+// Every shown object without a name that can take the focus or is a grid
+// cell (an icon-only cell is read as nothing), depth first.
+void collectNameless(QAccessibleInterface *iface, QStringList &nameless, int depth = 0)
+{
+    if (!iface || depth > 40)
+        return;
+    const QAccessible::State st = iface->state();
+    if (st.invisible)
+        return;
+    if ((st.focusable || iface->role() == QAccessible::Cell) && iface->text(QAccessible::Name).trimmed().isEmpty())
+        nameless << describe(iface);
+    for (int i = 0; i < iface->childCount(); ++i)
+        collectNameless(iface->child(i), nameless, depth + 1);
+}
+
+QStringList nameless(QWidget *window)
+{
+    QStringList out;
+    collectNameless(QAccessible::queryAccessibleInterface(window), out);
+    return out;
+}
+
+} // namespace
+
+class TestAccessibility : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dataDir;
+    std::unique_ptr<TdmImages> images;
+    std::unique_ptr<UiFixture> fx;
+    std::unique_ptr<TfMain> w;
+
+    template <class D>
+    void checkDialog(D &dialog)
+    {
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QStringList missing = nameless(&dialog);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1String("\n"))));
+        dialog.reject();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("ORVESSA_DATA_DIR", dataDir.path().toLocal8Bit());
+        TAppinfo::Initialize();
+        images = std::make_unique<TdmImages>();
+        QAccessible::setActive(true);
+    }
+
+    void init()
+    {
+        QFile::remove(TAppinfo::GetIniFilePath());
+        TAppinfo::ExtractResources();
+        fx = std::make_unique<UiFixture>();
+        w = std::make_unique<TfMain>(*fx->dm);
+        // Rows in both grids, so their cells and glyph columns are walked too.
+        fx->db().execBatch(QStringLiteral(
+            "INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment) VALUES "
+            "(1, 'Credit Card', 'Card', 18, 3000, 90), (2, 'Loan', 'Car', 6, 9000, 250);"
+            "INSERT INTO OneOffPayments (OneOffDate, OneOffPayment) VALUES ('2027-12-15', 1500);"));
+        w->RefreshDebtGridWithData();
+        w->fOneoffs->SQLDataToGrid();
+        QCOMPARE(w->fDebts->sgDebts->rowCount(), 2);
+        QCOMPARE(w->fOneoffs->sgPayments->rowCount(), 1);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    }
+
+    void cleanup()
+    {
+        TAppinfo::SetPlanModified(false);
+        w.reset();
+        fx.reset();
+    }
+
+    void everyTabNamesItsControls_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("theme");
+        for (const char *theme : {"light", "dark"}) {
+            QTest::addRow("%s: debts", theme) << int(TfMain::tabIdxDebts) << QString(theme);
+            QTest::addRow("%s: debt reduction", theme) << int(TfMain::tabIdxDebtReduction) << QString(theme);
+            QTest::addRow("%s: reports", theme) << int(TfMain::tabIdxReports) << QString(theme);
+            QTest::addRow("%s: payment records", theme) << int(TfMain::tabIdxPaymentRec) << QString(theme);
+            QTest::addRow("%s: log", theme) << int(TfMain::tabIdxLog) << QString(theme);
+        }
+    }
+    void everyTabNamesItsControls()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, theme);
+        w->findChild<QAction *>(theme == QLatin1String("dark") ? QStringLiteral("mbThemeDark")
+                                                               : QStringLiteral("mbThemeLight"))
+            ->trigger();
+        w->tcRight->setTabVisible(tab, true);
+        w->tcRight->setTabEnabled(tab, true);
+        w->tcRight->setCurrentIndex(tab);
+        QCOMPARE(w->tcRight->currentIndex(), tab);
+        const QStringList missing = nameless(w.get());
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1String("\n"))));
+    }
+
+    // The glyph cells say what they do and to which row.
+    void glyphCellsNameTheirRow_data()
+    {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("name");
+        QTest::addRow("delete debt") << "sgDebts" << 0 << int(TfDebts::colDelete) << "Delete Card";
+        QTest::addRow("move up") << "sgDebts" << 1 << int(TfDebts::colMoveUp) << "Move up Car";
+        QTest::addRow("move down") << "sgDebts" << 0 << int(TfDebts::colMoveDown) << "Move down Card";
+        QTest::addRow("edit debt") << "sgDebts" << 1 << int(TfDebts::colEdit) << "Edit Car";
+        QTest::addRow("creditor cell") << "sgDebts" << 1 << int(TfDebts::colCreditorName) << "Car";
+        QTest::addRow("delete one-off") << "sgPayments" << 0 << int(TfOneoffs::colDelete) << "Delete 12/15/2027";
+        QTest::addRow("edit one-off") << "sgPayments" << 0 << int(TfOneoffs::colEdit) << "Edit 12/15/2027";
+    }
+    void glyphCellsNameTheirRow()
+    {
+        QFETCH(QString, grid);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, name);
+        auto *table = w->findChild<QTableWidget *>(grid);
+        QVERIFY(table);
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(table);
+        QVERIFY(iface);
+        QAccessibleInterface *cell = nullptr;
+        for (int i = 0; i < iface->childCount() && !cell; ++i) {
+            QAccessibleInterface *c = iface->child(i);
+            QAccessibleTableCellInterface *at = c ? c->tableCellInterface() : nullptr;
+            if (at && c->role() == QAccessible::Cell && at->rowIndex() == row && at->columnIndex() == column)
+                cell = c;
+        }
+        QVERIFY(cell);
+        QCOMPARE(cell->text(QAccessible::Name), name);
+    }
+
+    void everyDialogNamesItsControls()
+    {
+        {
+            TfSaveAs d(w.get());
+            checkDialog(d);
+        }
+        {
+            TfChooser d(*fx->dm, w.get());
+            checkDialog(d);
+        }
+        {
+            TfDateFinder d(*w->fPaymentRec, w.get());
+            checkDialog(d);
+        }
+        {
+            TfAbout d(w.get());
+            checkDialog(d);
+        }
+        {
+            TfAboutNew d(w.get());
+            checkDialog(d);
+        }
+        {
+            TReportDocument doc;
+            doc.pages.emplace_back();
+            TReportPreview preview(doc, QStringLiteral("Report"), w.get());
+            checkDialog(*preview.dialog());
+        }
+    }
+};
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
