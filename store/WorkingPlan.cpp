@@ -88,12 +88,21 @@ std::optional<double> WorkingPlan::CheckAmount(const QString &text, const Amount
     return n->value;
 }
 
+namespace {
+
+// Line breaks and tabs become spaces; blanks around the text stay.
+QString oneLine(QString text)
+{
+    for (const QChar c : {QChar(u'\r'), QChar(u'\n'), QChar(u'\t'), QChar(0x2028), QChar(0x2029)})
+        text.replace(c, u' ');
+    return text;
+}
+
+} // namespace
+
 QString WorkingPlan::OneLineName(const QString &typed)
 {
-    QString n = typed;
-    for (const QChar c : {QChar(u'\r'), QChar(u'\n'), QChar(u'\t'), QChar(0x2028), QChar(0x2029)})
-        n.replace(c, u' ');
-    return n.trimmed();
+    return oneLine(typed).trimmed();
 }
 
 bool WorkingPlan::ParseWholeAmount(const QString &text, long long &value)
@@ -197,9 +206,7 @@ bool WorkingPlan::WritePlan(const PlanRowData &row, const QString &storedPledge)
     const bool pledgeValid = ParseWholeAmount(row.pledgeMoney, pledge);
     // One line, as stored everywhere; a name too long to store keeps the
     // stored one (its box says why when it is left).
-    QString name = row.name;
-    for (const QChar c : {QChar(u'\r'), QChar(u'\n'), QChar(u'\t'), QChar(0x2028), QChar(0x2029)})
-        name.replace(c, u' ');
+    QString name = oneLine(row.name);
     if (name.trimmed().size() > MaxNameLength) {
         if (const std::optional<PlanRowData> current = Plan())
             name = current->name;
