@@ -24,6 +24,10 @@ public:
     int MonthsSaved() const { return MonthsMinPmt() - MonthsKorvo(); }
     std::chrono::year_month_day DebtFreeDateMinPmt() const;
     std::chrono::year_month_day DebtFreeDateKorvo() const;
+    // What a schedule still owed when it stopped at its cap; 0 when it
+    // pays everything off.
+    double BalanceLeftMinPmt() const;
+    double BalanceLeftKorvo() const;
     QString YearsMonths() const;
     QString YrMo() const;
 

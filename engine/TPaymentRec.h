@@ -4,6 +4,7 @@
 // tables. Each write replaces a table's content in one transaction.
 
 #include "engine/PaymentPlan.h"
+#include "engine/PayoffAnalysis.h"
 #include "engine/TPaymentRecEngine.h"
 
 #include <chrono>
@@ -35,6 +36,10 @@ public:
     // Date Finder: the pledge money that pays everything off within `months`;
     // writes the plan it gives and returns the amount.
     double DateFinder(int months);
+
+    // Every strategy, each debt and the balance over time for the working
+    // plan as it stands; reads the working tables, writes nothing.
+    TPayoffAnalysis AnalysePayoff(int minPmtAllowed);
 
     std::chrono::year_month_day KorvoStartDate();
     int KorvoMonthsNoPledgeMoney();
