@@ -198,8 +198,10 @@ void TfPayoffComparison::FillStrategies()
             const int cap = s.Strategy.isEmpty() ? TPaymentRecEngine::MaxMinimumPayments : TPaymentRecEngine::MaxKorvoMonths;
             const QString within = s.Strategy.isEmpty() ? QStringLiteral("%1 payments").arg(cap)
                                                         : QStringLiteral("%1 months").arg(FormatNumber(cap, 0));
-            notes << QStringLiteral("%1 does not pay off every debt within %2: %3 is still owed in %4.")
-                         .arg(s.Strategy.isEmpty() ? s.Name : s.Name + QStringLiteral(" order"), within,
+            notes << QStringLiteral("%1 not pay off every debt within %2: %3 is still owed in %4.")
+                         .arg(s.Strategy.isEmpty() ? QStringLiteral("Minimum payments do")
+                                                   : s.Name + QStringLiteral(" does"),
+                              within,
                               MoneyText(s.BalanceLeftCents), MonthText(s.DebtFreeDate));
         }
         sgStrategies->setItem(r, scInterest, cell(FormatNumber(s.TotalInterest, 0)));
@@ -219,7 +221,7 @@ void TfPayoffComparison::FillStrategies()
     }
     if (rows.empty())
         notes << QStringLiteral("Enter at least one debt to compare payoff strategies.");
-    else
+    else if (fewest >= 0 || least >= 0)
         notes.prepend(QStringLiteral("Figures in green are the best of the strategies. "
                                      "Choose a row and \"Use This Strategy\" to switch your plan to it."));
     lblStrategiesNote->setText(notes.join(u'\n'));
