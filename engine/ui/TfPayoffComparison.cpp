@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -48,7 +49,8 @@ QTableWidget *makeTable(QWidget *parent, const char *name, const QString &spoken
     t->setWordWrap(false);
     t->verticalHeader()->hide();
     t->horizontalHeader()->setHighlightSections(false);
-    t->horizontalHeader()->setStretchLastSection(true);
+    // Columns keep the width of their texts; a narrow screen scrolls them.
+    t->horizontalHeader()->setStretchLastSection(false);
     t->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     return t;
 }
@@ -82,8 +84,10 @@ void fitTable(QTableWidget *t)
     int height = 2 * t->frameWidth() + h->sizeHint().height();
     for (int r = 0; r < t->rowCount(); ++r)
         height += t->rowHeight(r);
-    t->setMinimumWidth(qMin(width, 1000));
-    t->setMinimumHeight(qMin(height, 360));
+    const QScreen *screen = t->screen();
+    const QSize room = screen ? screen->availableGeometry().size() * 0.8 : QSize(1000, 600);
+    t->setMinimumWidth(qMin(width, room.width()));
+    t->setMinimumHeight(qMin(height, room.height() / 2));
 }
 
 } // namespace
