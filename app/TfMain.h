@@ -7,6 +7,8 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
 class QAction;
 class QActionGroup;
 class QLabel;
@@ -19,6 +21,7 @@ class TfDebtReduction;
 class TfDebts;
 class TfOneoffs;
 class TfPaymentRec;
+class TfPayoffComparison;
 class TfPlan;
 class TSGToolTip;
 class TfReports;
@@ -90,6 +93,9 @@ public:
     TSGToolTip *FOneOffsGridToolTip = nullptr;
     TSGToolTip *FDebtsGridToolTip = nullptr;
 
+    // The comparison window over the working plan, wired to this window.
+    std::unique_ptr<TfPayoffComparison> NewPayoffComparison();
+
 public slots:
     void mbNewPaymentPlanClick();
     void mbOpenExistingPlanClick();
@@ -98,6 +104,7 @@ public slots:
     void mbPrintWorksheetClick();
     void mbExitClick();
     void mbDateFinderUseClick();
+    void mbCompareStrategiesClick();
     void mbDateFinderLearnClick();
     void mbDateFinderVideoClick();
     void mbDefaultScreenSizeClick();
