@@ -21,7 +21,9 @@
 #include "engine/ui/TfDebtReduction.h"
 #include "engine/ui/TfPaymentRec.h"
 #include "engine/ui/TfPayoffComparison.h"
+#include "reports/TPayoffComparisonReport.h"
 #include "reports/TSavingsReport.h"
+#include "reports/ui/TReportPreview.h"
 #include "reports/ui/TfReports.h"
 #include "store/PlanLookup.h"
 #include "store/TdmSQLite.h"
@@ -657,6 +659,11 @@ std::unique_ptr<TfPayoffComparison> TfMain::NewPayoffComparison()
     auto dlg = std::make_unique<TfPayoffComparison>(
         [this] { return fPaymentRec->Engine().AnalysePayoff(TAppinfo::GetMinPmtAllowed()); }, this);
     dlg->OnUseStrategy = [this](const QString &strategy) { fPlan->ChooseStrategy(strategy); };
+    dlg->OnPrint = [this, parent = dlg.get()](const TPayoffAnalysis &analysis) {
+        TReportPreview preview(ProducePayoffComparison(analysis, fPlan->GetPlanName(), Clock::Today()),
+                               TPayoffComparisonReport::Caption(), parent);
+        preview.exec();
+    };
     UseDarkTitleBar(dlg.get(), TAppinfo::GetThemeStyle() == tsDark);
     return dlg;
 }

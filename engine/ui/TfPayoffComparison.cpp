@@ -4,6 +4,7 @@
 #include "engine/CalendarDate.h"
 #include "engine/MonthTexts.h"
 #include "engine/TPaymentRecEngine.h"
+#include "engine/ui/TLineChartView.h"
 #include "reports/ChartPainter.h"
 #include "reports/ReportFormat.h"
 #include "settings/TAppinfo.h"
@@ -85,7 +86,8 @@ void fitTable(QTableWidget *t)
     for (int r = 0; r < t->rowCount(); ++r)
         height += t->rowHeight(r);
     const QScreen *screen = t->screen();
-    const QSize room = screen ? screen->availableGeometry().size() * 0.8 : QSize(1000, 600);
+    // Room for the dialog's frame and margins.
+    const QSize room = screen ? screen->availableGeometry().size() - QSize(60, 200) : QSize(1000, 600);
     t->setMinimumWidth(qMin(width, room.width()));
     t->setMinimumHeight(qMin(height, room.height() / 2));
 }
@@ -138,8 +140,10 @@ TfPayoffComparison::TfPayoffComparison(std::function<TPayoffAnalysis()> analyse,
     dv->addWidget(sgDebts, 1);
     tcComparison->addTab(debts, QStringLiteral("&Each Debt"));
 
-    BalanceChart = new QWidget(tcComparison);
+    BalanceChart = new TLineChartView(tcComparison);
     BalanceChart->setObjectName(QStringLiteral("BalanceChart"));
+    BalanceChart->setAccessibleName(QStringLiteral("Balance over time"));
+    BalanceChart->setFocusPolicy(Qt::TabFocus);
     tcComparison->addTab(BalanceChart, QStringLiteral("&Balance Over Time"));
 
     auto *buttons = new QHBoxLayout;
@@ -166,6 +170,11 @@ TfPayoffComparison::TfPayoffComparison(std::function<TPayoffAnalysis()> analyse,
 
     Refresh();
     MakeThemeAdjustments();
+    // Big enough for the chart to be read, never beyond the screen.
+    QSize size = sizeHint().expandedTo(QSize(760, 480));
+    if (const QScreen *screen = this->screen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(40, 80));
+    resize(size);
 }
 
 void TfPayoffComparison::Refresh()
@@ -173,6 +182,7 @@ void TfPayoffComparison::Refresh()
     m_analysis = m_analyse ? m_analyse() : TPayoffAnalysis{};
     FillStrategies();
     FillDebts();
+    BalanceChart->SetData(ToQDate(m_analysis.StartDate), m_analysis.MinBalanceCents, m_analysis.PlanBalanceCents);
     const int row = m_analysis.PlanRow();
     if (row >= 0)
         sgStrategies->selectRow(row);
@@ -295,6 +305,7 @@ void TfPayoffComparison::MakeThemeAdjustments()
 {
     // The best figures' colour depends on the theme.
     FillStrategies();
+    BalanceChart->SetTheme(dark());
     const int row = m_analysis.PlanRow();
     if (sgStrategies->currentRow() < 0 && row >= 0)
         sgStrategies->selectRow(row);

@@ -12,6 +12,7 @@ class QLabel;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
+class TLineChartView;
 
 class TfPayoffComparison : public QDialog {
     Q_OBJECT
@@ -24,7 +25,7 @@ public:
     QTableWidget *sgStrategies = nullptr;
     QLabel *lblStrategiesNote = nullptr;
     QTableWidget *sgDebts = nullptr;
-    QWidget *BalanceChart = nullptr;
+    TLineChartView *BalanceChart = nullptr;
     QPushButton *btnUseStrategy = nullptr;
     QPushButton *btnPrint = nullptr;
     QPushButton *btnClose = nullptr;

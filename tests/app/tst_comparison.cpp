@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -155,6 +157,32 @@ private slots:
         QVERIFY(w->OpenSavedPlan(1));
         w->tcRight->setCurrentIndex(TfMain::tabIdxDebtReduction);
         QVERIFY(w->fDebtReduction->lblNotPaidOff->isHidden());
+    }
+
+    // Print goes through the report preview, with the plan's own name.
+    void printOpensThePreview()
+    {
+        QVERIFY(w->OpenSavedPlan(2));
+        const auto dlg = w->NewPayoffComparison();
+        dlg->show();
+        QString title;
+        int pages = 0;
+        auto *timer = new QTimer(this);
+        timer->setInterval(10);
+        connect(timer, &QTimer::timeout, this, [&] {
+            if (auto *d = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget())) {
+                timer->stop();
+                title = d->windowTitle();
+                if (auto *view = d->findChild<QPrintPreviewWidget *>())
+                    pages = view->pageCount();
+                d->reject();
+            }
+        });
+        timer->start();
+        dlg->btnPrint->click();
+        delete timer;
+        QCOMPARE(title, QStringLiteral("Payoff Comparison"));
+        QVERIFY(pages >= 1);
     }
 
     // From the page by keyboard alone, and never without debts.
