@@ -127,7 +127,7 @@ TfPayoffComparison::TfPayoffComparison(std::function<TPayoffAnalysis()> analyse,
     lblStrategiesNote = new QLabel(strategies);
     lblStrategiesNote->setObjectName(QStringLiteral("lblStrategiesNote"));
     lblStrategiesNote->setWordWrap(true);
-    lblStrategiesNote->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    lblStrategiesNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
     sv->addWidget(lblStrategiesNote);
     tcComparison->addTab(strategies, QStringLiteral("&Strategies"));
 
