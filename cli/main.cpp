@@ -10,6 +10,7 @@
 #include "reports/TReportPainter.h"
 #include "store/DebtOrder.h"
 #include "store/PlanLookup.h"
+#include "store/ScheduleExport.h"
 #include "store/TdmSQLite.h"
 
 #include <QCommandLineParser>
@@ -43,27 +44,14 @@ QTextStream &out()
     return s;
 }
 
-// Shortest text that reads back as the same double.
 QString numberText(double v)
 {
-    return QString::number(v, 'f', QLocale::FloatingPointShortest);
+    return ScheduleExport::NumberText(v);
 }
 
-// One field of a line: CSV quotes a field with a separator, quote or line
-// break in it (RFC 4180); tab-separated text escapes tabs, line breaks and
-// backslashes, so every record stays one line.
-QString field(QString text, bool csv)
+QString field(const QString &text, bool csv)
 {
-    if (csv) {
-        if (text.contains(u',') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r'))
-            text = u'"' + text.replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
-        return text;
-    }
-    text.replace(QStringLiteral("\\"), QStringLiteral("\\\\"));
-    text.replace(QStringLiteral("\t"), QStringLiteral("\\t"));
-    text.replace(QStringLiteral("\n"), QStringLiteral("\\n"));
-    text.replace(QStringLiteral("\r"), QStringLiteral("\\r"));
-    return text;
+    return ScheduleExport::Field(text, csv ? ScheduleExport::Format::Csv : ScheduleExport::Format::Tabs);
 }
 
 int planIdFor(Database &db, const QString &plan)
@@ -154,27 +142,16 @@ void cmdSummary(TdmSQLite &dm, bool json)
 
 void cmdSchedule(TdmSQLite &dm, const QString &kind, bool csv)
 {
-    QString table;
+    ScheduleExport::Kind k;
     if (kind == QLatin1String("minimum"))
-        table = QStringLiteral("tblMinPaymentsFromArray");
+        k = ScheduleExport::Kind::Minimum;
     else if (kind == QLatin1String("accelerated"))
-        table = QStringLiteral("tblKXPaymentsFromArray");
+        k = ScheduleExport::Kind::Accelerated;
     else
         throw UsageError("--kind must be minimum or accelerated.");
-    Statement st(dm.conSQLite(), QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
-    const QChar sep = csv ? u',' : u'\t';
-    QStringList header;
-    for (int i = 0; i < st.columnCount(); ++i)
-        header << st.columnName(i);
-    out() << header.join(sep) << '\n';
-    while (st.step()) {
-        QStringList cells;
-        for (int i = 0; i < st.columnCount(); ++i) {
-            const QVariant v = st.getValue(i);
-            cells << field(v.typeId() == QMetaType::Double ? numberText(v.toDouble()) : v.toString(), csv);
-        }
-        out() << cells.join(sep) << '\n';
-    }
+    // Standard output keeps LF line ends; the window's files use CR LF.
+    out() << ScheduleExport::ScheduleText(dm.conSQLite(), k, csv ? ScheduleExport::Format::Csv : ScheduleExport::Format::Tabs,
+                                          ScheduleExport::LineEnd::Lf);
 }
 
 void cmdDateFinder(TdmSQLite &dm, int months)
