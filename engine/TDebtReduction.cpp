@@ -2,6 +2,7 @@
 
 #include "engine/CalendarDate.h"
 #include "engine/MonthTexts.h"
+#include "engine/PayoffAnalysis.h"
 #include "db/Db.h"
 
 #include <cmath>
@@ -38,14 +39,38 @@ double TDebtReduction::TotalDebt() const
     return std::round(first(FQuery, "SELECT SUM( Balance ) FROM Debts").toDouble());
 }
 
+// Every stored amount is whole cents; adding them as integers keeps the total
+// exact in any order, so a total ending in .50 rounds the same everywhere.
 double TDebtReduction::InterestMinPmt() const
 {
-    return first(FQuery, "SELECT ROUND( COALESCE( SUM( Interest ),0) ) FROM tblMinPaymentsFromArray").toDouble();
+    return WholeUnits(
+        first(FQuery, "SELECT COALESCE(SUM(CAST(ROUND(Interest * 100) AS INTEGER)), 0) FROM tblMinPaymentsFromArray")
+            .toLongLong());
 }
 
 double TDebtReduction::InterestKorvo() const
 {
-    return first(FQuery, "SELECT COALESCE(ROUND( SUM( Interest ) ),0) FROM tblKXPaymentsFromArray").toDouble();
+    return WholeUnits(
+        first(FQuery, "SELECT COALESCE(SUM(CAST(ROUND(Interest * 100) AS INTEGER)), 0) FROM tblKXPaymentsFromArray")
+            .toLongLong());
+}
+
+// Each debt's balance after its last payment; positive only for a debt its
+// schedule stopped short of paying off.
+double TDebtReduction::BalanceLeftMinPmt() const
+{
+    return first(FQuery, "SELECT COALESCE(SUM(c), 0) FROM (SELECT CAST(ROUND(NewBalance * 100) AS INTEGER) AS c, "
+                         "MAX(PmtNumber) FROM tblMinPaymentsFromArray GROUP BY Debt) WHERE c > 0")
+               .toLongLong()
+        / 100.0;
+}
+
+double TDebtReduction::BalanceLeftKorvo() const
+{
+    return first(FQuery, "SELECT COALESCE(SUM(c), 0) FROM (SELECT CAST(ROUND(NewBalance * 100) AS INTEGER) AS c, "
+                         "MAX(RecordNum) FROM tblKXPaymentsFromArray GROUP BY Priority) WHERE c > 0")
+               .toLongLong()
+        / 100.0;
 }
 
 int TDebtReduction::MonthsMinPmt() const

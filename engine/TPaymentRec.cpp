@@ -50,28 +50,31 @@ void TPaymentRec::ReadPaymentPlan(TPaymentPlan &plan, int sortIndex)
         plan.NumOneOffs = int(plan.arrOneOffs.size());
     }
 
-    plan.arrDebts.clear();
-    if (plan.NumDebts > 0) {
-        const auto clause = DebtSortClauses.at(std::size_t(sortIndex));
-        plan.arrDebts.reserve(plan.NumDebts);
-        Statement st(m_db, QStringLiteral("SELECT Priority, DebtType, CreditorName, APR, Balance, Payment, OMI, "
-                                          "Snowball, Avalanche FROM Debts ORDER BY %1;")
-                               .arg(QLatin1String(clause.data(), qsizetype(clause.size()))));
-        while (st.step()) {
-            TDebts d;
-            d.Priority = int(std::trunc(st.getDouble(0)));
-            d.DebtType = st.getText(1);
-            d.CreditorName = st.getText(2);
-            d.APR = st.getDouble(3);
-            d.Balance = st.getDouble(4);
-            d.Payment = st.getDouble(5);
-            d.OMI = st.getDouble(6);
-            d.Snowball = st.getDouble(7);
-            d.Avalanche = st.getDouble(8);
-            plan.arrDebts.push_back(std::move(d));
-        }
-        plan.NumDebts = int(plan.arrDebts.size());
+    plan.arrDebts = ReadDebts(sortIndex);
+    plan.NumDebts = int(plan.arrDebts.size());
+}
+
+std::vector<TDebts> TPaymentRec::ReadDebts(int sortIndex)
+{
+    std::vector<TDebts> debts;
+    const auto clause = DebtSortClauses.at(std::size_t(sortIndex));
+    Statement st(m_db, QStringLiteral("SELECT Priority, DebtType, CreditorName, APR, Balance, Payment, OMI, "
+                                      "Snowball, Avalanche FROM Debts ORDER BY %1;")
+                           .arg(QLatin1String(clause.data(), qsizetype(clause.size()))));
+    while (st.step()) {
+        TDebts d;
+        d.Priority = int(std::trunc(st.getDouble(0)));
+        d.DebtType = st.getText(1);
+        d.CreditorName = st.getText(2);
+        d.APR = st.getDouble(3);
+        d.Balance = st.getDouble(4);
+        d.Payment = st.getDouble(5);
+        d.OMI = st.getDouble(6);
+        d.Snowball = st.getDouble(7);
+        d.Avalanche = st.getDouble(8);
+        debts.push_back(std::move(d));
     }
+    return debts;
 }
 
 void TPaymentRec::LoadPaymentPlan(TPaymentPlan &plan, int sortIndex)
@@ -232,6 +235,17 @@ double TPaymentRec::DateFinder(int months)
     const TDateFinderResult r = m_engine.DateFinderSearch(plan, months);
     WriteKXPayments(plan);
     return r.PledgeMoney;
+}
+
+TPayoffAnalysis TPaymentRec::AnalysePayoff(int minPmtAllowed)
+{
+    TPaymentPlan plan;
+    ReadPaymentPlan(plan, PrioritySortIndex);
+    TStrategyOrders orders;
+    // The orders switching strategy would give: the same sort of the same table.
+    orders.Avalanche = ReadDebts(AvalancheSortIndex);
+    orders.Snowball = ReadDebts(SnowballSortIndex);
+    return ::AnalysePayoff(m_engine, plan, orders, minPmtAllowed);
 }
 
 std::chrono::year_month_day TPaymentRec::KorvoStartDate()

@@ -45,6 +45,7 @@ public:
     int KorvoMonthsNoPledgeMoney();
 
 private:
+    std::vector<TDebts> ReadDebts(int sortIndex);
     void log(const QString &line) const;
 
     Database &m_db;

@@ -1,0 +1,232 @@
+#include "engine/PayoffAnalysis.h"
+
+#include "engine/TPaymentRecEngine.h"
+
+#include <algorithm>
+#include <cmath>
+
+using std::chrono::year_month_day;
+
+long long ToCents(double amount)
+{
+    return std::llround(amount * 100);
+}
+
+double WholeUnits(long long cents)
+{
+    const long long whole = cents >= 0 ? (cents + 50) / 100 : -((-cents + 50) / 100);
+    return static_cast<double>(whole);
+}
+
+namespace {
+
+const QString kCustom = QStringLiteral("Custom");
+
+// One accelerated run of `debts` with the plan's pledge, one-offs and type.
+// Priorities become places 1..n so records map back to debts.
+void RunPlan(const TPaymentRecEngine &engine, TPaymentPlan &plan, std::vector<TDebts> debts)
+{
+    for (std::size_t i = 0; i < debts.size(); ++i)
+        debts[i].Priority = static_cast<int>(i) + 1;
+    plan.arrDebts = std::move(debts);
+    TPaymentRecEngine::InitializeWorkArrays(plan);
+    engine.DoKorvoCalculations(plan, 0, false, true);
+}
+
+long long OwedAfterRun(const TPaymentPlan &plan)
+{
+    long long left = 0;
+    for (const TKXPmtBal &s : plan.TempKXPmtBal)
+        left += std::max(0LL, ToCents(s.WorkBal));
+    return left;
+}
+
+TStrategyResult PlanRow(const TPaymentPlan &plan, const QString &strategy)
+{
+    TStrategyResult r;
+    r.Name = r.Strategy = strategy;
+    for (const TKXPayment &p : plan.KXPayments) {
+        r.Months = std::max(r.Months, p.PaymentNumber);
+        if (p.PaymentDate > r.DebtFreeDate)
+            r.DebtFreeDate = p.PaymentDate;
+        r.InterestCents += ToCents(p.Interest);
+        if (r.FirstPayoffMonth == 0 && ToCents(p.NewBalance) == 0) {
+            r.FirstPayoffMonth = p.PaymentNumber;
+            r.FirstPayoffDate = p.PaymentDate;
+            r.FirstPayoffCreditor = p.CreditorName;
+        }
+    }
+    r.BalanceLeftCents = OwedAfterRun(plan);
+    r.Finished = r.BalanceLeftCents == 0;
+    return r;
+}
+
+void Rank(std::vector<TStrategyResult> &rows)
+{
+    const TStrategyResult &min = rows.front();
+    for (TStrategyResult &r : rows) {
+        r.TotalInterest = WholeUnits(r.InterestCents);
+        r.InterestSaved = WholeUnits(min.InterestCents) - r.TotalInterest;
+        r.MonthsSaved = min.Months - r.Months;
+    }
+}
+
+} // namespace
+
+int TPayoffAnalysis::PlanRow() const
+{
+    for (std::size_t i = 0; i < Strategies.size(); ++i) {
+        if (Strategies[i].IsPlanStrategy)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int TPayoffAnalysis::FewestMonthsRow() const
+{
+    int best = -1;
+    for (std::size_t i = 1; i < Strategies.size(); ++i) {
+        const TStrategyResult &r = Strategies[i];
+        if (!r.Finished)
+            continue;
+        if (best < 0 || r.Months < Strategies[best].Months)
+            best = static_cast<int>(i);
+    }
+    return best;
+}
+
+int TPayoffAnalysis::LeastInterestRow() const
+{
+    int best = -1;
+    for (std::size_t i = 1; i < Strategies.size(); ++i) {
+        const TStrategyResult &r = Strategies[i];
+        if (!r.Finished)
+            continue;
+        if (best < 0 || r.InterestCents < Strategies[best].InterestCents)
+            best = static_cast<int>(i);
+    }
+    return best;
+}
+
+TPayoffAnalysis AnalysePayoff(const TPaymentRecEngine &engine, TPaymentPlan &plan, const TStrategyOrders &orders,
+                              int minPmtAllowed)
+{
+    TPayoffAnalysis a;
+    a.StartDate = plan.StartDate;
+    const std::vector<TDebts> own = plan.arrDebts;
+    const std::size_t n = own.size();
+    if (n == 0)
+        return a;
+
+    // Minimum payments: one schedule per debt, independent of the order.
+    const TMinPmtArray minRows = engine.MinimumPaymentSchedule(own, plan.StartDate, minPmtAllowed);
+    a.Debts.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        TDebtPayoff &d = a.Debts[i];
+        d.Priority = static_cast<int>(i) + 1;
+        d.DebtType = own[i].DebtType;
+        d.CreditorName = own[i].CreditorName;
+    }
+    TStrategyResult minRow;
+    minRow.Name = QStringLiteral("Minimum payments");
+    std::vector<long long> lastMinBalance(n, 0);
+    for (const TMinimumPayments &row : minRows) {
+        TDebtPayoff &d = a.Debts[static_cast<std::size_t>(row.Debt)];
+        d.MinMonths = row.PmtNumber;
+        d.MinPayoffDate = row.PmtDate;
+        d.MinInterestCents += ToCents(row.Interest);
+        lastMinBalance[static_cast<std::size_t>(row.Debt)] = ToCents(row.NewBalance);
+        minRow.Months = std::max(minRow.Months, row.PmtNumber);
+        if (row.PmtDate > minRow.DebtFreeDate)
+            minRow.DebtFreeDate = row.PmtDate;
+        minRow.InterestCents += ToCents(row.Interest);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        TDebtPayoff &d = a.Debts[i];
+        d.MinFinished = lastMinBalance[i] <= 0;
+        if (!d.MinFinished) {
+            minRow.BalanceLeftCents += lastMinBalance[i];
+        } else if (minRow.FirstPayoffMonth == 0 || d.MinMonths < minRow.FirstPayoffMonth) {
+            minRow.FirstPayoffMonth = d.MinMonths;
+            minRow.FirstPayoffDate = d.MinPayoffDate;
+            minRow.FirstPayoffCreditor = d.CreditorName;
+        }
+    }
+    minRow.Finished = minRow.BalanceLeftCents == 0;
+
+    // Total owed month by month: each debt's balance after its payment, held
+    // at what is left once its schedule stops.
+    a.MinBalanceCents.assign(static_cast<std::size_t>(minRow.Months) + 1, 0);
+    for (const TDebts &debt : own)
+        a.MinBalanceCents[0] += ToCents(debt.Balance);
+    for (const TMinimumPayments &row : minRows)
+        a.MinBalanceCents[static_cast<std::size_t>(row.PmtNumber)] += ToCents(row.NewBalance);
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t m = static_cast<std::size_t>(a.Debts[i].MinMonths) + 1; m < a.MinBalanceCents.size(); ++m)
+            a.MinBalanceCents[m] += std::max(0LL, lastMinBalance[i]);
+    }
+
+    // Anything but the two named strategies keeps the debts in the plan's
+    // own order, as the page does.
+    const bool avalanche = plan.Strategy == QLatin1String("Avalanche");
+    const bool snowball = plan.Strategy == QLatin1String("Snowball");
+    const QString planStrategy = avalanche ? QStringLiteral("Avalanche") : snowball ? QStringLiteral("Snowball") : kCustom;
+
+    a.Strategies.push_back(minRow);
+    const struct {
+        QString strategy;
+        const std::vector<TDebts> *debts;
+    } strategies[] = {{QStringLiteral("Avalanche"), &orders.Avalanche}, {QStringLiteral("Snowball"), &orders.Snowball}};
+    for (const auto &s : strategies) {
+        if (s.strategy == planStrategy)
+            continue;
+        RunPlan(engine, plan, *s.debts);
+        a.Strategies.push_back(PlanRow(plan, s.strategy));
+    }
+
+    // The plan's own order last, so its run is left in `plan` for the
+    // per-debt figures and the balance line.
+    RunPlan(engine, plan, own);
+    TStrategyResult mine = PlanRow(plan, planStrategy);
+    mine.IsPlanStrategy = true;
+    if (planStrategy == kCustom)
+        a.Strategies.push_back(mine);
+    else
+        a.Strategies.insert(a.Strategies.begin() + (avalanche ? 1 : 2), mine);
+    Rank(a.Strategies);
+
+    std::vector<long long> balance(n);
+    for (std::size_t i = 0; i < n; ++i)
+        balance[i] = ToCents(own[i].Balance);
+    a.PlanBalanceCents.assign(static_cast<std::size_t>(mine.Months) + 1, 0);
+    long long total = 0;
+    for (long long b : balance)
+        total += b;
+    a.PlanBalanceCents[0] = total;
+    std::size_t next = 0;
+    const TKXPayments &records = plan.KXPayments;
+    for (int m = 1; m <= mine.Months; ++m) {
+        for (; next < records.size() && records[next].PaymentNumber == m; ++next) {
+            const TKXPayment &p = records[next];
+            const std::size_t i = static_cast<std::size_t>(p.Priority - 1);
+            TDebtPayoff &d = a.Debts[i];
+            d.PlanInterestCents += ToCents(p.Interest);
+            d.PlanMonths = m;
+            d.PlanPayoffDate = p.PaymentDate;
+            balance[i] = ToCents(p.NewBalance);
+        }
+        total = 0;
+        for (long long b : balance)
+            total += b;
+        a.PlanBalanceCents[static_cast<std::size_t>(m)] = total;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        a.Debts[i].PlanFinished = ToCents(plan.TempKXPmtBal[i].WorkBal) <= 0;
+
+    std::stable_sort(a.Debts.begin(), a.Debts.end(), [](const TDebtPayoff &x, const TDebtPayoff &y) {
+        if (x.PlanFinished != y.PlanFinished)
+            return x.PlanFinished;
+        return x.PlanMonths < y.PlanMonths;
+    });
+    return a;
+}
