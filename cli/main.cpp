@@ -154,6 +154,15 @@ void cmdSchedule(TdmSQLite &dm, const QString &kind, bool csv)
                                           ScheduleExport::LineEnd::Lf);
 }
 
+void cmdCompare(TdmSQLite &dm, int minPmtAllowed, bool json)
+{
+    const TPayoffAnalysis a = TPaymentRec(dm.conSQLite()).AnalysePayoff(minPmtAllowed);
+    if (json)
+        out() << QJsonDocument(ScheduleExport::ComparisonJson(a)).toJson(QJsonDocument::Compact) << '\n';
+    else
+        out() << ScheduleExport::ComparisonText(a, ScheduleExport::Format::Tabs, ScheduleExport::LineEnd::Lf);
+}
+
 void cmdDateFinder(TdmSQLite &dm, int months)
 {
     TPaymentRec rec(dm.conSQLite());
@@ -178,6 +187,7 @@ int run(QCoreApplication &app)
         "  summary --plan P [--json]               the savings figures of a plan\n"
         "  schedule --plan P --kind minimum|accelerated [--csv]\n"
         "                                          the rows of a payoff schedule\n"
+        "  compare --plan P [--json]               every payoff strategy side by side\n"
         "  date-finder --plan P --months T         the pledge money that pays off within T months,\n"
         "                                          then the months of that plan\n"
         "  report NAME --plan P --pdf FILE         a report as PDF; NAME is savings, summary, payments,\n"
@@ -185,14 +195,14 @@ int run(QCoreApplication &app)
         "The database file is read into memory and never changed."));
     p.addHelpOption();
     p.addVersionOption();
-    p.addPositionalArgument(QStringLiteral("command"), QStringLiteral("plans, summary, schedule, date-finder or report"));
+    p.addPositionalArgument(QStringLiteral("command"), QStringLiteral("plans, summary, schedule, compare, date-finder or report"));
     p.addOptions({
         {QStringLiteral("db"), QStringLiteral("The database file (default: the user's Data/Orvessa.db)."), QStringLiteral("file")},
         {QStringLiteral("plan"), QStringLiteral("A saved plan's id or exact name."), QStringLiteral("plan")},
         {QStringLiteral("min-payment-allowed"), QStringLiteral("15, 20, 25, 30 or 35 (default 25)."), QStringLiteral("n")},
         {QStringLiteral("kind"), QStringLiteral("minimum or accelerated."), QStringLiteral("kind")},
         {QStringLiteral("months"), QStringLiteral("Target number of months for date-finder."), QStringLiteral("n")},
-        {QStringLiteral("json"), QStringLiteral("summary as one JSON object.")},
+        {QStringLiteral("json"), QStringLiteral("summary as one JSON object, compare as one JSON array.")},
         {QStringLiteral("csv"), QStringLiteral("schedule as CSV.")},
         {QStringLiteral("pdf"), QStringLiteral("The PDF file report writes."), QStringLiteral("file")},
     });
@@ -203,7 +213,8 @@ int run(QCoreApplication &app)
         throw UsageError("Give exactly one command; see --help.");
     const QString command = args.first();
     if (command != QLatin1String("plans") && command != QLatin1String("summary")
-        && command != QLatin1String("schedule") && command != QLatin1String("date-finder")
+        && command != QLatin1String("schedule") && command != QLatin1String("compare")
+        && command != QLatin1String("date-finder")
         && command != QLatin1String("report"))
         throw UsageError(QStringLiteral("Unknown command \"%1\"; see --help.").arg(command).toStdString());
     std::optional<TReportKind> reportKind;
@@ -264,6 +275,8 @@ int run(QCoreApplication &app)
                                      .toStdString());
     if (command == QLatin1String("summary")) {
         cmdSummary(dm, p.isSet(QStringLiteral("json")));
+    } else if (command == QLatin1String("compare")) {
+        cmdCompare(dm, minPmt, p.isSet(QStringLiteral("json")));
     } else if (reportKind) {
         cmdReport(dm, *reportKind, p.value(QStringLiteral("pdf")));
     } else if (command == QLatin1String("schedule")) {
