@@ -21,6 +21,7 @@
 #include "engine/ui/TfDateFinder.h"
 #include "engine/ui/TfDebtReduction.h"
 #include "engine/ui/TfPaymentRec.h"
+#include "engine/ui/TfPayoffComparison.h"
 #include "reports/TSavingsReport.h"
 #include "reports/ui/TfReports.h"
 #include "store/PlanLookup.h"
@@ -68,6 +69,9 @@ const char *const kDateFinderNeedsDebts =
 const char *const kExportNeedsDebts =
     "There is nothing to export yet: the plan has no debts.\n\n"
     "Please add a debt on the Debts tab, then export again.";
+const char *const kCompareNeedsDebts =
+    "The comparison needs at least one debt.\r\n\r\n"
+    "Please add a debt on the Debts tab, then compare the strategies again.";
 const char *const kSavePrompt = "Information has changed.\r\nWould you like to save these changes?";
 
 QVBoxLayout *hostLayout(QWidget *parent, const char *name, const QMargins &margins = {})
@@ -204,6 +208,10 @@ void TfMain::BuildMenus()
     AddItem(df, "mbDateFinderUse", QStringLiteral("Use Date Finder..."), 33, &TfMain::mbDateFinderUseClick);
     AddItem(df, "mbDateFinderLearn", QStringLiteral("Learn About Date Finder"), 22, &TfMain::mbDateFinderLearnClick);
     AddItem(df, "mbDateFinderVideo", QStringLiteral("Watch Date Finder Video"), 1, &TfMain::mbDateFinderVideoClick);
+
+    QMenu *compare = mb->addMenu(QStringLiteral("&Compare"));
+    compare->setObjectName(QStringLiteral("mbCompare"));
+    AddItem(compare, "mbCompareStrategies", QStringLiteral("Compare Strategies..."), 33, &TfMain::mbCompareStrategiesClick);
 
     QMenu *pref = mb->addMenu(QStringLiteral("&Preferences"));
     pref->setObjectName(QStringLiteral("mbPreferences"));
@@ -359,6 +367,7 @@ void TfMain::FormCreate()
     setTabOrder(fOneoffs->sgPayments, tcRight);
 
     fDebtReduction->OnDateFinder = [this] { ShowDateFinder(); };
+    fDebtReduction->OnCompare = [this] { Guarded([this] { mbCompareStrategiesClick(); }); };
     fDebtReduction->OnHelpKey = [this](const QString &) { ShowHelpTopic(fDebtReduction->lytDebtReduction); };
     // The savings report prints what the page and the plan panel show.
     fReports->OnSavingsValues = [this] {
@@ -706,6 +715,26 @@ void TfMain::mbDateFinderUseClick()
     }
     tcRight->setCurrentIndex(tabIdxDebtReduction);
     fDebtReduction->lblDebtFreeDateClick();
+}
+
+void TfMain::mbCompareStrategiesClick()
+{
+    if (!DebtReductionTabEnabled()) {
+        KxMsgDialog(QString::fromLatin1(kCompareNeedsDebts), 2);
+        return;
+    }
+    const std::unique_ptr<TfPayoffComparison> dlg = NewPayoffComparison();
+    dlg->exec();
+    activateWindow();
+}
+
+std::unique_ptr<TfPayoffComparison> TfMain::NewPayoffComparison()
+{
+    auto dlg = std::make_unique<TfPayoffComparison>(
+        [this] { return fPaymentRec->Engine().AnalysePayoff(TAppinfo::GetMinPmtAllowed()); }, this);
+    dlg->OnUseStrategy = [this](const QString &strategy) { fPlan->ChooseStrategy(strategy); };
+    UseDarkTitleBar(dlg.get(), TAppinfo::GetThemeStyle() == tsDark);
+    return dlg;
 }
 
 void TfMain::ShowDateFinder()

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+#include <memory>
+
 class QAction;
 class QActionGroup;
 class QLabel;
@@ -22,6 +24,7 @@ class TfDebtReduction;
 class TfDebts;
 class TfOneoffs;
 class TfPaymentRec;
+class TfPayoffComparison;
 class TfPlan;
 class TSGToolTip;
 class TfReports;
@@ -102,6 +105,9 @@ public:
     TSGToolTip *FOneOffsGridToolTip = nullptr;
     TSGToolTip *FDebtsGridToolTip = nullptr;
 
+    // The comparison window over the working plan, wired to this window.
+    std::unique_ptr<TfPayoffComparison> NewPayoffComparison();
+
 public slots:
     void mbNewPaymentPlanClick();
     void mbOpenExistingPlanClick();
@@ -112,6 +118,7 @@ public slots:
     void mbPrintWorksheetClick();
     void mbExitClick();
     void mbDateFinderUseClick();
+    void mbCompareStrategiesClick();
     void mbDateFinderLearnClick();
     void mbDateFinderVideoClick();
     void mbDefaultScreenSizeClick();

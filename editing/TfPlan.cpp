@@ -159,6 +159,12 @@ void TfPlan::SetPlanName(const QString &Value)
         PlanNameChange();
 }
 
+void TfPlan::ChooseStrategy(const QString &strategy)
+{
+    // The index signal runs PayoffStrategyChange when the selection changes.
+    SetStrategy(strategy);
+}
+
 void TfPlan::SetPledgeMoney(const QString &Value)
 {
     const bool differs = Value != edPledgeMoney->text() || Value != m_pledgeStored;

@@ -53,6 +53,8 @@ public:
     QString GetPlanName() const;
     void SetPlanName(const QString &Value);
     void SetStrategyToCustom();
+    // As choosing it in the box: stored, marked, re-sorted and recomputed.
+    void ChooseStrategy(const QString &strategy);
     // The Date Finder's write: stored like a typed amount when it differs.
     void SetPledgeMoney(const QString &Value);
     void MakeThemeAdjustments();

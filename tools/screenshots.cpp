@@ -5,6 +5,7 @@
 #include "widgets/TdmImages.h"
 #include "settings/TAppinfo.h"
 #include "app/TfMain.h"
+#include "engine/ui/TfPayoffComparison.h"
 #include "store/PlanLookup.h"
 #include "store/TdmSQLite.h"
 
@@ -53,6 +54,19 @@ int main(int argc, char **argv)
             QApplication::processEvents();
             const QString file = out.filePath(QStringLiteral("%1-%2.png").arg(QLatin1String(theme), QLatin1String(tabs[i])));
             if (!w.grab().save(file)) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+                return 1;
+            }
+        }
+        const std::unique_ptr<TfPayoffComparison> compare = w.NewPayoffComparison();
+        compare->show();
+        const char *compareTabs[] = {"compare-strategies", "compare-debts", "compare-balance"};
+        for (int i = 0; i < 3; ++i) {
+            compare->tcComparison->setCurrentIndex(i);
+            QApplication::processEvents();
+            const QString file =
+                out.filePath(QStringLiteral("%1-%2.png").arg(QLatin1String(theme), QLatin1String(compareTabs[i])));
+            if (!compare->grab().save(file)) {
                 std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
                 return 1;
             }

@@ -4,6 +4,8 @@
 #include "settings/TAppinfo.h"
 #include "engine/ui/TChartView.h"
 #include "engine/ui/TfPaymentRec.h"
+#include "engine/TPaymentRecEngine.h"
+#include "reports/ReportFormat.h"
 #include "reports/ChartPainter.h"
 #include "store/TdmSQLite.h"
 
@@ -15,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QStringList>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -99,7 +102,29 @@ TfDebtReduction::TfDebtReduction(TdmSQLite &db, TfPaymentRec &engine, QObject *p
     page->setSpacing(0);
     SetUpTop();
     SetUpBottom();
-    page->addWidget(lytTop, 0, Qt::AlignLeft);
+    auto *topRow = new QHBoxLayout;
+    topRow->setContentsMargins(0, 0, 0, 0);
+    topRow->addWidget(lytTop, 0, Qt::AlignLeft | Qt::AlignTop);
+    topRow->addStretch(1);
+    btnCompare = new QPushButton(QStringLiteral("Compare Strategies..."), lytDebtReduction);
+    btnCompare->setObjectName(QStringLiteral("btnCompare"));
+    btnCompare->setFlat(true);
+    btnCompare->setCursor(Qt::PointingHandCursor);
+    btnCompare->setToolTip(QStringLiteral("Avalanche, Snowball and your plan side by side, each debt's payoff "
+                                          "and the balance over time"));
+    btnCompare->setAccessibleDescription(QStringLiteral("Opens the strategy comparison"));
+    connect(btnCompare, &QPushButton::clicked, this, [this] {
+        if (OnCompare)
+            OnCompare();
+    });
+    topRow->addWidget(btnCompare, 0, Qt::AlignRight | Qt::AlignTop);
+    page->addLayout(topRow);
+    lblNotPaidOff = new QLabel(lytDebtReduction);
+    lblNotPaidOff->setObjectName(QStringLiteral("lblNotPaidOff"));
+    lblNotPaidOff->setWordWrap(true);
+    lblNotPaidOff->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblNotPaidOff->hide();
+    page->addWidget(lblNotPaidOff);
     page->addWidget(lytBottom, 1);
 
     rectBackgroundColor = new QWidget(lytDebtReduction);
@@ -314,6 +339,8 @@ void TfDebtReduction::UpdateDataLabels()
 
 void TfDebtReduction::ClearFigures()
 {
+    lblNotPaidOff->clear();
+    lblNotPaidOff->hide();
     for (QLabel *l : {lblR2C2, lblR3C2, lblR2C3, lblR3C3, lblR2C4, lblR3C4, lblR4C4, lblR2C5, lblR3C5, lblR4C5,
                       lblR2C6, lblR3C6, lblR4C6, lblSavingsInterest, lblSavingsMonths})
         l->clear();
@@ -364,7 +391,27 @@ void TfDebtReduction::RefreshFigures()
     DonutChart->update();
 
     UpdateBarCharts();
+    ShowWhatIsLeft();
     DescribeFigures();
+}
+
+void TfDebtReduction::ShowWhatIsLeft()
+{
+    // The figures above stay as the schedules give them; this says that a
+    // schedule stopped at its cap with money still owed.
+    const TDebtReduction &r = theDebtRedution;
+    QStringList notes;
+    if (const double left = r.BalanceLeftMinPmt(); left > 0)
+        notes << QStringLiteral("Minimum payments do not pay off every debt within %1 payments: %2 is still owed "
+                                "in %3.")
+                     .arg(TPaymentRecEngine::MaxMinimumPayments)
+                     .arg(FormatNumber(left, 2), monthYear(r.DebtFreeDateMinPmt()));
+    if (const double left = r.BalanceLeftKorvo(); left > 0 && r.MonthsKorvo() >= TPaymentRecEngine::MaxKorvoMonths)
+        notes << QStringLiteral("Your plan does not pay off every debt within %1 months: %2 is still owed in %3.")
+                     .arg(FormatNumber(TPaymentRecEngine::MaxKorvoMonths, 0), FormatNumber(left, 2),
+                          monthYear(r.DebtFreeDateKorvo()));
+    lblNotPaidOff->setText(notes.join(u'\n'));
+    lblNotPaidOff->setVisible(!notes.isEmpty());
 }
 
 void TfDebtReduction::DescribeFigures()
@@ -405,7 +452,19 @@ void TfDebtReduction::MakeThemeAdjustments()
     // Header texts follow the charts' text colour; the filled cells keep white.
     lytTop->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(rgb(text)));
     ApplyLinkStyle();
+    ApplyCompareStyle();
+    lblNotPaidOff->setStyleSheet(QStringLiteral("QLabel { color: %1; font-weight: bold; }")
+                                     .arg(rgb(dark() ? QColor(0xFF, 0xB8, 0x6B) : QColor(0xB0, 0x3A, 0x00))));
     BarChart->update();
+}
+
+void TfDebtReduction::ApplyCompareStyle()
+{
+    // A link like the Date Finder header; the focus shows as an underline.
+    btnCompare->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; padding: 2px 4px; }"
+                                             "QPushButton:hover { color: %2; text-decoration: underline; }"
+                                             "QPushButton:focus { text-decoration: underline; }")
+                                  .arg(rgb(LinkColor(false)), rgb(LinkColor(true))));
 }
 
 QColor TfDebtReduction::LinkColor(bool hover)

@@ -12,6 +12,7 @@
 class QEvent;
 class QFrame;
 class QLabel;
+class QPushButton;
 class QWidget;
 class TChartView;
 class TdmSQLite;
@@ -34,6 +35,12 @@ public:
     QLabel *lblR2C2 = nullptr, *lblR2C3 = nullptr, *lblR2C4 = nullptr, *lblR2C5 = nullptr, *lblR2C6 = nullptr;
     QLabel *lblR3C2 = nullptr, *lblR3C3 = nullptr, *lblR3C4 = nullptr, *lblR3C5 = nullptr, *lblR3C6 = nullptr;
     QLabel *lblR4C4 = nullptr, *lblR4C5 = nullptr, *lblR4C6 = nullptr;
+
+    // Beside the top block: opens the strategy comparison.
+    QPushButton *btnCompare = nullptr;
+    // Under the top block, shown only when a schedule stops before every
+    // debt is paid off: what is still owed then.
+    QLabel *lblNotPaidOff = nullptr;
 
     // Bottom block.
     QWidget *lytBottom = nullptr;
@@ -60,6 +67,8 @@ public:
 
     // Set by the main window: opens the Date Finder.
     std::function<void()> OnDateFinder;
+    // Set by the main window: opens the strategy comparison.
+    std::function<void()> OnCompare;
     // Set by the main window: F1 on the page opens this help topic.
     std::function<void(const QString &topic)> OnHelpKey;
 
@@ -83,6 +92,8 @@ private:
     void RefreshFigures();
     // Blank labels and empty charts, after a refresh that failed.
     void ClearFigures();
+    void ShowWhatIsLeft();
+    void ApplyCompareStyle();
 
     TdmSQLite &m_db;
     TfPaymentRec &m_engine;
