@@ -17,7 +17,6 @@
 #include "editing/TSGToolTip.h"
 #include "editing/TfPlan.h"
 #include "engine/MinPayment.h"
-#include "engine/TPaymentRec.h"
 #include "engine/ui/TfDateFinder.h"
 #include "engine/ui/TfDebtReduction.h"
 #include "engine/ui/TfPaymentRec.h"
@@ -681,7 +680,7 @@ void TfMain::mbExportSchedulesCsvClick()
     // The result tables follow the plan only once a result tab has come to
     // the front since the last edit; the files must match the plan shown.
     fDebtReduction->UpdateDataLabels();
-    const TPayoffAnalysis analysis = TPaymentRec(db).AnalysePayoff(TAppinfo::GetMinPmtAllowed());
+    const TPayoffAnalysis analysis = fPaymentRec->Engine().AnalysePayoff(TAppinfo::GetMinPmtAllowed());
     const ScheduleExport::Result r = ScheduleExport::ExportFiles(db, analysis, path);
     QStringList names;
     for (const QString &p : r.Written)
