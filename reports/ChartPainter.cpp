@@ -1,5 +1,6 @@
 #include "reports/ChartPainter.h"
 
+#include "base/DisplayLocale.h"
 #include "reports/ReportFormat.h"
 
 #include <QFontMetricsF>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -544,5 +546,366 @@ void PaintBarChart(QPainter &p, const QRectF &area, const std::vector<TChartItem
             p.setFont(t.font);
             p.drawText(t.rect, t.flags, t.text);
         }
+    p.restore();
+}
+
+namespace {
+
+// Index of the month a series is paid off for good: the first from which
+// nothing is owed; the last index when money is still owed there.
+int endMonth(const std::vector<long long> &cents)
+{
+    int i = int(cents.size());
+    while (i > 0 && cents[std::size_t(i - 1)] <= 0)
+        --i;
+    return i == int(cents.size()) ? i - 1 : i;
+}
+
+QString monthText(const QDate &start, int monthsAfter)
+{
+    return start.isValid() ? DisplayLocale().toString(start.addMonths(monthsAfter), QStringLiteral("MMM yyyy"))
+                           : QString();
+}
+
+// The time axis labelled every `step` months ("Jun 2026") or every `step`
+// years at January ("2027").
+struct TimeAxisKind {
+    bool years;
+    int step;
+};
+
+// Whether a label at `r` would touch the line `line` (points left to right),
+// `pad` around it.
+bool crossesLine(const QPolygonF &line, const QRectF &r, double pad)
+{
+    const QRectF box = r.adjusted(-pad, -pad, pad, pad);
+    const auto first = std::lower_bound(line.begin(), line.end(), box.left(),
+                                        [](const QPointF &q, double x) { return q.x() < x; });
+    auto i = first == line.begin() ? first : first - 1;
+    for (; i != line.end() && i->x() <= box.right(); ++i) {
+        const QPointF a = *i;
+        const QPointF b = (i + 1 == line.end()) ? a : *(i + 1);
+        const double x0 = std::max(box.left(), std::min(a.x(), b.x()));
+        const double x1 = std::min(box.right(), std::max(a.x(), b.x()));
+        if (x0 > x1)
+            continue;
+        auto yAt = [&](double x) { return b.x() == a.x() ? a.y() : a.y() + (b.y() - a.y()) * (x - a.x()) / (b.x() - a.x()); };
+        const double y0 = b.x() == a.x() ? std::min(a.y(), b.y()) : std::min(yAt(x0), yAt(x1));
+        const double y1 = b.x() == a.x() ? std::max(a.y(), b.y()) : std::max(yAt(x0), yAt(x1));
+        if (y1 >= box.top() && y0 <= box.bottom())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+double TLineChartLayout::xOf(double month) const
+{
+    return plot.left() + month / std::max(1, months) * plot.width();
+}
+
+double TLineChartLayout::yOf(double units) const
+{
+    return plot.bottom() - (units - axis.bottom) / (axis.top - axis.bottom) * plot.height();
+}
+
+QString LineChartMarkText(const QDate &start, const std::vector<long long> &cents)
+{
+    if (cents.empty())
+        return QString();
+    const int end = endMonth(cents);
+    // [k] follows the k-th payment, made in the month k - 1 after the start.
+    const QString month = monthText(start, std::max(0, end - 1));
+    const bool finished = cents.back() <= 0;
+    QString text = finished ? QStringLiteral("Debt-free") : QStringLiteral("Not paid off by");
+    if (!month.isEmpty())
+        text += u' ' + month;
+    return text;
+}
+
+TLineChartLayout LayoutLineChart(const QRectF &area, const TLineChartData &data, const TLineChartStyle &style)
+{
+    TLineChartLayout L;
+    const std::vector<long long> *series[2] = {&data.minCents, &data.planCents};
+    double hi = 0;
+    std::size_t longest = 0;
+    for (const auto *s : series) {
+        longest = std::max(longest, s->size());
+        for (long long c : *s)
+            hi = std::max(hi, double(c) / 100);
+    }
+    L.months = std::max(1, int(longest) - 1);
+    QRectF rest = area;
+
+    if (!style.title.isEmpty()) {
+        const QFont f = shrunk(style.titleFont, kFloorPt, [&](const QFont &f) {
+            return QFontMetricsF(f).horizontalAdvance(style.title) + 2 > rest.width();
+        });
+        const double h = QFontMetricsF(f).height();
+        L.title = {style.title, QRectF(rest.left(), rest.top(), rest.width(), h), f, Qt::AlignCenter};
+        rest.setTop(rest.top() + h + 4);
+    }
+
+    // The legend: one row where it fits, else one entry under the other.
+    {
+        const QString texts[2] = {QStringLiteral("Minimum Payments"), QStringLiteral("Your Plan")};
+        constexpr double key = 18, keyGap = 5, entryGap = 16;
+        auto entryWidth = [&](const QFont &f, int i) { return key + keyGap + QFontMetricsF(f).horizontalAdvance(texts[i]) + 2; };
+        QFont f = style.legendFont;
+        const bool oneRow = entryWidth(f, 0) + entryGap + entryWidth(f, 1) <= rest.width();
+        if (!oneRow)
+            f = shrunk(f, kFloorPt, [&](const QFont &f) { return std::max(entryWidth(f, 0), entryWidth(f, 1)) > rest.width(); });
+        const double h = QFontMetricsF(f).height();
+        double x = rest.center().x() - (oneRow ? entryWidth(f, 0) + entryGap + entryWidth(f, 1) : 0) / 2;
+        for (int i = 0; i < 2; ++i) {
+            const double w = entryWidth(f, i);
+            if (!oneRow)
+                x = std::max(rest.left(), rest.center().x() - w / 2);
+            L.legendKeys.push_back(QLineF(x, rest.top() + h / 2, x + key, rest.top() + h / 2));
+            L.legend.push_back({texts[i], QRectF(x + key + keyGap, rest.top(), w - key - keyGap, h), f,
+                                int(Qt::AlignLeft | Qt::AlignVCenter)});
+            if (oneRow)
+                x += w + entryGap;
+            else
+                rest.setTop(rest.top() + h);
+        }
+        if (oneRow)
+            rest.setTop(rest.top() + h);
+        rest.setTop(rest.top() + 6);
+    }
+
+    // The value axis in whole units; billions give way to the plot first.
+    L.axis = ValueAxis(0, hi);
+    const std::vector<double> ticks = L.axis.ticks();
+    std::vector<QString> tickTexts;
+    for (double v : ticks)
+        tickTexts.push_back(FormatThousands(v));
+    const QFont axisFont = shrunk(style.axisFont, kFloorPt, [&](const QFont &f) { return widest(f, tickTexts) > rest.width() * 0.35; });
+    const QFontMetricsF afm(axisFont);
+    const double ah = afm.height(), axisWidth = widest(axisFont, tickTexts);
+    // The time labels start below the bottom value label's lower half.
+    const double timeTop = ah / 2 + 3;
+    L.plot = QRectF(rest.left() + axisWidth + 8, rest.top() + ah / 2, std::max(1.0, rest.width() - axisWidth - 8 - 10),
+                    std::max(1.0, rest.height() - ah / 2 - timeTop - ah));
+    const QRectF &plot = L.plot;
+
+    // Every tick where they are far enough apart, else every second, third ...
+    const int n = int(ticks.size());
+    const double spacing = n > 1 ? plot.height() / (n - 1) : plot.height();
+    int every = 1;
+    while (every < n && spacing * every < ah + 2)
+        ++every;
+    for (int i = 0; i < n; i += every) {
+        L.valueTicks.push_back(ticks[std::size_t(i)]);
+        const double y = L.yOf(ticks[std::size_t(i)]);
+        L.valueLabels.push_back({tickTexts[std::size_t(i)], QRectF(rest.left(), y - ah / 2, axisWidth + 2, ah), axisFont,
+                                 int(Qt::AlignRight | Qt::AlignVCenter)});
+    }
+
+    // The time axis: the finest labelling whose labels stand apart, in months
+    // for up to three years, else in years.
+    if (data.start.isValid()) {
+        const int base = data.start.year() * 12 + data.start.month() - 1;
+        const double gap = std::max(8.0, afm.horizontalAdvance(QStringLiteral("  ")));
+        auto tryKind = [&](const TimeAxisKind &kind, std::vector<int> &months, std::vector<TChartText> &labels) {
+            months.clear();
+            labels.clear();
+            for (int k = 0; k <= L.months; ++k) {
+                const int m = base + k;
+                if (kind.years ? m % 12 == 0 && (m / 12) % kind.step == 0 : (m % 12) % kind.step == 0)
+                    months.push_back(k);
+                // Labels narrower than 10 pixels do not exist: far too many.
+                if (double(months.size()) > plot.width() / 10 + 1)
+                    return false;
+            }
+            double right = -1e300;
+            for (int k : months) {
+                const QString text = kind.years ? QString::number((base + k) / 12) : monthText(data.start, k);
+                const double w = afm.horizontalAdvance(text) + 2;
+                const double x = std::max(area.left(), std::min(L.xOf(k) - w / 2, area.right() - w));
+                if (x + w > area.right() + 1e-9 || x < right + gap)
+                    return false;
+                labels.push_back({text, QRectF(x, plot.bottom() + timeTop, w, ah), axisFont, Qt::AlignCenter});
+                right = x + w;
+            }
+            return true;
+        };
+        std::vector<TimeAxisKind> kinds;
+        const TimeAxisKind byMonth[] = {{false, 1}, {false, 2}, {false, 3}, {false, 6}};
+        const TimeAxisKind byYear[] = {{true, 1}, {true, 2}, {true, 5}, {true, 10}, {true, 20}, {true, 25},
+                                       {true, 50}, {true, 100}, {true, 200}, {true, 500}, {true, 1000}};
+        if (L.months <= 36) {
+            kinds.insert(kinds.end(), std::begin(byMonth), std::end(byMonth));
+            kinds.insert(kinds.end(), std::begin(byYear), std::end(byYear));
+        } else {
+            kinds.insert(kinds.end(), std::begin(byYear), std::end(byYear));
+            kinds.insert(kinds.end(), std::begin(byMonth), std::end(byMonth));
+        }
+        // At least two labels where any labelling gives two; else the most.
+        std::vector<int> months;
+        std::vector<TChartText> labels;
+        for (const TimeAxisKind &kind : kinds) {
+            if (tryKind(kind, months, labels) && labels.size() > L.timeLabels.size()) {
+                L.timeTicks = months;
+                L.timeLabels = labels;
+                if (L.timeLabels.size() >= 2)
+                    break;
+            }
+        }
+    }
+
+    for (int s = 0; s < 2; ++s) {
+        QPolygonF &line = L.lines[s];
+        line.reserve(qsizetype(series[s]->size()));
+        for (std::size_t k = 0; k < series[s]->size(); ++k)
+            line.append(QPointF(L.xOf(double(k)), L.yOf(std::max(0.0, double((*series[s])[k]) / 100))));
+    }
+
+    // The marks, the earlier end first: each label near its point, clear of
+    // the other label and of both lines where there is room, else clear of
+    // the texts only.
+    int order[2] = {0, 1};
+    if (!series[0]->empty() && !series[1]->empty() && endMonth(*series[1]) <= endMonth(*series[0]))
+        std::swap(order[0], order[1]);
+    std::vector<QRectF> taken;
+    std::vector<TLineChartMark> marks;
+    for (int s : order) {
+        const std::vector<long long> &cents = *series[s];
+        if (cents.empty())
+            continue;
+        TLineChartMark m;
+        m.series = s;
+        m.finished = cents.back() <= 0;
+        m.month = endMonth(cents);
+        m.point = L.lines[s][m.month];
+        const QString text = LineChartMarkText(data.start, cents);
+        const QFont f = shrunk(style.legendFont, kFloorPt, [&](const QFont &f) {
+            return QFontMetricsF(f).horizontalAdvance(text) + 2 > plot.right() - plot.left();
+        });
+        const QFontMetricsF fm(f);
+        const QSizeF size(fm.horizontalAdvance(text) + 2, fm.height());
+        const QRectF dot(m.point - QPointF(5, 5), QSizeF(10, 10));
+        const QPointF p = m.point;
+        auto candidates = [&](const QRectF &bounds) {
+            std::vector<QRectF> c;
+            const double stepY = size.height() / 2;
+            auto row = [&](double y) {
+                c.emplace_back(p.x() + 7, y, size.width(), size.height());
+                c.emplace_back(std::max(bounds.left(), std::min(p.x() - size.width() / 2, bounds.right() - size.width())),
+                               y, size.width(), size.height());
+                c.emplace_back(p.x() - 7 - size.width(), y, size.width(), size.height());
+            };
+            for (double y = p.y() - 6 - size.height(); y >= bounds.top(); y -= stepY)
+                row(y);
+            for (double y = p.y() + 6; y + size.height() <= bounds.bottom(); y += stepY)
+                row(y);
+            return c;
+        };
+        const QRectF inPlot(plot.left() + 2, plot.top(), area.right() - plot.left() - 2, plot.height() - 2);
+        auto free = [&](const QRectF &r, const QRectF &bounds) {
+            return bounds.adjusted(-1e-9, -1e-9, 1e-9, 1e-9).contains(r) && !r.intersects(dot)
+                   && std::none_of(taken.begin(), taken.end(), [&](const QRectF &o) { return o.intersects(r); });
+        };
+        std::optional<QRectF> found;
+        for (const QRectF &r : candidates(inPlot))
+            if (free(r, inPlot) && !crossesLine(L.lines[0], r, 2) && !crossesLine(L.lines[1], r, 2)) {
+                found = r;
+                break;
+            }
+        for (const QRectF &r : candidates(inPlot))
+            if (!found && free(r, inPlot))
+                found = r;
+        if (!found) {
+            // A very short chart: anywhere in the chart clear of every other text.
+            std::vector<const TChartText *> texts{&L.title};
+            for (const auto *list : {&L.legend, &L.valueLabels, &L.timeLabels})
+                for (const TChartText &t : *list)
+                    texts.push_back(&t);
+            for (const QRectF &r : candidates(area))
+                if (free(r, area) && std::none_of(texts.begin(), texts.end(), [&](const TChartText *t) {
+                        return !t->text.isEmpty() && t->rect.intersects(r);
+                    })) {
+                    found = r;
+                    break;
+                }
+        }
+        m.labelShown = found.has_value();
+        m.label = {text, found.value_or(QRectF(p, size)), f, int(Qt::AlignCenter)};
+        if (found)
+            taken.push_back(*found);
+        taken.push_back(dot);
+        marks.push_back(m);
+    }
+    std::sort(marks.begin(), marks.end(), [](const auto &a, const auto &b) { return a.series < b.series; });
+    L.marks = std::move(marks);
+    return L;
+}
+
+void PaintLineChart(QPainter &p, const QRectF &area, const TLineChartData &data, const TLineChartStyle &style)
+{
+    const TLineChartLayout L = LayoutLineChart(area, data, style);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    auto text = [&](const TChartText &t) {
+        if (t.text.isEmpty())
+            return;
+        p.setFont(t.font);
+        p.drawText(t.rect, t.flags, t.text);
+    };
+    const QRectF &plot = L.plot;
+
+    p.setPen(QPen(style.gridColor, 1));
+    for (double v : L.valueTicks)
+        if (v > L.axis.bottom)
+            p.drawLine(QPointF(plot.left(), L.yOf(v)), QPointF(plot.right(), L.yOf(v)));
+    for (int k : L.timeTicks)
+        if (k > 0)
+            p.drawLine(QPointF(L.xOf(k), plot.top()), QPointF(L.xOf(k), plot.bottom()));
+    p.setPen(QPen(style.axisColor, 1));
+    p.drawLine(plot.bottomLeft(), plot.topLeft());
+    p.drawLine(plot.bottomLeft(), plot.bottomRight());
+    for (double v : L.valueTicks)
+        p.drawLine(QPointF(plot.left() - 4, L.yOf(v)), QPointF(plot.left(), L.yOf(v)));
+    for (int k : L.timeTicks)
+        p.drawLine(QPointF(L.xOf(k), plot.bottom()), QPointF(L.xOf(k), plot.bottom() + 4));
+
+    p.setPen(style.textColor);
+    text(L.title);
+    for (const auto *list : {&L.valueLabels, &L.timeLabels, &L.legend})
+        for (const TChartText &t : *list)
+            text(t);
+
+    // Minimum payments twice as wide, so that where the balances are equal
+    // its colour still shows on both sides of the plan's.
+    const QPen pens[2] = {QPen(style.minColor, style.lineWidth * 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin),
+                          QPen(style.planColor, style.lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin)};
+    p.setBrush(Qt::NoBrush);
+    for (int s = 0; s < 2; ++s) {
+        p.setPen(pens[s]);
+        if (L.lines[s].size() > 1)
+            p.drawPolyline(L.lines[s]);
+        if (std::size_t(s) < L.legendKeys.size())
+            p.drawLine(L.legendKeys[std::size_t(s)]);
+    }
+
+    for (const TLineChartMark &m : L.marks) {
+        const QColor color = m.series == 0 ? style.minColor : style.planColor;
+        if (m.labelShown) {
+            // A leader from the dot to the nearest point of its label.
+            const QRectF &r = m.label.rect;
+            const QPointF to(std::clamp(m.point.x(), r.left(), r.right()), std::clamp(m.point.y(), r.top(), r.bottom()));
+            if (QLineF(m.point, to).length() > 8) {
+                p.setPen(QPen(style.textColor, 1, Qt::DotLine));
+                p.drawLine(m.point, to);
+            }
+            p.setPen(style.textColor);
+            text(m.label);
+        }
+        p.setPen(QPen(style.textColor, 1));
+        p.setBrush(color);
+        p.drawEllipse(m.point, 4, 4);
+        p.setBrush(Qt::NoBrush);
+    }
     p.restore();
 }

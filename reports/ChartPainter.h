@@ -4,7 +4,10 @@
 // PDF look the same.
 
 #include <QColor>
+#include <QDate>
 #include <QFont>
+#include <QLineF>
+#include <QPolygonF>
 #include <QRectF>
 #include <QString>
 
@@ -109,6 +112,71 @@ TBarChartLayout LayoutBarChart(const QRectF &area, const std::vector<TChartItem>
 // above it; a value too wide for its bar even in a small font moves up
 // past its neighbours rather than being cut.
 void PaintBarChart(QPainter &p, const QRectF &area, const std::vector<TChartItem> &bars, const TBarChartStyle &style);
+
+// The balance-over-time chart: what is owed month by month under minimum
+// payments and under the plan. The background is the caller's.
+struct TLineChartStyle {
+    QString title;
+    QFont titleFont;
+    QFont axisFont;    // labels of both axes
+    QFont legendFont;  // the legend and the debt-free marks
+    QColor textColor = Qt::black;
+    QColor axisColor = QColor(0xA6, 0xA6, 0xA6);
+    QColor gridColor = QColor(0xE4, 0xE4, 0xE4);
+    QColor minColor = ChartColors::DarkGray;
+    QColor planColor = ChartColors::YourPlan;
+    double lineWidth = 2;
+};
+
+// Balances in cents: [k] is owed after the k-th month's payments, [0] at the
+// start. The first payment falls in the start month.
+struct TLineChartData {
+    QDate start;
+    std::vector<long long> minCents;   // minimum payments
+    std::vector<long long> planCents;  // the plan
+};
+
+// Where a line ends: the month it reaches zero for good, or, when the
+// schedule stopped with money owed, its last month.
+struct TLineChartMark {
+    int series = 0;         // 0 minimum payments, 1 the plan
+    bool finished = true;
+    int month = 0;          // index into the series
+    QPointF point;
+    TChartText label;       // "Debt-free Jul 2042" or "Not paid off by Sep 2068"
+    bool labelShown = true; // false only when the chart is too small to hold it
+};
+
+// Where PaintLineChart puts things. No text is cut or drawn over another.
+struct TLineChartLayout {
+    TChartText title;
+    QRectF plot;
+    TValueAxis axis;                      // whole currency units
+    int months = 1;                       // the time axis runs from month 0 to this
+    std::vector<double> valueTicks;       // labelled values, bottom to top
+    std::vector<TChartText> valueLabels;  // one per value tick
+    std::vector<int> timeTicks;           // labelled months, left to right
+    std::vector<TChartText> timeLabels;   // one per time tick
+    std::vector<TChartText> legend;       // "Minimum Payments", "Your Plan"
+    std::vector<QLineF> legendKeys;       // the line drawn beside each legend text
+    QPolygonF lines[2];                   // minimum payments, the plan
+    std::vector<TLineChartMark> marks;    // one per series with values
+
+    double xOf(double month) const;
+    double yOf(double units) const;
+};
+
+// "Debt-free Jul 2042", or "Not paid off by Sep 2068" for a series whose last
+// value is still owed; the month is that of the last payment. Empty for an
+// empty series.
+QString LineChartMarkText(const QDate &start, const std::vector<long long> &cents);
+
+TLineChartLayout LayoutLineChart(const QRectF &area, const TLineChartData &data, const TLineChartStyle &style);
+
+// Both balances as lines over a time axis labelled in months or years, a
+// legend, and each line's end marked with its month. Negative balances
+// count as 0.
+void PaintLineChart(QPainter &p, const QRectF &area, const TLineChartData &data, const TLineChartStyle &style);
 
 // "#,##0": FormatNumber(value, 0) of ReportFormat.h.
 QString FormatThousands(double value);

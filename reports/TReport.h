@@ -15,6 +15,8 @@ struct TReportGroup {
     std::vector<TReportBand> lines;
     TReportBand footer;
     bool keepTogether = true;
+    // Printed above the lines on every further page a long group flows onto.
+    TReportBand continuedHeader;
 };
 
 struct TReport {

@@ -28,11 +28,13 @@ public:
     // Height available on a page that holds nothing but its page header.
     double pageRoom() const { return m_bottom - m_r.margins.top() - m_r.pageHeader.height; }
 
+    bool breaksBefore(double height) const { return height > room() + 1e-9 && !pageIsFresh(); }
+
     // Starts a new page unless `height` still fits or the page is empty
     // anyway (a band taller than a page is printed and overflows).
     void ensureRoom(double height)
     {
-        if (height > room() + 1e-9 && !pageIsFresh())
+        if (breaksBefore(height))
             breakPage();
     }
 
@@ -118,8 +120,13 @@ TReportDocument TReportLayout::Layout(const TReport &report)
             pager.ensureRoom(g.header.height + g.lines.front().height);
         pager.place(g.header);
         int line = 0;
-        for (const TReportBand &b : g.lines)
+        for (const TReportBand &b : g.lines) {
+            if (g.continuedHeader.present() && pager.breaksBefore(b.height)) {
+                pager.ensureRoom(b.height);
+                pager.place(g.continuedHeader);
+            }
             pager.place(b, ++line);
+        }
         pager.place(g.footer);
     }
     pager.place(report.footer);

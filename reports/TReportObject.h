@@ -19,7 +19,7 @@ enum class TFrameStyle { Single, Double };
 enum class TTextFit { Shrink, Elide };
 
 struct TReportObject {
-    enum Kind { Text, Picture, Donut, BarChart, RoundRect };
+    enum Kind { Text, Picture, Donut, BarChart, RoundRect, LineChart };
 
     Kind kind = Text;
     QString name;
@@ -52,6 +52,8 @@ struct TReportObject {
     std::vector<TChartItem> chart;
     TDonutStyle donutStyle;
     TBarChartStyle barStyle;
+    TLineChartData lineChart;
+    TLineChartStyle lineStyle;
 
     static TReportObject MakeText(const QString &name, const QRectF &rect, const QString &text, double size = 10,
                                   Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop)

@@ -92,6 +92,10 @@ void TReportPainter::PaintPage(QPainter &p, const TReportPage &page, double dots
             p.setTransform(px);
             PaintBarChart(p, toPx(o.rect), o.chart, o.barStyle);
             break;
+        case TReportObject::LineChart:
+            p.setTransform(px);
+            PaintLineChart(p, toPx(o.rect), o.lineChart, o.lineStyle);
+            break;
         }
     }
     p.restore();

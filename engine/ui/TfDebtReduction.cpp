@@ -39,7 +39,7 @@ constexpr int kRowHeight = 19;
 constexpr double kColumnWidths[] = {194, 48.56, 105.56, 105.56, 63.33, 153.06};
 // What each column must show whole, whatever the font: its header (on no
 // fill, so without padding), its titles and figures of the usual size.
-const char *const kColumnHeaders[] = {"", "# Debts", "Debt", "Interest", "Months", "Date Finder"};
+const char *const kColumnHeaders[] = {"Compare Strategies", "# Debts", "Debt", "Interest", "Months", "Date Finder"};
 const char *const kColumnSamples[][3] = {
     {"Minimum Payments", "Your Payoff Plan", "Savings"},
     {"99", "", ""},
@@ -102,23 +102,7 @@ TfDebtReduction::TfDebtReduction(TdmSQLite &db, TfPaymentRec &engine, QObject *p
     page->setSpacing(0);
     SetUpTop();
     SetUpBottom();
-    auto *topRow = new QHBoxLayout;
-    topRow->setContentsMargins(0, 0, 0, 0);
-    topRow->addWidget(lytTop, 0, Qt::AlignLeft | Qt::AlignTop);
-    topRow->addStretch(1);
-    btnCompare = new QPushButton(QStringLiteral("Compare Strategies..."), lytDebtReduction);
-    btnCompare->setObjectName(QStringLiteral("btnCompare"));
-    btnCompare->setFlat(true);
-    btnCompare->setCursor(Qt::PointingHandCursor);
-    btnCompare->setToolTip(QStringLiteral("Avalanche, Snowball and your plan side by side, each debt's payoff "
-                                          "and the balance over time"));
-    btnCompare->setAccessibleDescription(QStringLiteral("Opens the strategy comparison"));
-    connect(btnCompare, &QPushButton::clicked, this, [this] {
-        if (OnCompare)
-            OnCompare();
-    });
-    topRow->addWidget(btnCompare, 0, Qt::AlignRight | Qt::AlignTop);
-    page->addLayout(topRow);
+    page->addWidget(lytTop, 0, Qt::AlignLeft);
     lblNotPaidOff = new QLabel(lytDebtReduction);
     lblNotPaidOff->setObjectName(QStringLiteral("lblNotPaidOff"));
     lblNotPaidOff->setWordWrap(true);
@@ -205,6 +189,20 @@ void TfDebtReduction::SetUpTop()
                                QStringLiteral("Months")};
     for (int col = 2; col <= 5; ++col)
         cell(1, col, QStringLiteral("lblR1C%1").arg(col), headers[col - 2], centre, QColor());
+    // The blank corner holds the way to the comparison, a link like the
+    // Date Finder header.
+    btnCompare = new QPushButton(QStringLiteral("Compare Strategies"), lytTop);
+    btnCompare->setObjectName(QStringLiteral("btnCompare"));
+    btnCompare->setGeometry(0, 0, columnEdge(1), rowHeight);
+    btnCompare->setFlat(true);
+    btnCompare->setCursor(Qt::PointingHandCursor);
+    btnCompare->setToolTip(QStringLiteral("Avalanche, Snowball and your plan side by side, each debt's payoff "
+                                          "and the balance over time"));
+    btnCompare->setAccessibleDescription(QStringLiteral("Opens the strategy comparison"));
+    connect(btnCompare, &QPushButton::clicked, this, [this] {
+        if (OnCompare)
+            OnCompare();
+    });
     lblDebtFreeDate = cell(1, 6, QStringLiteral("lblDebtFreeDate"), QStringLiteral("Date Finder"), centre, QColor());
     lblDebtFreeDate->setToolTip(QStringLiteral("Click to use the Date Finder feature"));
     // A link reached by Tab too; Enter or Space opens the Date Finder.
@@ -461,7 +459,7 @@ void TfDebtReduction::MakeThemeAdjustments()
 void TfDebtReduction::ApplyCompareStyle()
 {
     // A link like the Date Finder header; the focus shows as an underline.
-    btnCompare->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; padding: 2px 4px; }"
+    btnCompare->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; padding: 0px 4px; text-align: left; }"
                                              "QPushButton:hover { color: %2; text-decoration: underline; }"
                                              "QPushButton:focus { text-decoration: underline; }")
                                   .arg(rgb(LinkColor(false)), rgb(LinkColor(true))));

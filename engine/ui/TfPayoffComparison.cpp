@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -48,7 +49,8 @@ QTableWidget *makeTable(QWidget *parent, const char *name, const QString &spoken
     t->setWordWrap(false);
     t->verticalHeader()->hide();
     t->horizontalHeader()->setHighlightSections(false);
-    t->horizontalHeader()->setStretchLastSection(true);
+    // Columns keep the width of their texts; a narrow screen scrolls them.
+    t->horizontalHeader()->setStretchLastSection(false);
     t->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     return t;
 }
@@ -82,8 +84,10 @@ void fitTable(QTableWidget *t)
     int height = 2 * t->frameWidth() + h->sizeHint().height();
     for (int r = 0; r < t->rowCount(); ++r)
         height += t->rowHeight(r);
-    t->setMinimumWidth(qMin(width, 1000));
-    t->setMinimumHeight(qMin(height, 360));
+    const QScreen *screen = t->screen();
+    const QSize room = screen ? screen->availableGeometry().size() * 0.8 : QSize(1000, 600);
+    t->setMinimumWidth(qMin(width, room.width()));
+    t->setMinimumHeight(qMin(height, room.height() / 2));
 }
 
 } // namespace
@@ -198,8 +202,10 @@ void TfPayoffComparison::FillStrategies()
             const int cap = s.Strategy.isEmpty() ? TPaymentRecEngine::MaxMinimumPayments : TPaymentRecEngine::MaxKorvoMonths;
             const QString within = s.Strategy.isEmpty() ? QStringLiteral("%1 payments").arg(cap)
                                                         : QStringLiteral("%1 months").arg(FormatNumber(cap, 0));
-            notes << QStringLiteral("%1 does not pay off every debt within %2: %3 is still owed in %4.")
-                         .arg(s.Strategy.isEmpty() ? s.Name : s.Name + QStringLiteral(" order"), within,
+            notes << QStringLiteral("%1 not pay off every debt within %2: %3 is still owed in %4.")
+                         .arg(s.Strategy.isEmpty() ? QStringLiteral("Minimum payments do")
+                                                   : s.Name + QStringLiteral(" does"),
+                              within,
                               MoneyText(s.BalanceLeftCents), MonthText(s.DebtFreeDate));
         }
         sgStrategies->setItem(r, scInterest, cell(FormatNumber(s.TotalInterest, 0)));
@@ -219,7 +225,7 @@ void TfPayoffComparison::FillStrategies()
     }
     if (rows.empty())
         notes << QStringLiteral("Enter at least one debt to compare payoff strategies.");
-    else
+    else if (fewest >= 0 || least >= 0)
         notes.prepend(QStringLiteral("Figures in green are the best of the strategies. "
                                      "Choose a row and \"Use This Strategy\" to switch your plan to it."));
     lblStrategiesNote->setText(notes.join(u'\n'));

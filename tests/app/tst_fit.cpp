@@ -9,6 +9,7 @@
 #include "app/TfAboutNew.h"
 #include "app/TfMain.h"
 #include "engine/ui/TfDateFinder.h"
+#include "engine/ui/TfPayoffComparison.h"
 #include "engine/ui/TfPaymentRec.h"
 #include "store/ui/TfChooser.h"
 #include "store/ui/TfSaveAs.h"
@@ -122,6 +123,11 @@ private slots:
         check(&about, QStringLiteral("about"));
         TfAbout compact(&w);
         check(&compact, QStringLiteral("compact about"));
+        const auto compare = w.NewPayoffComparison();
+        for (int tab = 0; tab < compare->tcComparison->count(); ++tab) {
+            compare->tcComparison->setCurrentIndex(tab);
+            check(compare.get(), QStringLiteral("comparison, tab %1").arg(compare->tcComparison->tabText(tab)));
+        }
     }
 };
 

@@ -2,7 +2,9 @@
 #include "reports/ChartPainter.h"
 
 #include <QGuiApplication>
+#include <QDate>
 #include <QImage>
+#include <QLocale>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QFontMetricsF>
@@ -425,6 +427,212 @@ INSTANTIATE_TEST_SUITE_P(
                       DonutCase{"TwoTinySlices", 304, 230, {1e6, 2e3, 1e3}, DonutCase::AllPlaced},
                       DonutCase{"NarrowArea", 160, 120, {1000, 30, 20}, DonutCase::SomePlaced}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Balances from `from` to `to` cents in `months` even payments: months + 1 values.
+std::vector<long long> ramp(long long from, int months, long long to)
+{
+    std::vector<long long> v;
+    for (int k = 0; k <= months; ++k)
+        v.push_back(from + (to - from) * k / std::max(1, months));
+    return v;
+}
+
+std::vector<long long> padded(std::vector<long long> v, std::size_t size)
+{
+    v.resize(size, 0);
+    return v;
+}
+
+struct LineCase {
+    const char *name;
+    std::vector<long long> minCents, planCents;
+    const char *minMark, *planMark;  // "" when the series is empty
+};
+
+void PrintTo(const LineCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+// Start June 2026: the first payment is June's, so 31 payments end in December 2028.
+const LineCase kLineCases[] = {
+    {"Sample", ramp(1174200, 194, 0), ramp(1174200, 31, 0), "Debt-free Jul 2042", "Debt-free Dec 2028"},
+    {"PlanPaddedWithZeros", ramp(1174200, 194, 0), padded(ramp(1174200, 31, 0), 195), "Debt-free Jul 2042",
+     "Debt-free Dec 2028"},
+    {"OneMonth", {50000, 0}, {50000, 0}, "Debt-free Jun 2026", "Debt-free Jun 2026"},
+    {"Equal", ramp(1174200, 60, 0), ramp(1174200, 60, 0), "Debt-free May 2031", "Debt-free May 2031"},
+    {"NothingOwed", {0}, {0}, "Debt-free Jun 2026", "Debt-free Jun 2026"},
+    {"NeitherFinishes", ramp(1174200, 500, 4800000), ramp(1174200, 1000, 50000), "Not paid off by Jan 2068",
+     "Not paid off by Sep 2109"},
+    {"MinimumNeverEnds", ramp(1174200, 500, 1174200), ramp(1174200, 40, 0), "Not paid off by Jan 2068",
+     "Debt-free Sep 2029"},
+    {"Billion", ramp(100000000000, 480, 0), ramp(100000000000, 300, 0), "Debt-free May 2066", "Debt-free May 2051"},
+    {"OnlyMinimum", ramp(1174200, 194, 0), {}, "Debt-free Jul 2042", ""},
+};
+
+struct LineArea {
+    const char *name;
+    QRectF area;
+    bool pixels;  // the reports' pixel fonts, else the page's points
+};
+
+const LineArea kLineAreas[] = {
+    {"Page", QRectF(4, 4, 692, 372), false},
+    {"Report", QRectF(0, 0, 190 * 96 / 25.4, 95 * 96 / 25.4), true},
+    {"Narrow", QRectF(0, 0, 300, 220), false},
+};
+
+void PrintTo(const LineArea &a, std::ostream *os)
+{
+    *os << a.name;
+}
+
+TLineChartStyle lineStyle(const LineArea &a, const char *family)
+{
+    TLineChartStyle style;
+    style.title = QStringLiteral("Balance Over Time");
+    style.titleFont = a.pixels ? pixelFont(family, 16, true) : familyFont(family, 14, true);
+    style.axisFont = a.pixels ? pixelFont(family, 12, false) : familyFont(family, 9, false);
+    style.legendFont = a.pixels ? pixelFont(family, 12, false) : familyFont(family, 9, false);
+    return style;
+}
+
+class LineChartFit : public ::testing::TestWithParam<std::tuple<LineCase, LineArea, const char *>> {};
+
+TEST_P(LineChartFit, TextsWholeApartAndBothEndsMarked)
+{
+    const auto &[c, a, family] = GetParam();
+    const TLineChartData data{QDate(2026, 6, 5), c.minCents, c.planCents};
+    const TLineChartLayout L = LayoutLineChart(a.area, data, lineStyle(a, family));
+
+    std::vector<const TChartText *> texts{&L.title};
+    for (const auto *list : {&L.legend, &L.valueLabels, &L.timeLabels})
+        for (const TChartText &t : *list)
+            texts.push_back(&t);
+    for (const TLineChartMark &m : L.marks) {
+        EXPECT_TRUE(m.labelShown) << qPrintable(m.label.text);
+        texts.push_back(&m.label);
+    }
+    for (const TChartText *t : texts) {
+        const QRectF r = ink(*t);
+        EXPECT_TRUE(t->rect.adjusted(-0.5, -0.5, 0.5, 0.5).contains(r)) << "cut: " << qPrintable(t->text);
+        EXPECT_TRUE(a.area.adjusted(-0.5, -0.5, 0.5, 0.5).contains(r)) << "outside: " << qPrintable(t->text);
+    }
+    expectNoOverlap(texts);
+
+    ASSERT_EQ(L.legend.size(), 2u);
+    EXPECT_EQ(L.legend[0].text, QStringLiteral("Minimum Payments"));
+    EXPECT_EQ(L.legend[1].text, QStringLiteral("Your Plan"));
+
+    // Value labels: whole units, distinct, rising; time labels: distinct
+    // months left to right, at least the two ends' worth.
+    ASSERT_GE(L.valueLabels.size(), 2u);
+    QStringList values;
+    for (std::size_t i = 0; i < L.valueLabels.size(); ++i) {
+        values << L.valueLabels[i].text;
+        EXPECT_EQ(L.valueLabels[i].text, FormatThousands(L.valueTicks[i]));
+        if (i > 0) {
+            EXPECT_LT(L.valueLabels[i].rect.center().y(), L.valueLabels[i - 1].rect.center().y());
+        }
+    }
+    EXPECT_EQ(values.removeDuplicates(), 0) << qPrintable(values.join(u' '));
+    ASSERT_EQ(L.timeTicks.size(), L.timeLabels.size());
+    EXPECT_GE(L.timeLabels.size(), 2u);
+    QStringList times;
+    for (std::size_t i = 0; i < L.timeTicks.size(); ++i) {
+        times << L.timeLabels[i].text;
+        EXPECT_GE(L.timeTicks[i], 0);
+        EXPECT_LE(L.timeTicks[i], L.months);
+        if (i > 0) {
+            EXPECT_GT(L.timeTicks[i], L.timeTicks[i - 1]);
+        }
+    }
+    EXPECT_EQ(times.removeDuplicates(), 0) << qPrintable(times.join(u' '));
+    // The axis's top lies above every balance.
+    double hi = 0;
+    for (const auto *s : {&c.minCents, &c.planCents})
+        for (long long v : *s)
+            hi = std::max(hi, v / 100.0);
+    EXPECT_GT(L.axis.top, hi);
+
+    // One point per month inside the plot; one mark per series with values,
+    // on its line's end, saying when it ends.
+    const std::vector<long long> *series[2] = {&c.minCents, &c.planCents};
+    const char *expected[2] = {c.minMark, c.planMark};
+    std::size_t withValues = 0;
+    for (int s = 0; s < 2; ++s) {
+        ASSERT_EQ(std::size_t(L.lines[s].size()), series[s]->size());
+        for (const QPointF &q : L.lines[s])
+            EXPECT_TRUE(L.plot.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(q)) << s;
+        if (series[s]->empty())
+            continue;
+        ++withValues;
+        const auto m = std::find_if(L.marks.begin(), L.marks.end(), [&](const TLineChartMark &m) { return m.series == s; });
+        ASSERT_NE(m, L.marks.end()) << s;
+        EXPECT_EQ(m->label.text, QString::fromLatin1(expected[s]));
+        EXPECT_EQ(m->finished, series[s]->back() <= 0);
+        EXPECT_EQ(m->point, L.lines[s][m->month]);
+        EXPECT_EQ((*series[s])[std::size_t(m->month)] <= 0, m->finished);
+    }
+    EXPECT_EQ(L.marks.size(), withValues);
+}
+
+INSTANTIATE_TEST_SUITE_P(Charts, LineChartFit,
+                         ::testing::Combine(::testing::ValuesIn(kLineCases), ::testing::ValuesIn(kLineAreas),
+                                            ::testing::Values("", "Liberation Sans", "DejaVu Sans", "Liberation Mono")),
+                         [](const auto &info) {
+                             QString family = QString::fromLatin1(std::get<2>(info.param));
+                             family.remove(u' ');
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name + "_"
+                                    + (family.isEmpty() ? std::string("Default") : family.toStdString());
+                         });
+
+TEST(LineChart, MonthsInEnglishWhateverTheDefaultLocale)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(LineChartMarkText(QDate(2026, 6, 5), ramp(1000, 10, 0)), QStringLiteral("Debt-free Mar 2027"));
+    EXPECT_EQ(LineChartMarkText(QDate(2026, 6, 5), ramp(1000, 10, 5)), QStringLiteral("Not paid off by Mar 2027"));
+    const TLineChartLayout L = LayoutLineChart(QRectF(0, 0, 600, 300), {QDate(2026, 6, 5), ramp(1000, 10, 0), {}},
+                                               TLineChartStyle{});
+    ASSERT_FALSE(L.timeLabels.empty());
+    for (std::size_t i = 0; i < L.timeLabels.size(); ++i)
+        EXPECT_EQ(L.timeLabels[i].text,
+                  QLocale::c().toString(QDate(2026, 6, 1).addMonths(L.timeTicks[i]), QStringLiteral("MMM yyyy")));
+    QLocale::setDefault(before);
+    EXPECT_EQ(LineChartMarkText(QDate(2026, 6, 5), {}), QString());
+}
+
+TEST(LineChart, BothLinesShowEvenWhenEqual)
+{
+    // Equal balances put the plan's line on the other: the minimum payments'
+    // colour still shows beside it along the way.
+    for (bool equal : {false, true}) {
+        const QRectF area(0, 0, 500, 300);
+        const TLineChartData data{QDate(2026, 6, 5), ramp(1174200, 60, 0), ramp(1174200, equal ? 60 : 20, 0)};
+        QImage img(area.size().toSize(), QImage::Format_RGB32);
+        img.fill(Qt::white);
+        {
+            QPainter p(&img);
+            PaintLineChart(p, area, data, TLineChartStyle{});
+        }
+        // Away from the legend and the marks.
+        const QRect middle = LayoutLineChart(area, data, TLineChartStyle{}).plot.adjusted(30, 30, -80, -30).toRect();
+        int minPixels = 0, planPixels = 0;
+        for (int y = middle.top(); y <= middle.bottom(); ++y)
+            for (int x = middle.left(); x <= middle.right(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                auto near = [&](const QColor &want) {
+                    return std::abs(c.red() - want.red()) + std::abs(c.green() - want.green())
+                               + std::abs(c.blue() - want.blue()) < 24;
+                };
+                minPixels += near(ChartColors::DarkGray);
+                planPixels += near(ChartColors::YourPlan);
+            }
+        EXPECT_GT(planPixels, 100) << equal;
+        EXPECT_GT(minPixels, planPixels / 3) << equal;
+    }
+}
 
 } // namespace
 

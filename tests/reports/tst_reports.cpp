@@ -1,10 +1,12 @@
 // The report renderer and the six layouts, checked on the laid-out objects.
 #include "settings/TAppinfo.h"
+#include "engine/CalendarDate.h"
 #include "engine/TPaymentRec.h"
 #include "reports/ReportBands.h"
 #include "reports/ReportFormat.h"
 #include "reports/ReportTextFit.h"
 #include "reports/TCrossTabReport.h"
+#include "reports/TPayoffComparisonReport.h"
 #include "reports/TPayoffSummaryReport.h"
 #include "reports/TReportCatalog.h"
 #include "reports/TReportLayout.h"
@@ -21,6 +23,8 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -442,17 +446,10 @@ void setFamily(TReport &r, const QString &family)
     }
 }
 
-class ReportFit : public ::testing::TestWithParam<std::tuple<TReportKind, const char *>> {};
-
-TEST_P(ReportFit, EveryTextWholeInItsCellAndClearOfTheOthers)
+// Every text of `doc` wholly in its cell and on the paper, none over another,
+// at the printed resolution and the preview pictures'.
+void expectTextsFit(const TReportDocument &doc)
 {
-    const auto [kind, familyName] = GetParam();
-    const QString family = QString::fromLatin1(familyName);
-    if (family != QLatin1String("Arial") && QFontInfo(QFont(family)).family() != family)
-        GTEST_SKIP() << familyName << " is not installed";
-    TReport report = longReport(kind);
-    setFamily(report, family);
-    const TReportDocument doc = TReportLayout::Layout(report);
     const QRectF paper(QPointF(0, 0), doc.paperSizeMm());
 
     // The printed resolution, and the preview pictures'.
@@ -497,6 +494,20 @@ TEST_P(ReportFit, EveryTextWholeInItsCellAndClearOfTheOthers)
             }
         }
     }
+}
+
+class ReportFit : public ::testing::TestWithParam<std::tuple<TReportKind, const char *>> {};
+
+TEST_P(ReportFit, EveryTextWholeInItsCellAndClearOfTheOthers)
+{
+    const auto [kind, familyName] = GetParam();
+    const QString family = QString::fromLatin1(familyName);
+    if (family != QLatin1String("Arial") && QFontInfo(QFont(family)).family() != family)
+        GTEST_SKIP() << familyName << " is not installed";
+    TReport report = longReport(kind);
+    setFamily(report, family);
+    const TReportDocument doc = TReportLayout::Layout(report);
+    expectTextsFit(doc);
     // Names are cut short, never left out; amounts stay whole.
     for (const TReportObject *o : doc.findAll(QStringLiteral("mdCreditorName")))
         EXPECT_TRUE(o->text.endsWith(QChar(0x2026)) || std::count(std::begin(kLongNames), std::end(kLongNames), o->text))
@@ -520,6 +531,246 @@ INSTANTIATE_TEST_SUITE_P(
         name.remove(u' ');
         return name.toStdString();
     });
+
+// A comparison made by hand, starting June 2026: `debts` debts, names and
+// amounts as long as given; the minimum payments stop at their cap with
+// money owed when `capped`.
+TPayoffAnalysis handComparison(int debts, bool longTexts, bool capped)
+{
+    using namespace std::chrono;
+    TPayoffAnalysis a;
+    a.StartDate = year{2026} / June / 5;
+    const long long interest = longTexts ? 9999999999LL : 1356521;
+    auto strategy = [&](const char *name, const char *key, bool plan, int months, bool finished, long long cents) {
+        TStrategyResult s;
+        s.Name = QString::fromLatin1(name);
+        s.Strategy = QString::fromLatin1(key);
+        s.IsPlanStrategy = plan;
+        s.Months = months;
+        s.DebtFreeDate = AddMonths(a.StartDate, months - 1);
+        s.InterestCents = cents;
+        s.TotalInterest = std::round(cents / 100.0);
+        s.FirstPayoffMonth = 3;
+        s.FirstPayoffDate = AddMonths(a.StartDate, 2);
+        s.FirstPayoffCreditor = longTexts ? kLongNames[0] : QStringLiteral("Kohl's");
+        s.Finished = finished;
+        s.BalanceLeftCents = finished ? 0 : (longTexts ? 9876543210LL : 480000);
+        return s;
+    };
+    a.Strategies = {strategy("Minimum payments", "", false, capped ? 500 : 194, !capped, interest),
+                    strategy("Avalanche", "Avalanche", false, 31, true, interest / 5),
+                    strategy("Snowball", "Snowball", true, 32, true, interest / 4)};
+    for (std::size_t i = 1; i < a.Strategies.size(); ++i) {
+        TStrategyResult &s = a.Strategies[i];
+        s.InterestSaved = a.Strategies[0].TotalInterest - s.TotalInterest;
+        s.MonthsSaved = a.Strategies[0].Months - s.Months;
+    }
+    for (int i = 0; i < debts; ++i) {
+        TDebtPayoff d;
+        d.Priority = i + 1;
+        d.CreditorName = longTexts ? kLongNames[i % 3] : QStringLiteral("Card %1").arg(i + 1);
+        d.MinFinished = !(capped && i == 0);
+        d.MinMonths = d.MinFinished ? 100 + i : 500;
+        d.MinPayoffDate = AddMonths(a.StartDate, d.MinMonths - 1);
+        d.MinInterestCents = longTexts ? 9999999999LL : 12345 * (i + 1);
+        d.PlanMonths = 3 + i;
+        d.PlanPayoffDate = AddMonths(a.StartDate, d.PlanMonths - 1);
+        d.PlanInterestCents = longTexts ? 8888888888LL : 2345 * (i + 1);
+        a.Debts.push_back(d);
+    }
+    const long long owed = longTexts ? 9999999999LL : 1174200;
+    for (int k = 0; k <= a.Strategies[0].Months; ++k)
+        a.MinBalanceCents.push_back(capped ? owed + owed * k / 500 : owed - owed * k / 194);
+    for (int k = 0; k <= a.Strategies[2].Months; ++k)
+        a.PlanBalanceCents.push_back(owed - owed * k / 32);
+    return a;
+}
+
+QStringList textsOf(const TReportDocument &doc, const QString &name)
+{
+    QStringList l;
+    for (const TReportObject *o : doc.findAll(name))
+        l << o->text;
+    return l;
+}
+
+TEST(PayoffComparison, StrategiesDebtsNotesAndChart)
+{
+    const TPayoffAnalysis a = handComparison(3, false, true);
+    const TReportDocument doc = ProducePayoffComparison(a, QStringLiteral("Sample 2"), kPrinted);
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_EQ(doc.orientation, QPageLayout::Portrait);
+    EXPECT_EQ(textOf(doc, QStringLiteral("rtTitle")), QStringLiteral("  Payoff Comparison: Sample 2"));
+    EXPECT_EQ(textOf(doc, QStringLiteral("rtStartMonth")), QStringLiteral("June 2026"));
+    EXPECT_EQ(textOf(doc, QStringLiteral("rtStrategy")), QStringLiteral("Snowball"));
+    EXPECT_EQ(textOf(doc, QStringLiteral("rtDatePrinted")), QStringLiteral("06/05/2026"));
+
+    EXPECT_EQ(textsOf(doc, QStringLiteral("mdStrategy")),
+              (QStringList{"Minimum payments", "Avalanche", "Snowball (your plan)"}));
+    EXPECT_EQ(textsOf(doc, QStringLiteral("mdMonths")), (QStringList{"500+", "31", "32"}));
+    EXPECT_EQ(textsOf(doc, QStringLiteral("mdDebtFree")), (QStringList{"Not paid off", "Dec 2028", "Jan 2029"}));
+    EXPECT_EQ(textsOf(doc, QStringLiteral("mdInterest")), (QStringList{"13,565", "2,713", "3,391"}));
+    EXPECT_EQ(textsOf(doc, QStringLiteral("mdSaved")), (QStringList{"", "10,852", "10,174"}));
+    EXPECT_EQ(textsOf(doc, QStringLiteral("mdFirst")).value(1), QStringLiteral("Aug 2026 (Kohl's)"));
+    // The plan's row stands out; the others do not.
+    const auto strategies = doc.findAll(QStringLiteral("mdStrategy"));
+    EXPECT_FALSE(strategies[0]->bold);
+    EXPECT_TRUE(strategies[2]->bold);
+    EXPECT_EQ(textsOf(doc, QStringLiteral("ftNote")),
+              QStringList{QStringLiteral("Minimum payments does not pay off every debt within 500 payments: "
+                                         "4,800.00 is still owed in Jan 2068.")});
+
+    EXPECT_EQ(textsOf(doc, QStringLiteral("mdCreditorName")), (QStringList{"Card 1", "Card 2", "Card 3"}));
+    EXPECT_EQ(textsOf(doc, QStringLiteral("mdMinPayoff")), (QStringList{"Not paid off", "Oct 2034", "Nov 2034"}));
+    EXPECT_EQ(textsOf(doc, QStringLiteral("mdPlanPayoff")), (QStringList{"Aug 2026", "Sep 2026", "Oct 2026"}));
+    EXPECT_EQ(textsOf(doc, QStringLiteral("mdMonthsSaved")), (QStringList{"", "97", "97"}));
+    EXPECT_EQ(textsOf(doc, QStringLiteral("mdMinInterest")), (QStringList{"123.45", "246.90", "370.35"}));
+    EXPECT_EQ(textsOf(doc, QStringLiteral("mdPlanInterest")), (QStringList{"23.45", "46.90", "70.35"}));
+
+    const TReportObject *chart = doc.find(QStringLiteral("BalanceChart"));
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->kind, TReportObject::LineChart);
+    EXPECT_EQ(chart->lineChart.start, QDate(2026, 6, 5));
+    EXPECT_EQ(chart->lineChart.minCents, a.MinBalanceCents);
+    EXPECT_EQ(chart->lineChart.planCents, a.PlanBalanceCents);
+    EXPECT_EQ(doc.findAll(QStringLiteral("pfNotice")).size(), 1u);
+}
+
+TEST(PayoffComparison, WithoutDebtsSaysSoAndDrawsNoChart)
+{
+    const TReportDocument doc = ProducePayoffComparison(TPayoffAnalysis{}, QStringLiteral("Empty"), kPrinted);
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_EQ(textsOf(doc, QStringLiteral("ftNote")),
+              QStringList{QStringLiteral("Enter at least one debt to compare payoff strategies.")});
+    EXPECT_EQ(doc.find(QStringLiteral("BalanceChart")), nullptr);
+    EXPECT_EQ(doc.find(QStringLiteral("mdCreditorName")), nullptr);
+}
+
+// 30 debts fill the first page and push the chart over; 60 go on to a
+// second page.
+class ComparisonPaging : public ::testing::TestWithParam<int> {};
+
+TEST_P(ComparisonPaging, DebtsGoOnUnderTheirCaptionsWithNoLineCut)
+{
+    const int debts = GetParam();
+    const TReportDocument doc = ProducePayoffComparison(handComparison(debts, false, false), QStringLiteral("Many"), kPrinted);
+    ASSERT_GE(doc.pageCount(), 2);
+    QStringList expected;
+    for (int i = 1; i <= debts; ++i)
+        expected << QStringLiteral("Card %1").arg(i);
+    EXPECT_EQ(textsOf(doc, QStringLiteral("mdCreditorName")), expected);
+    const double bottom = doc.paperSizeMm().height() - 10 - 6;
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        for (const TReportObject &o : doc.pages[std::size_t(p)].objects)
+            if (!o.name.startsWith(QLatin1String("pf"))) {
+                EXPECT_GE(o.rect.top(), 10 - 1e-9) << qPrintable(o.name) << " on page " << p;
+                EXPECT_LE(o.rect.bottom(), bottom + 1e-9) << qPrintable(o.name) << " on page " << p;
+            }
+        // Every page with debts names its columns above them.
+        const QStringList texts = doc.texts(p);
+        const bool hasDebts = std::any_of(doc.pages[std::size_t(p)].objects.begin(), doc.pages[std::size_t(p)].objects.end(),
+                                          [](const TReportObject &o) { return o.name == QLatin1String("mdCreditorName"); });
+        EXPECT_EQ(texts.count(QStringLiteral("Creditor")), hasDebts ? 1 : 0) << p;
+    }
+    const auto names = doc.findAll(QStringLiteral("mdCreditorName"));
+    const int continued = doc.pageOf(names.back());
+    EXPECT_EQ(continued > doc.pageOf(names.front()), debts > 30);
+    EXPECT_EQ(doc.texts(continued).contains(QStringLiteral("Each Debt (continued)")), debts > 30);
+    // The chart whole on one page, after the last debt.
+    const TReportObject *chart = doc.find(QStringLiteral("BalanceChart"));
+    ASSERT_NE(chart, nullptr);
+    EXPECT_GE(doc.pageOf(chart), doc.pageOf(names.back()));
+    EXPECT_EQ(doc.findAll(QStringLiteral("pfNotice")).size(), std::size_t(doc.pageCount()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Debts, ComparisonPaging, ::testing::Values(30, 60));
+
+TEST_F(Sample2, PayoffComparisonFromTheEngine)
+{
+    // The chart's debt-free marks name the same months as the strategy table.
+    const TPayoffAnalysis a = TPaymentRec(db()).AnalysePayoff(25);
+    const TReportDocument doc = ProducePayoffComparison(a, QStringLiteral("Sample 2"), kPrinted);
+    EXPECT_EQ(doc.pageCount(), 1);
+    const QStringList rows = textsOf(doc, QStringLiteral("mdStrategy"));
+    EXPECT_TRUE(rows.contains(QStringLiteral("Avalanche (your plan)"))) << qPrintable(rows.join(u'|'));
+    const QStringList debtFree = textsOf(doc, QStringLiteral("mdDebtFree"));
+    ASSERT_EQ(debtFree.size(), int(a.Strategies.size()));
+    EXPECT_EQ(debtFree[0], QStringLiteral("Jul 2042"));
+    const int plan = a.PlanRow();
+    ASSERT_GE(plan, 0);
+    EXPECT_EQ(debtFree[plan], QStringLiteral("Dec 2028"));
+    EXPECT_EQ(LineChartMarkText(ToQDate(a.StartDate), a.MinBalanceCents), QStringLiteral("Debt-free ") + debtFree[0]);
+    EXPECT_EQ(LineChartMarkText(ToQDate(a.StartDate), a.PlanBalanceCents), QStringLiteral("Debt-free ") + debtFree[plan]);
+    EXPECT_EQ(textsOf(doc, QStringLiteral("mdCreditorName")).size(), 5);
+}
+
+class ComparisonFit : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(ComparisonFit, EveryTextWholeInItsCellAndTheChartClearOfThem)
+{
+    const QString family = QString::fromLatin1(GetParam());
+    if (family != QLatin1String("Arial") && QFontInfo(QFont(family)).family() != family)
+        GTEST_SKIP() << GetParam() << " is not installed";
+    TReport report = TPayoffComparisonReport::Build(handComparison(30, true, true), kLongPlan, kPrinted);
+    setFamily(report, family);
+    for (TReportObject &o : report.summary.objects)
+        for (QFont *f : {&o.lineStyle.axisFont, &o.lineStyle.legendFont})
+            f->setFamily(family);
+    const TReportDocument doc = TReportLayout::Layout(report);
+    expectTextsFit(doc);
+
+    for (const TReportObject *o : doc.findAll(QStringLiteral("mdCreditorName")))
+        EXPECT_TRUE(o->text.endsWith(QChar(0x2026)) || std::count(std::begin(kLongNames), std::end(kLongNames), o->text))
+            << qPrintable(o->text);
+    for (const char *amount : {"mdMonths", "mdInterest", "mdSaved", "mdMinInterest", "mdPlanInterest", "mdMinPayoff"})
+        for (const TReportObject *o : doc.findAll(QString::fromLatin1(amount))) {
+            EXPECT_FALSE(o->text.contains(QChar(0x2026))) << amount;
+            EXPECT_FALSE(o->text.isEmpty() && QLatin1String(amount) == QLatin1String("mdMinInterest"));
+        }
+    EXPECT_EQ(textOf(doc, QStringLiteral("mdInterest")), QStringLiteral("100,000,000"));
+    EXPECT_EQ(textOf(doc, QStringLiteral("mdMinInterest")), QStringLiteral("99,999,999.99"));
+    EXPECT_TRUE(textOf(doc, QStringLiteral("ftNote")).contains(QStringLiteral("98,765,432.10")));
+
+    const TReportObject *chart = doc.find(QStringLiteral("BalanceChart"));
+    ASSERT_NE(chart, nullptr);
+    const int page = doc.pageOf(chart);
+    const QRectF paper(QPointF(0, 0), doc.paperSizeMm());
+    EXPECT_TRUE(paper.adjusted(10, 10, -10, -16).contains(chart->rect));
+    for (const TReportObject &o : doc.pages[std::size_t(page)].objects)
+        if (o.kind == TReportObject::Text && !o.text.isEmpty()) {
+            EXPECT_FALSE(o.rect.intersects(chart->rect)) << qPrintable(o.text);
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(LongNamesBigAmounts, ComparisonFit,
+                         ::testing::Values("Arial", "DejaVu Sans", "Cantarell", "Liberation Mono"),
+                         [](const auto &info) {
+                             QString name = QString::fromLatin1(info.param);
+                             name.remove(u' ');
+                             return name.toStdString();
+                         });
+
+// Through the PDF writer and back as text: the tables and the chart's
+// labels are real text on the page.
+TEST(PayoffComparison, PdfHoldsTheTablesAndTheChartLabels)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("comparison.pdf"));
+    const TReportDocument doc = ProducePayoffComparison(handComparison(60, false, true), QStringLiteral("Sample 2"), kPrinted);
+    ASSERT_TRUE(TReportPainter::WritePdf(doc, pdf, TPayoffComparisonReport::Caption()));
+    QProcess p;
+    p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_EQ(text.count(u'\f'), doc.pageCount());
+    for (const char *want : {"Payoff Comparison: Sample 2", "Snowball (your plan)", "Not paid off", "Card 30",
+                             "Each Debt (continued)", "Balance Over Time", "Minimum Payments", "Your Plan",
+                             "Not paid off by Jan 2068", "Debt-free Jan 2029"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(want))) << want;
+}
 
 TEST(ReportFit, ArialResolvesToLiberationSans)
 {

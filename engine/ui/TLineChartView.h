@@ -1,0 +1,47 @@
+#pragma once
+// The balance-over-time chart on screen: total owed month by month under
+// minimum payments and under the plan, painted by the shared chart painter so
+// that it matches the printed report.
+
+#include "reports/ChartPainter.h"
+
+#include <QDate>
+#include <QWidget>
+
+#include <vector>
+
+class TLineChartView : public QWidget {
+    Q_OBJECT
+public:
+    explicit TLineChartView(QWidget *parent = nullptr);
+
+    // Balances in cents: [k] is owed after the k-th month's payments, [0] at
+    // the start. Repaints.
+    void SetData(const QDate &start, std::vector<long long> minCents, std::vector<long long> planCents);
+    const TLineChartData &Data() const { return m_data; }
+
+    // The chart paints its own background, whatever the style sheet says;
+    // grid lines are a shade between the two colours. Repaints.
+    void SetThemeColors(const QColor &background, const QColor &text);
+    // The colours of the debt-reduction page's charts: white and black, or
+    // #333333 and white.
+    void SetTheme(bool dark);
+    QColor Background() const { return m_background; }
+
+    // Fonts follow the widget's font; the rest may be changed before a repaint.
+    TLineChartStyle lineStyle;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void ApplyFont();
+    void Describe();
+
+    TLineChartData m_data;
+    QColor m_background = Qt::white;
+};

@@ -1,0 +1,191 @@
+// The strategy comparison as the main window opens it: switching a plan's
+// strategy from it does what the plan panel's box does, a custom order is not
+// thrown away unasked, and a plan that never finishes says so.
+#include "UiFixture.h"
+
+#include "app/TfMain.h"
+#include "editing/TfPlan.h"
+#include "engine/ui/TfDebtReduction.h"
+#include "engine/ui/TfPayoffComparison.h"
+#include "reports/ChartPainter.h"
+#include "widgets/TdmImages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+class TestComparison : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dataDir;
+    std::unique_ptr<TdmImages> images;
+    std::unique_ptr<UiFixture> fx;
+    std::unique_ptr<TfMain> w;
+
+    QString storedStrategy() { return fx->db().scalar(QStringLiteral("SELECT Strategy FROM Plan")).toString(); }
+
+    static QString text(QTableWidget *t, int row, int col) { return t->item(row, col) ? t->item(row, col)->text() : QString(); }
+
+    static int rowNamed(QTableWidget *t, const QString &strategy)
+    {
+        for (int r = 0; r < t->rowCount(); ++r) {
+            if (t->item(r, 0)->data(Qt::UserRole).toString() == strategy)
+                return r;
+        }
+        return -1;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("ORVESSA_DATA_DIR", dataDir.path().toLocal8Bit());
+        TAppinfo::Initialize();
+        images = std::make_unique<TdmImages>();
+    }
+
+    void init()
+    {
+        QFile::remove(TAppinfo::GetIniFilePath());
+        TAppinfo::ExtractResources();
+        fx = std::make_unique<UiFixture>();
+        w = std::make_unique<TfMain>(*fx->dm);
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    }
+
+    void cleanup()
+    {
+        TAppinfo::SetPlanModified(false);
+        w.reset();
+        fx.reset();
+    }
+
+    // The row's figures are what the page shows once the plan uses it.
+    void useThisStrategySwitchesThePlanAsTheBoxDoes()
+    {
+        QVERIFY(w->OpenSavedPlan(2));
+        const auto dlg = w->NewPayoffComparison();
+        dlg->show();
+        QTableWidget *t = dlg->sgStrategies;
+        QCOMPARE(t->rowCount(), 3);
+        QCOMPARE(text(t, 1, 0), QStringLiteral("Avalanche (your plan)"));
+        QCOMPARE(t->currentRow(), 1);
+        QVERIFY(!dlg->btnUseStrategy->isEnabled());
+        t->selectRow(0);
+        QVERIFY2(!dlg->btnUseStrategy->isEnabled(), "minimum payments is no strategy to switch to");
+
+        const int snowball = rowNamed(t, QStringLiteral("Snowball"));
+        t->selectRow(snowball);
+        QVERIFY(dlg->btnUseStrategy->isEnabled());
+        const TStrategyResult expected = dlg->Analysis().Strategies[std::size_t(snowball)];
+        QVERIFY(!TAppinfo::GetPlanModified());
+        QTest::mouseClick(dlg->btnUseStrategy, Qt::LeftButton);
+
+        QCOMPARE(storedStrategy(), QStringLiteral("Snowball"));
+        QCOMPARE(w->fPlan->Strategy(), QStringLiteral("Snowball"));
+        QCOMPARE(TAppinfo::GetPlanSort(), QStringLiteral("Snowball DESC"));
+        QVERIFY(TAppinfo::GetPlanModified());
+        QCOMPARE(w->fDebtReduction->lblR3C5->text(), QString::number(expected.Months));
+        QCOMPARE(w->fDebtReduction->lblR3C4->text(), FormatThousands(expected.TotalInterest));
+        QCOMPARE(w->fDebtReduction->lblR4C4->text(), FormatThousands(expected.InterestSaved));
+
+        QCOMPARE(text(t, snowball, 0), QStringLiteral("Snowball (your plan)"));
+        QCOMPARE(text(t, 1, 0), QStringLiteral("Avalanche"));
+        QVERIFY(!dlg->btnUseStrategy->isEnabled());
+        QVERIFY(fx->boxes.empty());
+    }
+
+    void aCustomOrderIsReplacedOnlyWhenConfirmed()
+    {
+        QVERIFY(w->OpenSavedPlan(3));
+        const auto dlg = w->NewPayoffComparison();
+        QTableWidget *t = dlg->sgStrategies;
+        QCOMPARE(t->rowCount(), 4);
+        QCOMPARE(text(t, 3, 0), QStringLiteral("Custom (your plan)"));
+
+        t->selectRow(rowNamed(t, QStringLiteral("Avalanche")));
+        fx->answers = {mrNo};
+        dlg->btnUseStrategy->click();
+        QCOMPARE(fx->boxes.size(), std::size_t(1));
+        QVERIFY(fx->boxes.back().text.contains(QStringLiteral("replaces the order you gave your debts")));
+        QCOMPARE(storedStrategy(), QStringLiteral("Custom"));
+        QVERIFY(!TAppinfo::GetPlanModified());
+
+        fx->answers = {mrYes};
+        dlg->btnUseStrategy->click();
+        QCOMPARE(storedStrategy(), QStringLiteral("Avalanche"));
+        QCOMPARE(t->rowCount(), 3);
+    }
+
+    // A loan whose payment does not cover its interest is never paid off.
+    void aPlanThatNeverFinishesSaysWhatIsLeft()
+    {
+        QVERIFY(w->OpenSavedPlan(2));
+        QVERIFY(w->fDebtReduction->lblNotPaidOff->isHidden());
+        fx->db().execBatch(QStringLiteral("INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment) "
+                                          "VALUES (9, 'Loan', 'Forever', 12, 100000, 100);"));
+        w->RefreshDebtGridWithData();
+        w->UpdateDataLabels();
+        QLabel *note = w->fDebtReduction->lblNotPaidOff;
+        QVERIFY(!note->isHidden());
+        QVERIFY2(note->text().contains(QStringLiteral("Minimum payments do not pay off every debt within 500 payments")),
+                 qPrintable(note->text()));
+        QVERIFY2(note->text().contains(QStringLiteral("Your plan does not pay off every debt within 1,000 months")),
+                 qPrintable(note->text()));
+        QCOMPARE(w->fDebtReduction->lblR3C5->text(), QStringLiteral("1000"));
+
+        const auto dlg = w->NewPayoffComparison();
+        QTableWidget *t = dlg->sgStrategies;
+        for (int r = 0; r < t->rowCount(); ++r)
+            QCOMPARE(text(t, r, 2), QStringLiteral("Not paid off"));
+        QVERIFY(dlg->lblStrategiesNote->text().contains(QStringLiteral("is still owed")));
+        QTableWidget *debts = dlg->sgDebts;
+        QCOMPARE(text(debts, debts->rowCount() - 1, 0), QStringLiteral("Forever"));
+        QCOMPARE(text(debts, debts->rowCount() - 1, 2), QStringLiteral("Not paid off"));
+
+        QVERIFY(w->OpenSavedPlan(1));
+        w->tcRight->setCurrentIndex(TfMain::tabIdxDebtReduction);
+        QVERIFY(w->fDebtReduction->lblNotPaidOff->isHidden());
+    }
+
+    // From the page by keyboard alone, and never without debts.
+    void opensFromThePageAndTheMenu()
+    {
+        QVERIFY(w->OpenSavedPlan(2));
+        w->tcRight->setCurrentIndex(TfMain::tabIdxDebtReduction);
+        QPushButton *link = w->fDebtReduction->btnCompare;
+        link->setFocus();
+        bool seen = false;
+        auto *timer = new QTimer(this);
+        timer->setInterval(10);
+        connect(timer, &QTimer::timeout, this, [&] {
+            if (auto *d = qobject_cast<TfPayoffComparison *>(QApplication::activeModalWidget())) {
+                timer->stop();
+                seen = d->sgStrategies->rowCount() == 3;
+                QTest::keyClick(d, Qt::Key_Escape);
+            }
+        });
+        timer->start();
+        QTest::keyClick(link, Qt::Key_Space);
+        QVERIFY(seen);
+        delete timer;
+
+        w->mbNewPaymentPlanClick();
+        fx->boxes.clear();
+        w->findChild<QAction *>(QStringLiteral("mbCompareStrategies"))->trigger();
+        QCOMPARE(fx->boxes.size(), std::size_t(1));
+        QVERIFY(fx->boxes.back().text.startsWith(QStringLiteral("The comparison needs at least one debt.")));
+    }
+};
+
+QTEST_MAIN(TestComparison)
+#include "tst_comparison.moc"
