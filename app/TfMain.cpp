@@ -26,6 +26,7 @@
 #include "reports/ui/TReportPreview.h"
 #include "reports/ui/TfReports.h"
 #include "store/PlanLookup.h"
+#include "store/ScheduleExport.h"
 #include "store/TdmSQLite.h"
 #include "store/WorkingPlan.h"
 #include "store/ui/TfChooser.h"
@@ -36,7 +37,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,8 +48,10 @@
 #include <QMenuBar>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QShowEvent>
+#include <QStandardPaths>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -61,6 +67,9 @@ namespace {
 const char *const kDateFinderNeedsDebts =
     "Date Finder needs at least one debt before it can build a payoff plan\r\n\r\n"
     "Please add a debt on the Debts tab, then try Date Finder again.";
+const char *const kExportNeedsDebts =
+    "There is nothing to export yet: the plan has no debts.\n\n"
+    "Please add a debt on the Debts tab, then export again.";
 const char *const kCompareNeedsDebts =
     "The comparison needs at least one debt.\r\n\r\n"
     "Please add a debt on the Debts tab, then compare the strategies again.";
@@ -189,6 +198,7 @@ void TfMain::BuildMenus()
          QKeySequence::Save, Qt::CTRL | Qt::Key_S);
     keys(AddItem(file, "mbPaymentPlanSaveAs", QStringLiteral("Payment Plan Save As..."), 8, &TfMain::mbPaymentPlanSaveAsClick),
          QKeySequence::SaveAs, Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+    AddItem(file, "mbExportSchedulesCsv", QStringLiteral("&Export Schedules as CSV..."), -1, &TfMain::mbExportSchedulesCsvClick);
     separator(file, "mbSpacer2");
     AddItem(file, "mbPrintWorksheet", QStringLiteral("Print Data Entry Worksheet..."), 21, &TfMain::mbPrintWorksheetClick);
     separator(file, "mbSpacer3");
@@ -620,6 +630,71 @@ void TfMain::mbPaymentPlanSaveAsClick()
     fPlan->SetPlanName(dlg.GetPlanName());
     TAppinfo::SetPlanId(WorkingPlan(m_db.conSQLite()).SaveAs(Clock::Today()));
     TAppinfo::SetPlanModified(false);
+}
+
+TfMain::ExportSeams &TfMain::DefaultExportSeams()
+{
+    static ExportSeams seams{
+        [](QWidget *parent, const QString &suggested) {
+            return QFileDialog::getSaveFileName(parent, QStringLiteral("Export Schedules as CSV"), suggested,
+                                                QStringLiteral("CSV files (*.csv)"), nullptr,
+                                                QFileDialog::DontConfirmOverwrite);
+        },
+        [](const QStringList &existing) {
+            QStringList names;
+            for (const QString &path : existing)
+                names << QFileInfo(path).fileName();
+            const QString text = existing.size() == 1 ? QStringLiteral("%1 already exists in %2.\nDo you want to replace it?")
+                                                      : QStringLiteral("%1 already exist in %2.\nDo you want to replace them?");
+            return KxMsgDialogYN(text.arg(names.join(QStringLiteral(", ")),
+                                          QDir::toNativeSeparators(QFileInfo(existing.first()).absolutePath())),
+                                 3)
+                   == mrYes;
+        },
+    };
+    return seams;
+}
+
+void TfMain::mbExportSchedulesCsvClick()
+{
+    Database &db = m_db.conSQLite();
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM Debts")).toInt() == 0) {
+        KxMsgDialog(QLatin1String(kExportNeedsDebts), 2);
+        return;
+    }
+    ExportSeams &s = DefaultExportSeams();
+    // A plan name may hold characters no file name can.
+    QString stem = fPlan->GetPlanName().trimmed();
+    static const QRegularExpression notInFileNames(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]"));
+    stem.replace(notInFileNames, QStringLiteral("_"));
+    if (stem.isEmpty())
+        stem = QStringLiteral("Payment Plan");
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString path = s.GetSaveFileName(this, QDir(documents).filePath(stem + QStringLiteral(".csv")));
+    if (path.isEmpty())
+        return;
+    QStringList existing;
+    for (const QString &p : ScheduleExport::ExportPaths(path))
+        if (QFileInfo::exists(p))
+            existing << p;
+    if (!existing.isEmpty() && !s.ConfirmOverwrite(existing))
+        return;
+    // The result tables follow the plan only once a result tab has come to
+    // the front since the last edit; the files must match the plan shown.
+    fDebtReduction->UpdateDataLabels();
+    const TPayoffAnalysis analysis = fPaymentRec->Engine().AnalysePayoff(TAppinfo::GetMinPmtAllowed());
+    const ScheduleExport::Result r = ScheduleExport::ExportFiles(db, analysis, path);
+    QStringList names;
+    for (const QString &p : r.Written)
+        names << QFileInfo(p).fileName();
+    const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+    if (!r.Ok()) {
+        KxMsgDialog(r.Error + (names.isEmpty() ? QStringLiteral("\n\nNo file was written.")
+                                               : QStringLiteral("\n\nWritten before the failure: %1.").arg(names.join(QStringLiteral(", ")))),
+                    1);
+        return;
+    }
+    KxMsgDialog(QStringLiteral("Exported to %1:\n\n%2").arg(folder, names.join(u'\n')), 2);
 }
 
 void TfMain::mbPrintWorksheetClick()

@@ -6,6 +6,9 @@
 #include "widgets/TMainHost.h"
 
 #include <QMainWindow>
+#include <QStringList>
+
+#include <functional>
 
 #include <memory>
 
@@ -30,6 +33,15 @@ class TfMain : public QMainWindow, public TConfigTarget, public TMainHost {
     Q_OBJECT
 public:
     enum TabIndex { tabIdxDebts, tabIdxDebtReduction, tabIdxReports, tabIdxPaymentRec, tabIdxLog };
+
+    // Where the CSV export asks; tests replace these.
+    struct ExportSeams {
+        // The file a person chose, "" when cancelled. Offers CSV files.
+        std::function<QString(QWidget *parent, const QString &suggested)> GetSaveFileName;
+        // True to replace the files that already exist.
+        std::function<bool(const QStringList &existing)> ConfirmOverwrite;
+    };
+    static ExportSeams &DefaultExportSeams();
 
     // FormCreate: builds the window and its panels and starts a new, empty
     // working plan.
@@ -101,6 +113,8 @@ public slots:
     void mbOpenExistingPlanClick();
     void mbSavePaymentPlanClick();
     void mbPaymentPlanSaveAsClick();
+    // Both schedules and the strategy comparison as three CSV files.
+    void mbExportSchedulesCsvClick();
     void mbPrintWorksheetClick();
     void mbExitClick();
     void mbDateFinderUseClick();

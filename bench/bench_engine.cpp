@@ -1,13 +1,16 @@
 // Speed of the payoff engine on a real database file: the whole refresh, the
-// Date Finder search, and a bare insert of the same rows as the floor.
+// Date Finder search, the strategy comparison, the CSV export, and a bare
+// insert of the same rows as the floor.
 #include "BenchPlans.h"
 #include "engine/TDebtReduction.h"
 #include "engine/TPaymentRec.h"
 #include "engine/TPaymentRecEngine.h"
 #include "store/DebtOrder.h"
+#include "store/ScheduleExport.h"
 #include "store/TdmSQLite.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -75,6 +78,41 @@ void DateFinder(benchmark::State &state, bool stress)
     state.counters["pledge"] = result.PledgeMoney;
 }
 
+// The strategy comparison from the working tables: every strategy's schedule
+// in memory, each debt and the balance over time; writes nothing.
+void Compare(benchmark::State &state, bool stress)
+{
+    Fixture f(stress);
+    TPayoffAnalysis a;
+    for (auto _ : state) {
+        a = f.rec->AnalysePayoff(25);
+        benchmark::DoNotOptimize(a.Strategies.data());
+    }
+    state.counters["rows"] = double(a.Strategies.size());
+    state.counters["plan_months"] = a.Strategies.empty() ? 0 : a.Strategies[a.PlanRow()].Months;
+    state.counters["min_months"] = a.Strategies.empty() ? 0 : a.Strategies.front().Months;
+}
+
+// File > Export Schedules as CSV after a refresh: both schedules and the
+// comparison written as three files.
+void ExportCsv(benchmark::State &state, bool stress)
+{
+    Fixture f(stress);
+    f.rec->btnMinimumPaymentsClick(25);
+    f.rec->btnKorvoPaymentsClick();
+    const TPayoffAnalysis a = f.rec->AnalysePayoff(25);
+    const QString chosen = f.dir.filePath(QStringLiteral("Plan.csv"));
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        const ScheduleExport::Result r = ScheduleExport::ExportFiles(f.dm->conSQLite(), a, chosen);
+        if (!r.Ok())
+            state.SkipWithError(qPrintable(r.Error));
+    }
+    for (const QString &p : ScheduleExport::ExportPaths(chosen))
+        bytes += QFileInfo(p).size();
+    state.counters["bytes"] = double(bytes);
+}
+
 // The floor: the same number of rows through a bare prepared statement.
 void BareInsert(benchmark::State &state, bool stress)
 {
@@ -125,6 +163,10 @@ BENCHMARK_CAPTURE(Refresh, sample2, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Refresh, stress20, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(DateFinder, sample2, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(DateFinder, stress20, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Compare, sample2, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Compare, stress20, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ExportCsv, sample2, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ExportCsv, stress20, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BareInsert, sample2, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BareInsert, stress20, true)->Unit(benchmark::kMillisecond);
 

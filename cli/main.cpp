@@ -10,6 +10,7 @@
 #include "reports/TReportPainter.h"
 #include "store/DebtOrder.h"
 #include "store/PlanLookup.h"
+#include "store/ScheduleExport.h"
 #include "store/TdmSQLite.h"
 
 #include <QCommandLineParser>
@@ -43,27 +44,14 @@ QTextStream &out()
     return s;
 }
 
-// Shortest text that reads back as the same double.
 QString numberText(double v)
 {
-    return QString::number(v, 'f', QLocale::FloatingPointShortest);
+    return ScheduleExport::NumberText(v);
 }
 
-// One field of a line: CSV quotes a field with a separator, quote or line
-// break in it (RFC 4180); tab-separated text escapes tabs, line breaks and
-// backslashes, so every record stays one line.
-QString field(QString text, bool csv)
+QString field(const QString &text, bool csv)
 {
-    if (csv) {
-        if (text.contains(u',') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r'))
-            text = u'"' + text.replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
-        return text;
-    }
-    text.replace(QStringLiteral("\\"), QStringLiteral("\\\\"));
-    text.replace(QStringLiteral("\t"), QStringLiteral("\\t"));
-    text.replace(QStringLiteral("\n"), QStringLiteral("\\n"));
-    text.replace(QStringLiteral("\r"), QStringLiteral("\\r"));
-    return text;
+    return ScheduleExport::Field(text, csv ? ScheduleExport::Format::Csv : ScheduleExport::Format::Tabs);
 }
 
 int planIdFor(Database &db, const QString &plan)
@@ -154,27 +142,25 @@ void cmdSummary(TdmSQLite &dm, bool json)
 
 void cmdSchedule(TdmSQLite &dm, const QString &kind, bool csv)
 {
-    QString table;
+    ScheduleExport::Kind k;
     if (kind == QLatin1String("minimum"))
-        table = QStringLiteral("tblMinPaymentsFromArray");
+        k = ScheduleExport::Kind::Minimum;
     else if (kind == QLatin1String("accelerated"))
-        table = QStringLiteral("tblKXPaymentsFromArray");
+        k = ScheduleExport::Kind::Accelerated;
     else
         throw UsageError("--kind must be minimum or accelerated.");
-    Statement st(dm.conSQLite(), QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
-    const QChar sep = csv ? u',' : u'\t';
-    QStringList header;
-    for (int i = 0; i < st.columnCount(); ++i)
-        header << st.columnName(i);
-    out() << header.join(sep) << '\n';
-    while (st.step()) {
-        QStringList cells;
-        for (int i = 0; i < st.columnCount(); ++i) {
-            const QVariant v = st.getValue(i);
-            cells << field(v.typeId() == QMetaType::Double ? numberText(v.toDouble()) : v.toString(), csv);
-        }
-        out() << cells.join(sep) << '\n';
-    }
+    // Standard output keeps LF line ends; the window's files use CR LF.
+    out() << ScheduleExport::ScheduleText(dm.conSQLite(), k, csv ? ScheduleExport::Format::Csv : ScheduleExport::Format::Tabs,
+                                          ScheduleExport::LineEnd::Lf);
+}
+
+void cmdCompare(TdmSQLite &dm, int minPmtAllowed, bool json)
+{
+    const TPayoffAnalysis a = TPaymentRec(dm.conSQLite()).AnalysePayoff(minPmtAllowed);
+    if (json)
+        out() << QJsonDocument(ScheduleExport::ComparisonJson(a)).toJson(QJsonDocument::Compact) << '\n';
+    else
+        out() << ScheduleExport::ComparisonText(a, ScheduleExport::Format::Tabs, ScheduleExport::LineEnd::Lf);
 }
 
 void cmdDateFinder(TdmSQLite &dm, int months)
@@ -201,6 +187,7 @@ int run(QCoreApplication &app)
         "  summary --plan P [--json]               the savings figures of a plan\n"
         "  schedule --plan P --kind minimum|accelerated [--csv]\n"
         "                                          the rows of a payoff schedule\n"
+        "  compare --plan P [--json]               every payoff strategy side by side\n"
         "  date-finder --plan P --months T         the pledge money that pays off within T months,\n"
         "                                          then the months of that plan\n"
         "  report NAME --plan P --pdf FILE         a report as PDF; NAME is savings, summary, payments,\n"
@@ -208,14 +195,14 @@ int run(QCoreApplication &app)
         "The database file is read into memory and never changed."));
     p.addHelpOption();
     p.addVersionOption();
-    p.addPositionalArgument(QStringLiteral("command"), QStringLiteral("plans, summary, schedule, date-finder or report"));
+    p.addPositionalArgument(QStringLiteral("command"), QStringLiteral("plans, summary, schedule, compare, date-finder or report"));
     p.addOptions({
         {QStringLiteral("db"), QStringLiteral("The database file (default: the user's Data/Orvessa.db)."), QStringLiteral("file")},
         {QStringLiteral("plan"), QStringLiteral("A saved plan's id or exact name."), QStringLiteral("plan")},
         {QStringLiteral("min-payment-allowed"), QStringLiteral("15, 20, 25, 30 or 35 (default 25)."), QStringLiteral("n")},
         {QStringLiteral("kind"), QStringLiteral("minimum or accelerated."), QStringLiteral("kind")},
         {QStringLiteral("months"), QStringLiteral("Target number of months for date-finder."), QStringLiteral("n")},
-        {QStringLiteral("json"), QStringLiteral("summary as one JSON object.")},
+        {QStringLiteral("json"), QStringLiteral("summary as one JSON object, compare as one JSON array.")},
         {QStringLiteral("csv"), QStringLiteral("schedule as CSV.")},
         {QStringLiteral("pdf"), QStringLiteral("The PDF file report writes."), QStringLiteral("file")},
     });
@@ -226,7 +213,8 @@ int run(QCoreApplication &app)
         throw UsageError("Give exactly one command; see --help.");
     const QString command = args.first();
     if (command != QLatin1String("plans") && command != QLatin1String("summary")
-        && command != QLatin1String("schedule") && command != QLatin1String("date-finder")
+        && command != QLatin1String("schedule") && command != QLatin1String("compare")
+        && command != QLatin1String("date-finder")
         && command != QLatin1String("report"))
         throw UsageError(QStringLiteral("Unknown command \"%1\"; see --help.").arg(command).toStdString());
     std::optional<TReportKind> reportKind;
@@ -287,6 +275,8 @@ int run(QCoreApplication &app)
                                      .toStdString());
     if (command == QLatin1String("summary")) {
         cmdSummary(dm, p.isSet(QStringLiteral("json")));
+    } else if (command == QLatin1String("compare")) {
+        cmdCompare(dm, minPmt, p.isSet(QStringLiteral("json")));
     } else if (reportKind) {
         cmdReport(dm, *reportKind, p.value(QStringLiteral("pdf")));
     } else if (command == QLatin1String("schedule")) {

@@ -150,6 +150,7 @@ private slots:
         row("mbOpenExistingPlan", "Open Existing Plan...", 6, true, "Ctrl+O");
         row("mbSavePaymentPlan", "Save Payment Plan", 7, true, "Ctrl+S");
         row("mbPaymentPlanSaveAs", "Payment Plan Save As...", 8, true, "Ctrl+Shift+S");
+        row("mbExportSchedulesCsv", "&Export Schedules as CSV...", -1);
         row("mbPrintWorksheet", "Print Data Entry Worksheet...", 21);
         row("mbExit", "Exit", 4, true, "Ctrl+Q");
         row("mbDateFinderUse", "Use Date Finder...", 33);

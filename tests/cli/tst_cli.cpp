@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDate>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -12,6 +14,8 @@
 #include "db/Db.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -91,6 +95,93 @@ TEST_F(CliTest, ScheduleAsCsvKeepsEveryDigit)
     EXPECT_EQ(kx.out.trimmed().split(u'\n').size(), 106);
 }
 
+struct CompareCase {
+    const char *plan;
+    const char *minPmt;
+    std::vector<const char *> rows;
+    const char *planRow;
+};
+
+void PrintTo(const CompareCase &c, std::ostream *os)
+{
+    *os << c.plan << " at " << c.minPmt;
+}
+
+class CompareTest : public CliTest, public ::testing::WithParamInterface<CompareCase> {};
+
+// The comparison's own rows agree with the summary the program shows: the
+// plan's row with the accelerated figures, the first row with minimum payments.
+TEST_P(CompareTest, RowsAgreeWithTheSummary)
+{
+    const CompareCase &c = GetParam();
+    const QStringList plan{QStringLiteral("--plan"), QString::fromUtf8(c.plan), QStringLiteral("--min-payment-allowed"),
+                           QString::fromLatin1(c.minPmt)};
+    const Result json = cli(QStringList{QStringLiteral("compare"), QStringLiteral("--json")} + plan);
+    const Result text = cli(QStringList{QStringLiteral("compare")} + plan);
+    const Result summary = cli(QStringList{QStringLiteral("summary"), QStringLiteral("--json")} + plan);
+    ASSERT_EQ(json.code, 0) << qPrintable(json.err);
+    ASSERT_EQ(text.code, 0) << qPrintable(text.err);
+    ASSERT_EQ(summary.code, 0) << qPrintable(summary.err);
+    EXPECT_TRUE(json.out.endsWith(u'\n') && json.out.count(u'\n') == 1);
+    const QJsonArray rows = QJsonDocument::fromJson(json.out.toUtf8()).array();
+    const QJsonObject s = QJsonDocument::fromJson(summary.out.toUtf8()).object();
+    const QStringList lines = text.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(rows.size(), int(c.rows.size()));
+    ASSERT_EQ(lines.size(), rows.size() + 1);
+    EXPECT_EQ(lines[0], QStringLiteral("Strategy\tPlanStrategy\tMonths\tDebtFreeDate\tTotalInterest\tInterestSaved\t"
+                                       "MonthsSaved\tFirstPayoffMonth\tFirstPayoffDate\tFirstPayoffCreditor\tFinished\tBalanceLeft"));
+    int planRows = 0;
+    for (int i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QJsonObject o = rows[i].toObject();
+        EXPECT_EQ(o.value("Strategy").toString(), QString::fromUtf8(c.rows[i]));
+        for (const char *number : {"Months", "TotalInterest", "InterestSaved", "MonthsSaved", "FirstPayoffMonth", "BalanceLeft"})
+            EXPECT_TRUE(o.value(QLatin1String(number)).isDouble()) << number;
+        EXPECT_TRUE(o.value("PlanStrategy").isBool());
+        EXPECT_TRUE(o.value("Finished").isBool());
+        EXPECT_TRUE(o.value("FirstPayoffCreditor").isString());
+        EXPECT_EQ(QDate::fromString(o.value("DebtFreeDate").toString(), Qt::ISODate).toString(Qt::ISODate),
+                  o.value("DebtFreeDate").toString());
+        // The text table holds the same figures.
+        const QStringList cells = lines[i + 1].split(u'\t');
+        ASSERT_EQ(cells.size(), 12);
+        EXPECT_EQ(cells[0], o.value("Strategy").toString());
+        EXPECT_EQ(cells[1], o.value("PlanStrategy").toBool() ? QStringLiteral("1") : QStringLiteral("0"));
+        EXPECT_EQ(cells[2].toInt(), o.value("Months").toInt());
+        EXPECT_EQ(cells[3], o.value("DebtFreeDate").toString());
+        EXPECT_EQ(cells[4].toDouble(), o.value("TotalInterest").toDouble());
+        EXPECT_EQ(cells[5].toDouble(), o.value("InterestSaved").toDouble());
+        EXPECT_EQ(cells[8], o.value("FirstPayoffDate").toString());
+        EXPECT_EQ(cells[9], o.value("FirstPayoffCreditor").toString());
+        EXPECT_EQ(cells[11].toDouble(), o.value("BalanceLeft").toDouble());
+        if (o.value("PlanStrategy").toBool()) {
+            ++planRows;
+            EXPECT_EQ(o.value("Strategy").toString(), QString::fromUtf8(c.planRow));
+            EXPECT_EQ(o.value("TotalInterest").toDouble(), s.value("InterestKorvo").toDouble());
+            EXPECT_EQ(o.value("InterestSaved").toDouble(), s.value("InterestSaved").toDouble());
+            EXPECT_EQ(o.value("Months").toInt(), s.value("MonthsKorvo").toInt());
+            EXPECT_EQ(o.value("MonthsSaved").toInt(), s.value("MonthsSaved").toInt());
+            EXPECT_EQ(o.value("DebtFreeDate").toString(), s.value("DebtFreeDateKorvo").toString());
+        }
+    }
+    const QJsonObject min = rows[0].toObject();
+    EXPECT_EQ(min.value("TotalInterest").toDouble(), s.value("InterestMinPmt").toDouble());
+    EXPECT_EQ(min.value("Months").toInt(), s.value("MonthsMinPmt").toInt());
+    EXPECT_EQ(min.value("DebtFreeDate").toString(), s.value("DebtFreeDateMinPmt").toString());
+    EXPECT_EQ(min.value("InterestSaved").toDouble(), 0);
+    EXPECT_EQ(planRows, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SamplePlans, CompareTest,
+    ::testing::Values(CompareCase{"Sample 1", "25", {"Minimum payments", "Avalanche", "Snowball"}, "Avalanche"},
+                      CompareCase{"Sample 2", "25", {"Minimum payments", "Avalanche", "Snowball"}, "Avalanche"},
+                      CompareCase{"Sample 2", "15", {"Minimum payments", "Avalanche", "Snowball"}, "Avalanche"},
+                      CompareCase{"Sample 3", "35", {"Minimum payments", "Avalanche", "Snowball", "Custom"}, "Custom"}),
+    [](const ::testing::TestParamInfo<CompareCase> &info) {
+        return QString::fromUtf8(info.param.plan).remove(u' ').toStdString() + "_" + info.param.minPmt;
+    });
+
 TEST_F(CliTest, DateFinderAndPlans)
 {
     const Result r = cli({QStringLiteral("date-finder"), QStringLiteral("--plan"), QStringLiteral("Sample 2"),
@@ -112,6 +203,8 @@ TEST_F(CliTest, AwkwardNamesAndAPlanWithoutDebts)
     sql.start(QStringLiteral("sqlite3"),
               {db, QStringLiteral("UPDATE hist_Debts SET CreditorName = 'Bank, \"Big\"' || char(13) || char(10) || 'Two' || char(9) || 'x\\y' "
                                   "WHERE PlanID = 2 AND CreditorName = 'Visa';"
+                                  "UPDATE hist_Debts SET CreditorName = 'Mom, \"Dad\"' || char(10) || 'Zoë' || char(9) "
+                                  "WHERE PlanID = 2 AND CreditorName = 'Mom & Dad';"
                                   "INSERT INTO hist_Plan (PlanName, StartDate, Strategy, PledgeMoney, PlanType) "
                                   "VALUES ('Empty', '2026-06-05', 'Avalanche', 0, 'Immediate');")});
     ASSERT_TRUE(sql.waitForFinished(20000));
@@ -129,7 +222,17 @@ TEST_F(CliTest, AwkwardNamesAndAPlanWithoutDebts)
     for (const QString &line : tsv.out.trimmed().split(u'\n'))
         EXPECT_EQ(line.count(u'\t'), 8) << qPrintable(line);
 
-    for (const char *command : {"summary", "date-finder", "report"}) {
+    // The first debt paid off carries the awkward name into the comparison.
+    const Result cmp = cli({QStringLiteral("compare"), QStringLiteral("--plan"), QStringLiteral("2")});
+    ASSERT_EQ(cmp.code, 0) << qPrintable(cmp.err);
+    EXPECT_TRUE(cmp.out.contains(QStringLiteral("\tMom, \"Dad\"\\nZoë\\t\t"))) << qPrintable(cmp.out);
+    for (const QString &line : cmp.out.trimmed().split(u'\n'))
+        EXPECT_EQ(line.count(u'\t'), 11) << qPrintable(line);
+    const Result cmpJson = cli({QStringLiteral("compare"), QStringLiteral("--plan"), QStringLiteral("2"), QStringLiteral("--json")});
+    EXPECT_EQ(QJsonDocument::fromJson(cmpJson.out.toUtf8()).array()[1].toObject().value("FirstPayoffCreditor").toString(),
+              QStringLiteral("Mom, \"Dad\"\nZoë\t"));
+
+    for (const char *command : {"summary", "compare", "date-finder", "report"}) {
         QStringList args{QString::fromLatin1(command), QStringLiteral("--plan"), QStringLiteral("Empty")};
         if (QLatin1String(command) == QLatin1String("date-finder"))
             args << QStringLiteral("--months") << QStringLiteral("3");
