@@ -1,6 +1,6 @@
 // What a screen reader finds: every control that can take the focus, in the
 // main window's tabs and in each dialog, has a name to read out.
-#include "UiFixture.h"
+#include "MainWindowFixture.h"
 
 #include "app/TfAbout.h"
 #include "app/TfAboutNew.h"
@@ -64,13 +64,9 @@ QStringList nameless(QWidget *window)
 
 } // namespace
 
-class TestAccessibility : public QObject {
+class TestAccessibility : public QObject, MainWindowFixture {
     Q_OBJECT
 
-    QTemporaryDir dataDir;
-    std::unique_ptr<TdmImages> images;
-    std::unique_ptr<UiFixture> fx;
-    std::unique_ptr<TfMain> w;
 
     template <class D>
     void checkDialog(D &dialog)
@@ -85,18 +81,13 @@ class TestAccessibility : public QObject {
 private slots:
     void initTestCase()
     {
-        qputenv("ORVESSA_DATA_DIR", dataDir.path().toLocal8Bit());
-        TAppinfo::Initialize();
-        images = std::make_unique<TdmImages>();
+        startRun();
         QAccessible::setActive(true);
     }
 
     void init()
     {
-        QFile::remove(TAppinfo::GetIniFilePath());
-        TAppinfo::ExtractResources();
-        fx = std::make_unique<UiFixture>();
-        w = std::make_unique<TfMain>(*fx->dm);
+        newWindow();
         // Rows in both grids, so their cells and glyph columns are walked too.
         fx->db().execBatch(QStringLiteral(
             "INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment) VALUES "
@@ -112,9 +103,7 @@ private slots:
 
     void cleanup()
     {
-        TAppinfo::SetPlanModified(false);
-        w.reset();
-        fx.reset();
+        closeWindow();
     }
 
     void everyTabNamesItsControls_data()

@@ -1,7 +1,7 @@
 // The strategy comparison as the main window opens it: switching a plan's
 // strategy from it does what the plan panel's box does, a custom order is not
 // thrown away unasked, and a plan that never finishes says so.
-#include "UiFixture.h"
+#include "MainWindowFixture.h"
 
 #include "app/TfMain.h"
 #include "editing/TfPlan.h"
@@ -24,13 +24,9 @@
 
 #include <memory>
 
-class TestComparison : public QObject {
+class TestComparison : public QObject, MainWindowFixture {
     Q_OBJECT
 
-    QTemporaryDir dataDir;
-    std::unique_ptr<TdmImages> images;
-    std::unique_ptr<UiFixture> fx;
-    std::unique_ptr<TfMain> w;
 
     QString storedStrategy() { return fx->db().scalar(QStringLiteral("SELECT Strategy FROM Plan")).toString(); }
 
@@ -48,17 +44,12 @@ class TestComparison : public QObject {
 private slots:
     void initTestCase()
     {
-        qputenv("ORVESSA_DATA_DIR", dataDir.path().toLocal8Bit());
-        TAppinfo::Initialize();
-        images = std::make_unique<TdmImages>();
+        startRun();
     }
 
     void init()
     {
-        QFile::remove(TAppinfo::GetIniFilePath());
-        TAppinfo::ExtractResources();
-        fx = std::make_unique<UiFixture>();
-        w = std::make_unique<TfMain>(*fx->dm);
+        newWindow();
         w->show();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
@@ -66,9 +57,7 @@ private slots:
 
     void cleanup()
     {
-        TAppinfo::SetPlanModified(false);
-        w.reset();
-        fx.reset();
+        closeWindow();
     }
 
     // The row's figures are what the page shows once the plan uses it.

@@ -1,7 +1,7 @@
 // What the main window shows, whatever the theme and the system's language:
 // a checked radio button that stands out, row glyphs that stay visible on
 // the selected row, and figures and dates in the program's one convention.
-#include "UiFixture.h"
+#include "MainWindowFixture.h"
 #include "widgets/TNumberBox.h"
 
 #include "widgets/TdmImages.h"
@@ -54,13 +54,9 @@ double bestContrast(const QImage &img, QColor background)
 
 } // namespace
 
-class TestDisplay : public QObject {
+class TestDisplay : public QObject, MainWindowFixture {
     Q_OBJECT
 
-    QTemporaryDir dataDir;
-    std::unique_ptr<TdmImages> images;
-    std::unique_ptr<UiFixture> fx;
-    std::unique_ptr<TfMain> w;
 
     void openWindow()
     {
@@ -90,9 +86,7 @@ class TestDisplay : public QObject {
 private slots:
     void initTestCase()
     {
-        qputenv("ORVESSA_DATA_DIR", dataDir.path().toLocal8Bit());
-        TAppinfo::Initialize();
-        images = std::make_unique<TdmImages>();
+        startRun();
     }
 
     void init()
@@ -106,9 +100,7 @@ private slots:
 
     void cleanup()
     {
-        TAppinfo::SetPlanModified(false);
-        w.reset();
-        fx.reset();
+        closeWindow();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
 

@@ -1,7 +1,7 @@
 // File > Export Schedules as CSV on the real window and database: the three
 // files hold what orvessa-cli prints for the same plan, an existing file is
 // replaced only when the person agrees, and a failure writes nothing.
-#include "UiFixture.h"
+#include "MainWindowFixture.h"
 
 #include "app/TfMain.h"
 #include "widgets/TdmImages.h"
@@ -17,13 +17,9 @@
 
 #include <memory>
 
-class TestExport : public QObject {
+class TestExport : public QObject, MainWindowFixture {
     Q_OBJECT
 
-    QTemporaryDir dataDir;
-    std::unique_ptr<TdmImages> images;
-    std::unique_ptr<UiFixture> fx;
-    std::unique_ptr<TfMain> w;
     QTemporaryDir out;
     // What the seams were asked and answer.
     QString chosen, suggested;
@@ -60,9 +56,7 @@ class TestExport : public QObject {
 private slots:
     void initTestCase()
     {
-        qputenv("ORVESSA_DATA_DIR", dataDir.path().toLocal8Bit());
-        TAppinfo::Initialize();
-        images = std::make_unique<TdmImages>();
+        startRun();
         TfMain::ExportSeams &s = TfMain::DefaultExportSeams();
         s.GetSaveFileName = [this](QWidget *, const QString &proposed) {
             ++asked;
@@ -77,10 +71,7 @@ private slots:
 
     void init()
     {
-        QFile::remove(TAppinfo::GetIniFilePath());
-        TAppinfo::ExtractResources();
-        fx = std::make_unique<UiFixture>();
-        w = std::make_unique<TfMain>(*fx->dm);
+        newWindow();
         w->show();
         asked = 0;
         existing.clear();
@@ -90,9 +81,7 @@ private slots:
 
     void cleanup()
     {
-        TAppinfo::SetPlanModified(false);
-        w.reset();
-        fx.reset();
+        closeWindow();
         for (const QString &f : QDir(out.path()).entryList(QDir::Files | QDir::Hidden))
             QFile::remove(out.filePath(f));
     }

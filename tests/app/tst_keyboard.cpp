@@ -1,7 +1,7 @@
 // The main window under the keyboard and the wheel: a wheel turn changes a
 // box only while it has the focus, Escape leaves an entry bar's edit mode,
 // and every focusable button shows the focus in both themes.
-#include "UiFixture.h"
+#include "MainWindowFixture.h"
 #include "widgets/TNumberBox.h"
 
 #include "widgets/TdmImages.h"
@@ -56,13 +56,9 @@ QString shown(QWidget *box)
 
 } // namespace
 
-class TestKeyboard : public QObject {
+class TestKeyboard : public QObject, MainWindowFixture {
     Q_OBJECT
 
-    QTemporaryDir dataDir;
-    std::unique_ptr<TdmImages> images;
-    std::unique_ptr<UiFixture> fx;
-    std::unique_ptr<TfMain> w;
 
     void addDebt(const QString &name)
     {
@@ -124,17 +120,12 @@ class TestKeyboard : public QObject {
 private slots:
     void initTestCase()
     {
-        qputenv("ORVESSA_DATA_DIR", dataDir.path().toLocal8Bit());
-        TAppinfo::Initialize();
-        images = std::make_unique<TdmImages>();
+        startRun();
     }
 
     void init()
     {
-        QFile::remove(TAppinfo::GetIniFilePath());
-        TAppinfo::ExtractResources();
-        fx = std::make_unique<UiFixture>();
-        w = std::make_unique<TfMain>(*fx->dm);
+        newWindow();
         w->show();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
@@ -142,9 +133,7 @@ private slots:
 
     void cleanup()
     {
-        TAppinfo::SetPlanModified(false);
-        w.reset();
-        fx.reset();
+        closeWindow();
     }
 
     // A wheel turn over a box without focus changes nothing (no re-sort, no

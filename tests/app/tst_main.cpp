@@ -1,7 +1,7 @@
 // The main window with its real panels on a private database copy: structure,
 // tabs following the debts, the menus' own actions, the theme switch and
 // closing.
-#include "UiFixture.h"
+#include "MainWindowFixture.h"
 
 #include "widgets/TdmImages.h"
 #include "app/TfAboutNew.h"
@@ -45,13 +45,9 @@ QImage iconImage(const QIcon &icon)
 
 } // namespace
 
-class TestMain : public QObject {
+class TestMain : public QObject, MainWindowFixture {
     Q_OBJECT
 
-    QTemporaryDir dataDir;
-    std::unique_ptr<TdmImages> images;
-    std::unique_ptr<UiFixture> fx;
-    std::unique_ptr<TfMain> w;
 
     QAction *item(const char *name) { return w->findChild<QAction *>(QLatin1String(name)); }
 
@@ -92,26 +88,19 @@ class TestMain : public QObject {
 private slots:
     void initTestCase()
     {
-        qputenv("ORVESSA_DATA_DIR", dataDir.path().toLocal8Bit());
-        TAppinfo::Initialize();
-        images = std::make_unique<TdmImages>();
+        startRun();
     }
 
     void init()
     {
-        QFile::remove(TAppinfo::GetIniFilePath());
-        TAppinfo::ExtractResources();
-        fx = std::make_unique<UiFixture>();
-        w = std::make_unique<TfMain>(*fx->dm);
+        newWindow();
         w->show();
     }
 
     void cleanup()
     {
         delete watcher;
-        TAppinfo::SetPlanModified(false);
-        w.reset();
-        fx.reset();
+        closeWindow();
     }
 
     void windowStructure()
