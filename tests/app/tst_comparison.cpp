@@ -20,7 +20,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
@@ -156,20 +155,14 @@ private slots:
         dlg->show();
         QString title;
         int pages = 0;
-        auto *timer = new QTimer(this);
-        timer->setInterval(10);
-        connect(timer, &QTimer::timeout, this, [&] {
-            if (auto *d = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget())) {
-                timer->stop();
-                title = d->windowTitle();
-                if (auto *view = d->findChild<QPrintPreviewWidget *>())
-                    pages = view->pageCount();
-                d->reject();
-            }
+        inNextDialog<QPrintPreviewDialog>([&](QPrintPreviewDialog *d) {
+            title = d->windowTitle();
+            if (auto *view = d->findChild<QPrintPreviewWidget *>())
+                pages = view->pageCount();
+            d->reject();
         });
-        timer->start();
         dlg->btnPrint->click();
-        delete timer;
+        QVERIFY(dialogSeen);
         QCOMPARE(title, QStringLiteral("Payoff Comparison"));
         QVERIFY(pages >= 1);
     }
@@ -182,19 +175,12 @@ private slots:
         QPushButton *link = w->fDebtReduction->btnCompare;
         link->setFocus();
         bool seen = false;
-        auto *timer = new QTimer(this);
-        timer->setInterval(10);
-        connect(timer, &QTimer::timeout, this, [&] {
-            if (auto *d = qobject_cast<TfPayoffComparison *>(QApplication::activeModalWidget())) {
-                timer->stop();
-                seen = d->sgStrategies->rowCount() == 3;
-                QTest::keyClick(d, Qt::Key_Escape);
-            }
+        inNextDialog<TfPayoffComparison>([&](TfPayoffComparison *d) {
+            seen = d->sgStrategies->rowCount() == 3;
+            QTest::keyClick(d, Qt::Key_Escape);
         });
-        timer->start();
         QTest::keyClick(link, Qt::Key_Space);
         QVERIFY(seen);
-        delete timer;
 
         w->mbNewPaymentPlanClick();
         fx->boxes.clear();

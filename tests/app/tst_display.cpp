@@ -67,15 +67,6 @@ class TestDisplay : public QObject, MainWindowFixture {
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     }
 
-    void addDebt(const QString &name, double apr, double balance, double payment)
-    {
-        fx->db().execBatch(QStringLiteral("INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment) "
-                                          "VALUES (99, 'Credit Card', :n, :a, :b, :p);"),
-                           {{QStringLiteral(":n"), name}, {QStringLiteral(":a"), apr},
-                            {QStringLiteral(":b"), balance}, {QStringLiteral(":p"), payment}});
-        w->RefreshDebtGridWithData();
-    }
-
     void setTheme(const QString &theme)
     {
         w->findChild<QAction *>(theme == QLatin1String("dark") ? QStringLiteral("mbThemeDark")

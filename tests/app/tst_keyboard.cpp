@@ -76,27 +76,6 @@ class TestKeyboard : public QObject, MainWindowFixture {
         QCOMPARE(TAppinfo::GetThemeStyle(), theme == QLatin1String("dark") ? tsDark : tsLight);
     }
 
-    // Acts on the next modal dialog of type D once it is up.
-    template <class D, class F>
-    void inNextDialog(F act)
-    {
-        dialogSeen = false;
-        delete watcher;
-        auto *timer = new QTimer(this);
-        watcher = timer;
-        timer->setInterval(10);
-        connect(timer, &QTimer::timeout, this, [this, timer, act] {
-            if (auto *d = qobject_cast<D *>(QApplication::activeModalWidget())) {
-                timer->stop();
-                timer->deleteLater();
-                dialogSeen = true;
-                act(d);
-            }
-        });
-        timer->start();
-    }
-    bool dialogSeen = false;
-    QPointer<QTimer> watcher;
 
     // Tab, and only Tab, until the control has the focus; false when the
     // focus chain never reaches it.

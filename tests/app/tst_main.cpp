@@ -51,39 +51,8 @@ class TestMain : public QObject, MainWindowFixture {
 
     QAction *item(const char *name) { return w->findChild<QAction *>(QLatin1String(name)); }
 
-    void addDebt(const QString &name, double apr, double balance, double payment)
-    {
-        fx->db().execBatch(QStringLiteral("INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment) "
-                                          "VALUES (99, 'Credit Card', :n, :a, :b, :p);"),
-                           {{QStringLiteral(":n"), name}, {QStringLiteral(":a"), apr},
-                            {QStringLiteral(":b"), balance}, {QStringLiteral(":p"), payment}});
-        w->RefreshDebtGridWithData();
-    }
-
     int count(const char *sql) { return fx->db().scalar(QLatin1String(sql)).toInt(); }
 
-    // Runs `act` on the next modal dialog of type D once it is open; records
-    // whether one appeared.
-    template <class D, class F>
-    void inNextDialog(F act)
-    {
-        dialogSeen = false;
-        delete watcher;
-        auto *timer = new QTimer(this);
-        watcher = timer;
-        timer->setInterval(10);
-        connect(timer, &QTimer::timeout, this, [this, timer, act] {
-            if (auto *d = qobject_cast<D *>(QApplication::activeModalWidget())) {
-                timer->stop();
-                timer->deleteLater();
-                dialogSeen = true;
-                act(d);
-            }
-        });
-        timer->start();
-    }
-    bool dialogSeen = false;
-    QPointer<QTimer> watcher;
 
 private slots:
     void initTestCase()
@@ -99,7 +68,6 @@ private slots:
 
     void cleanup()
     {
-        delete watcher;
         closeWindow();
     }
 

@@ -8,8 +8,11 @@
 #include "app/TfMain.h"
 #include "widgets/TdmImages.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
@@ -38,8 +41,41 @@ struct MainWindowFixture {
     // From cleanup; an unsaved plan must not ask anything on the way out.
     void closeWindow()
     {
+        delete watcher;
         TAppinfo::SetPlanModified(false);
         w.reset();
         fx.reset();
     }
+
+    void addDebt(const QString &name, double apr, double balance, double payment)
+    {
+        fx->db().execBatch(QStringLiteral("INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment) "
+                                          "VALUES (99, 'Credit Card', :n, :a, :b, :p);"),
+                           {{QStringLiteral(":n"), name}, {QStringLiteral(":a"), apr},
+                            {QStringLiteral(":b"), balance}, {QStringLiteral(":p"), payment}});
+        w->RefreshDebtGridWithData();
+    }
+
+    // Runs `act` on the next modal dialog of type D once it is open; records
+    // whether one appeared.
+    template <class D, class F>
+    void inNextDialog(F act)
+    {
+        dialogSeen = false;
+        delete watcher;
+        auto *timer = new QTimer;
+        watcher = timer;
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, timer, [this, timer, act] {
+            if (auto *d = qobject_cast<D *>(QApplication::activeModalWidget())) {
+                timer->stop();
+                timer->deleteLater();
+                dialogSeen = true;
+                act(d);
+            }
+        });
+        timer->start();
+    }
+    bool dialogSeen = false;
+    QPointer<QTimer> watcher;
 };
