@@ -82,30 +82,27 @@ int TPayoffAnalysis::PlanRow() const
     return -1;
 }
 
-int TPayoffAnalysis::FewestMonthsRow() const
+// The finished strategy row (minimum payments excluded) with the least of
+// `figure`; ties go to the earlier row.
+template <class Figure>
+static int BestRow(const std::vector<TStrategyResult> &rows, Figure figure)
 {
     int best = -1;
-    for (std::size_t i = 1; i < Strategies.size(); ++i) {
-        const TStrategyResult &r = Strategies[i];
-        if (!r.Finished)
-            continue;
-        if (best < 0 || r.Months < Strategies[best].Months)
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        if (rows[i].Finished && (best < 0 || figure(rows[i]) < figure(rows[std::size_t(best)])))
             best = static_cast<int>(i);
     }
     return best;
 }
 
+int TPayoffAnalysis::FewestMonthsRow() const
+{
+    return BestRow(Strategies, [](const TStrategyResult &r) { return r.Months; });
+}
+
 int TPayoffAnalysis::LeastInterestRow() const
 {
-    int best = -1;
-    for (std::size_t i = 1; i < Strategies.size(); ++i) {
-        const TStrategyResult &r = Strategies[i];
-        if (!r.Finished)
-            continue;
-        if (best < 0 || r.InterestCents < Strategies[best].InterestCents)
-            best = static_cast<int>(i);
-    }
-    return best;
+    return BestRow(Strategies, [](const TStrategyResult &r) { return r.InterestCents; });
 }
 
 TPayoffAnalysis AnalysePayoff(const TPaymentRecEngine &engine, TPaymentPlan &plan, const TStrategyOrders &orders,

@@ -39,7 +39,6 @@ void TPaymentRec::ReadPaymentPlan(TPaymentPlan &plan, int sortIndex)
         plan.PlanType = st.getText(5);
     }
     plan.NumOneOffs = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM OneOffPayments")).toInt();
-    plan.NumDebts = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM Debts")).toInt();
 
     plan.arrOneOffs.clear();
     if (plan.NumOneOffs > 0) {

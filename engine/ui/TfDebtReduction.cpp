@@ -367,8 +367,9 @@ void TfDebtReduction::RefreshFigures()
     lblR2C4->setText(FormatThousands(r.InterestMinPmt()));
     lblR3C4->setText(FormatThousands(r.InterestKorvo()));
     lblR4C4->setText(FormatThousands(r.InterestSaved()));
-    lblR2C5->setText(QString::number(r.MonthsMinPmt()));
-    lblR3C5->setText(QString::number(r.MonthsKorvo()));
+    const int monthsMinPmt = r.MonthsMinPmt(), monthsKorvo = r.MonthsKorvo();
+    lblR2C5->setText(QString::number(monthsMinPmt));
+    lblR3C5->setText(QString::number(monthsKorvo));
     lblR4C5->setText(FormatThousands(r.MonthsSaved()));
     lblR2C6->setText(monthYear(r.DebtFreeDateMinPmt()));
     lblR3C6->setText(monthYear(r.DebtFreeDateKorvo()));
@@ -389,22 +390,23 @@ void TfDebtReduction::RefreshFigures()
     DonutChart->update();
 
     UpdateBarCharts();
-    ShowWhatIsLeft();
+    ShowWhatIsLeft(monthsMinPmt, monthsKorvo);
     DescribeFigures();
 }
 
-void TfDebtReduction::ShowWhatIsLeft()
+void TfDebtReduction::ShowWhatIsLeft(int monthsMinPmt, int monthsKorvo)
 {
     // The figures above stay as the schedules give them; this says that a
-    // schedule stopped at its cap with money still owed.
+    // schedule stopped at its cap with money still owed. Only a schedule that
+    // ran to its cap can owe anything, so the others cost no query.
     const TDebtReduction &r = theDebtRedution;
     QStringList notes;
-    if (const double left = r.BalanceLeftMinPmt(); left > 0)
+    if (const double left = monthsMinPmt >= TPaymentRecEngine::MaxMinimumPayments ? r.BalanceLeftMinPmt() : 0; left > 0)
         notes << QStringLiteral("Minimum payments do not pay off every debt within %1 payments: %2 is still owed "
                                 "in %3.")
                      .arg(TPaymentRecEngine::MaxMinimumPayments)
                      .arg(FormatNumber(left, 2), monthYear(r.DebtFreeDateMinPmt()));
-    if (const double left = r.BalanceLeftKorvo(); left > 0 && r.MonthsKorvo() >= TPaymentRecEngine::MaxKorvoMonths)
+    if (const double left = monthsKorvo >= TPaymentRecEngine::MaxKorvoMonths ? r.BalanceLeftKorvo() : 0; left > 0)
         notes << QStringLiteral("Your plan does not pay off every debt within %1 months: %2 is still owed in %3.")
                      .arg(FormatNumber(TPaymentRecEngine::MaxKorvoMonths, 0), FormatNumber(left, 2),
                           monthYear(r.DebtFreeDateKorvo()));

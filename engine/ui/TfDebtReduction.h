@@ -92,7 +92,7 @@ private:
     void RefreshFigures();
     // Blank labels and empty charts, after a refresh that failed.
     void ClearFigures();
-    void ShowWhatIsLeft();
+    void ShowWhatIsLeft(int monthsMinPmt, int monthsKorvo);
     void ApplyCompareStyle();
 
     TdmSQLite &m_db;

@@ -168,8 +168,9 @@ TfPayoffComparison::TfPayoffComparison(std::function<TPayoffAnalysis()> analyse,
     connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
     connect(sgStrategies, &QTableWidget::itemSelectionChanged, this, [this] { SelectionChanged(); });
 
+    // The window is modal, so the theme cannot change while it is open.
+    BalanceChart->SetTheme(dark());
     Refresh();
-    MakeThemeAdjustments();
     // Big enough for the chart to be read, never beyond the screen.
     QSize size = sizeHint().expandedTo(QSize(760, 480));
     if (const QScreen *screen = this->screen())
@@ -299,14 +300,4 @@ void TfPayoffComparison::btnPrintClick()
 {
     if (OnPrint && !m_analysis.Strategies.empty())
         OnPrint(m_analysis);
-}
-
-void TfPayoffComparison::MakeThemeAdjustments()
-{
-    // The best figures' colour depends on the theme.
-    FillStrategies();
-    BalanceChart->SetTheme(dark());
-    const int row = m_analysis.PlanRow();
-    if (sgStrategies->currentRow() < 0 && row >= 0)
-        sgStrategies->selectRow(row);
 }

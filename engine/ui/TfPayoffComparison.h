@@ -40,8 +40,6 @@ public:
     void Refresh();
     void btnUseStrategyClick();
     void btnPrintClick();
-    // Follows the application's theme.
-    void MakeThemeAdjustments();
 
     // The texts of the tables, shared with the printed comparison.
     static QString MonthText(const std::chrono::year_month_day &date);
