@@ -1,5 +1,7 @@
 #include "app/SingleInstance.h"
 
+#include "base/Folders.h"
+
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -27,11 +29,20 @@ QString runtimeFolder()
 } // namespace
 
 TSingleInstance::TSingleInstance(const QString &mutexName, const QString &dataFolder, QObject *parent)
-    : QObject(parent)
+    : QObject(parent), m_mutexName(mutexName), m_dataFolder(dataFolder)
 {
-    const QByteArray folderHash = QCryptographicHash::hash(QFileInfo(dataFolder).absoluteFilePath().toUtf8(),
-                                                           QCryptographicHash::Sha1).toHex().left(12);
-    m_serverName = QStringLiteral("%1-%2-%3").arg(mutexName).arg(getuid()).arg(QString::fromLatin1(folderHash));
+    nameAfterFolder();
+}
+
+void TSingleInstance::nameAfterFolder()
+{
+    // A trailing slash, a symlink or a HOME reached through one all name the
+    // same folder, so they must name the same instance.
+    const QFileInfo info(m_dataFolder);
+    const QString canonical = info.canonicalFilePath();
+    const QString key = canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+    const QByteArray folderHash = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
+    m_serverName = QStringLiteral("%1-%2-%3").arg(m_mutexName).arg(getuid()).arg(QString::fromLatin1(folderHash));
 }
 
 TSingleInstance::~TSingleInstance()
@@ -41,8 +52,20 @@ TSingleInstance::~TSingleInstance()
 
 bool TSingleInstance::CheckSingleInstance(const QString &openPlan)
 {
-    const QByteArray path = QFile::encodeName(runtimeFolder() + u'/' + m_serverName + QStringLiteral(".lock"));
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // The folder holds the lock, so it exists before anything else; it is
+    // private from the start, as the program makes it.
+    MakePrivatePath(m_dataFolder);
+    nameAfterFolder();
+    QByteArray path = QFile::encodeName(QDir(m_dataFolder).filePath(LockFileName()));
+    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC); // a read-only folder that has one
+    if (fd < 0) {
+        // A folder nothing can be created in: the start fails there later
+        // with its own message; until then the runtime folder keeps the key.
+        path = QFile::encodeName(runtimeFolder() + u'/' + m_serverName + QStringLiteral(".lock"));
+        fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    }
     if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
         m_lockFd = fd;
         return true;

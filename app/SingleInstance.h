@@ -1,8 +1,10 @@
 #pragma once
-// One running instance per user and data folder. An advisory lock on a file
-// in the user's runtime folder marks the running instance (the kernel drops it
-// when the process dies, so a killed instance never blocks); a local socket
-// lets a second start ask it to come to the front.
+// One running instance per data folder, however its path is spelled. An
+// advisory lock on a file inside the folder marks the running instance (the
+// kernel drops it when the process dies, so a killed instance never blocks,
+// and every path, mount or user that reaches the folder meets the same lock);
+// a local socket named after the folder's canonical path lets a second start
+// ask the first to come to the front.
 
 #include <QObject>
 #include <QPointer>
@@ -19,6 +21,8 @@ public:
     // The key should already be unique per user; the data folder is mixed in
     // so that runs on different data folders never see each other.
     TSingleInstance(const QString &mutexName, const QString &dataFolder, QObject *parent = nullptr);
+    // The file whose lock marks the running instance.
+    static QString LockFileName() { return QStringLiteral(".Orvessa.lock"); }
     ~TSingleInstance() override;
 
     // True when this process is the only instance. Otherwise asks the running
@@ -40,6 +44,10 @@ private:
     void activate();
     void readRequests(QLocalSocket *s);
 
+    void nameAfterFolder();
+
+    QString m_mutexName;
+    QString m_dataFolder;
     QString m_serverName;
     int m_lockFd = -1;
     QLocalServer *m_server = nullptr;

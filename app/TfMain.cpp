@@ -477,11 +477,26 @@ void TfMain::FocusPlanName()
     fPlan->edPlanName->clearFocus();
 }
 
-void TfMain::SaveWorkingPlan()
+bool TfMain::TryChange(const QString &action, const std::function<void()> &change)
 {
-    fPlan->SQLControlsToDatabase();
-    TAppinfo::SetPlanId(WorkingPlan(m_db.conSQLite()).Save(TAppinfo::GetPlanId(), Clock::Today()));
-    TAppinfo::SetPlanModified(false);
+    // Every change below runs in one transaction, so a failure leaves the
+    // saved plans and the window as they were; only the reason is new.
+    try {
+        change();
+        return true;
+    } catch (const std::exception &e) {
+        KxMsgDialog(TdmSQLite::FailedChangeMessage(action, e, m_db.conSQLite().path()), 1);
+        return false;
+    }
+}
+
+bool TfMain::SaveWorkingPlan()
+{
+    return TryChange(QStringLiteral("save the plan"), [this] {
+        fPlan->SQLControlsToDatabase();
+        TAppinfo::SetPlanId(WorkingPlan(m_db.conSQLite()).Save(TAppinfo::GetPlanId(), Clock::Today()));
+        TAppinfo::SetPlanModified(false);
+    });
 }
 
 bool TfMain::OpenSavedPlan(int PlanID)
@@ -489,7 +504,8 @@ bool TfMain::OpenSavedPlan(int PlanID)
     const WorkingPlan plan(m_db.conSQLite());
     if (!plan.IsSaved(PlanID))
         return false;
-    plan.Open(PlanID);
+    if (!TryChange(QStringLiteral("open the saved plan"), [&] { plan.Open(PlanID); }))
+        return false;
     ReloadWorkingPlan();
     return true;
 }
@@ -587,17 +603,16 @@ bool TfMain::AskToSaveChanges()
     const int answer = KxMsgDialogYNC(QString::fromLatin1(kSavePrompt), 3);
     if (answer == mrCancel)
         return false;
-    if (answer == mrYes)
-        SaveWorkingPlan();
-    return true;
+    // Changes that could not be saved are not thrown away.
+    return answer != mrYes || SaveWorkingPlan();
 }
 
 void TfMain::mbNewPaymentPlanClick()
 {
     if (!AskToSaveChanges())
         return;
-    WorkingPlan(m_db.conSQLite()).New();
-    ReloadWorkingPlan();
+    if (TryChange(QStringLiteral("start a new plan"), [this] { WorkingPlan(m_db.conSQLite()).New(Clock::Today()); }))
+        ReloadWorkingPlan();
 }
 
 void TfMain::mbOpenExistingPlanClick()
@@ -606,9 +621,15 @@ void TfMain::mbOpenExistingPlanClick()
         return;
     TfChooser chooser(m_db, this);
     UseDarkTitleBar(&chooser, TAppinfo::GetThemeStyle() == tsDark);
+    const int openId = TAppinfo::GetPlanId();
     if (chooser.exec() != QDialog::Accepted)
         return;
-    WorkingPlan(m_db.conSQLite()).Open(TAppinfo::GetPlanId());
+    const int chosen = TAppinfo::GetPlanId();
+    // The chooser names the chosen plan; the window holds it only once it
+    // is open.
+    TAppinfo::SetPlanId(openId);
+    if (!TryChange(QStringLiteral("open the saved plan"), [this, chosen] { WorkingPlan(m_db.conSQLite()).Open(chosen); }))
+        return;
     ReloadWorkingPlan();
 }
 
@@ -627,8 +648,15 @@ void TfMain::mbPaymentPlanSaveAsClick()
     dlg.SetPlanName(fPlan->GetPlanName());
     if (dlg.exec() != QDialog::Accepted)
         return;
-    fPlan->SetPlanName(dlg.GetPlanName());
-    TAppinfo::SetPlanId(WorkingPlan(m_db.conSQLite()).SaveAs(Clock::Today()));
+    int id = 0;
+    if (!TryChange(QStringLiteral("save the plan under the new name"),
+                   [&] { id = WorkingPlan(m_db.conSQLite()).SaveAs(dlg.GetPlanName(), Clock::Today()); }))
+        return;
+    // Only a Save As that is stored shows the new name and id.
+    fPlan->DisableOnChangeEvents();
+    fPlan->SQLDataToControls();
+    fPlan->EnableOnChangeEvents();
+    TAppinfo::SetPlanId(id);
     TAppinfo::SetPlanModified(false);
 }
 
@@ -914,5 +942,15 @@ void TfMain::closeEvent(QCloseEvent *e)
 
 void TfMain::FormClose()
 {
-    TAppinfo::SaveConfigSettings(*this);
+    // The old file stays whole when the new one cannot be written; the
+    // window still closes, as only its size and choices are lost.
+    try {
+        TAppinfo::SaveConfigSettings(*this);
+    } catch (const std::exception &e) {
+        KxMsgDialog(QStringLiteral("Orvessa could not save its settings (window size, theme, minimum payment): %1\n"
+                                   "The settings saved before stay as they were. Free some disk space so that "
+                                   "they are saved next time.")
+                        .arg(QString::fromUtf8(e.what())),
+                    1);
+    }
 }

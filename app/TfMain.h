@@ -54,11 +54,13 @@ public:
     void KeepOnScreen();
     void InitializeForm();
     void ReloadWorkingPlan();
-    void SaveWorkingPlan();
+    // False when the plan could not be saved; the person was told why.
+    bool SaveWorkingPlan();
     void MakeThemeAdjustments();
     // Opens a saved plan as the history would. A plan that is not saved
     // leaves the working plan as it is and returns false.
     bool OpenSavedPlan(int PlanID);
+    bool TryChange(const QString &action, const std::function<void()> &change);
     // Opens a saved plan named by id or exact name, after the save prompt
     // when the open plan has changes. An unknown plan is reported and the
     // open plan stays.

@@ -55,6 +55,10 @@ int main(int argc, char **argv)
     QLocale::setDefault(DisplayLocale());
     const QString openPlan = options.value(QStringLiteral("open"));
 
+    if (TAppinfo::AppDataFolderPath().isEmpty()) {
+        KxMsgDialog(TAppinfo::NoDataFolderMessage(), 1);
+        return 217;
+    }
     // A second start hands its plan to the running instance.
     TSingleInstance single(QString::fromLatin1(TAppinfo::MutexName), TAppinfo::AppDataFolderPath());
     if (!single.CheckSingleInstance(openPlan))

@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+
 #include <limits>
 #include <stdexcept>
 
@@ -38,7 +41,10 @@ IniFile::IniFile(const QString &path)
     if (!f.exists())
         return;
     if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Cannot read %1: %2").arg(path, f.errorString()).toStdString());
+        throw std::runtime_error(QStringLiteral("Cannot read %1: %2\nCheck that you can read and write it, or move it "
+                                                "away to start with the shipped settings, then start again.")
+                                     .arg(path, f.errorString())
+                                     .toStdString());
     m_exists = true;
     QString text = QString::fromUtf8(f.readAll());
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -131,19 +137,28 @@ void IniFile::writeInteger(const QString &section, const QString &key, int value
 void IniFile::save() const
 {
     QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(m_path, f.errorString()).toStdString());
+    // Unbuffered: a buffered write that fails only at the flush inside
+    // commit() would go unnoticed, and an empty file would replace the old.
+    auto fail = [&](const QString &reason) {
+        f.cancelWriting();
+        throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(m_path, reason).toStdString());
+    };
+    errno = 0;
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        fail(errno ? QString::fromLocal8Bit(std::strerror(errno)) : f.errorString());
     QByteArray out;
     for (const QString &l : m_lines) {
         out += l.toUtf8();
         out += "\r\n";
     }
-    // A short write must not be committed as the whole file.
-    if (f.write(out) != out.size()) {
-        const QString reason = f.errorString();
-        f.cancelWriting();
-        throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(m_path, reason).toStdString());
+    for (qsizetype done = 0; done < out.size();) {
+        errno = 0;
+        const qint64 n = f.write(out.constData() + done, out.size() - done);
+        if (n <= 0)
+            fail(errno ? QString::fromLocal8Bit(std::strerror(errno)) : f.errorString());
+        done += n;
     }
+    errno = 0;
     if (!f.commit())
-        throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(m_path, f.errorString()).toStdString());
+        fail(errno ? QString::fromLocal8Bit(std::strerror(errno)) : f.errorString());
 }

@@ -1,6 +1,7 @@
 // orvessa-cli: the engine and the saved plans without a window. It works on a
 // private in-memory copy of the database and never changes the file.
 #include "base/Clock.h"
+#include "base/Folders.h"
 #include "settings/TAppinfo.h"
 #include "engine/CalendarDate.h"
 #include "engine/MinPayment.h"
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -30,6 +32,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace {
 
@@ -174,8 +177,9 @@ void cmdDateFinder(TdmSQLite &dm, int months)
 void cmdReport(TdmSQLite &dm, TReportKind kind, const QString &pdfPath)
 {
     const TReportDocument doc = TReportCatalog::Produce(kind, dm.conSQLite(), Clock::Today());
-    if (!TReportPainter::WritePdf(doc, pdfPath, TReportCatalog::Caption(kind)))
-        throw std::runtime_error(QStringLiteral("Cannot write %1.").arg(pdfPath).toStdString());
+    QString why;
+    if (!TReportPainter::WritePdf(doc, pdfPath, TReportCatalog::Caption(kind), &why))
+        throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(pdfPath, why).toStdString());
 }
 
 int run(QCoreApplication &app)
@@ -240,14 +244,35 @@ int run(QCoreApplication &app)
     QString dbPath = p.value(QStringLiteral("db"));
     QTemporaryDir shipped;
     if (dbPath.isEmpty()) {
-        dbPath = TAppinfo::AppDataFolderPath() + QStringLiteral("/Data/Orvessa.db");
-        // Before the program's first start the user has no file yet: read the
-        // one that start would copy in, without creating the data folder.
-        if (!QFileInfo::exists(dbPath) && shipped.isValid()) {
+        const QString folder = TAppinfo::AppDataFolderPath();
+        if (folder.isEmpty() || QDir::isRelativePath(folder))
+            throw std::runtime_error("Cannot find your data folder: HOME is not set. Set HOME (or ORVESSA_DATA_DIR), "
+                                     "or name the database with --db FILE.");
+        dbPath = folder + QStringLiteral("/Data/Orvessa.db");
+        // Before the program's first start the user has no folder yet: read
+        // the file that start would copy in, without creating anything. Any
+        // other reason the file cannot be reached is said, never covered up
+        // with the samples.
+        errno = 0;
+        struct stat st {};
+        const bool neverStarted = ::lstat(QFile::encodeName(folder).constData(), &st) != 0 && errno == ENOENT
+                                  && FolderProblem(folder).isEmpty();
+        if (neverStarted && shipped.isValid()) {
             dbPath = shipped.filePath(QStringLiteral("Orvessa.db"));
             TAppinfo::ExtractResourceFile(QStringLiteral("STARTUP_DB"), dbPath, true);
             std::fprintf(stderr, "orvessa-cli: No database at %s yet; reading the sample database Orvessa starts with.\n",
-                         qPrintable(QDir::toNativeSeparators(TAppinfo::AppDataFolderPath() + QStringLiteral("/Data/Orvessa.db"))));
+                         qPrintable(QDir::toNativeSeparators(folder + QStringLiteral("/Data/Orvessa.db"))));
+        } else if (::stat(QFile::encodeName(dbPath).constData(), &st) != 0) {
+            const int err = errno;
+            QString why = FolderProblem(QFileInfo(dbPath).path());
+            if (why.isEmpty())
+                why = DanglingLinkTarget(dbPath).isEmpty()
+                          ? QString::fromLocal8Bit(std::strerror(err)) + u'.'
+                          : QStringLiteral("It is a link to %1, which does not exist. Is the drive connected?")
+                                .arg(DanglingLinkTarget(dbPath));
+            throw std::runtime_error(QStringLiteral("Cannot read the database %1: %2")
+                                         .arg(QDir::toNativeSeparators(dbPath), why)
+                                         .toStdString());
         }
     }
     if (!QFileInfo(dbPath).isFile())

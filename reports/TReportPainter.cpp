@@ -1,12 +1,18 @@
 #include "reports/TReportPainter.h"
 
+#include "base/Folders.h"
+
 #include "reports/ReportTextFit.h"
 
 #include <QFont>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QFileInfo>
 #include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -124,13 +130,28 @@ QImage TReportPainter::RenderPage(const TReportDocument &doc, int page, const QS
     return img;
 }
 
-bool TReportPainter::WritePdf(const TReportDocument &doc, const QString &path, const QString &title)
+bool TReportPainter::WritePdf(const TReportDocument &doc, const QString &path, const QString &title, QString *error)
 {
+    RemoveStaleTemporaries(path);
     // Written beside the target and renamed over it once complete, so a
     // failed export never leaves a damaged file where a good one was.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    int lastErrno = 0;
+    auto fail = [&] {
+        if (error) {
+            *error = lastErrno != 0 ? QString::fromLocal8Bit(std::strerror(lastErrno)) : file.errorString();
+            if (!QFileInfo(QFileInfo(path).path()).isDir())
+                *error = QStringLiteral("The folder does not exist.");
+        }
+        file.cancelWriting();
         return false;
+    };
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly))
+    {
+        lastErrno = errno;
+        return fail();
+    }
     QPdfWriter w(&file);
     w.setResolution(1200);
     w.setPdfVersion(QPagedPaintDevice::PdfVersion_1_6);  // the newest Qt 6.4 writes
@@ -139,13 +160,28 @@ bool TReportPainter::WritePdf(const TReportDocument &doc, const QString &path, c
     w.setPageLayout(doc.pageLayout());
     QPainter p;
     if (!p.begin(&w))
-        return false;
+        return fail();
     PaintAll(p, w, doc);
-    if (!p.end())
-        return false;
+    errno = 0;
+    const bool painted = p.end();
+    lastErrno = errno;
+    if (!painted || file.error() != QFileDevice::NoError)
+        return fail();
     // A 1.6 file uses nothing 1.7 lacks, so it is declared 1.7: only the
     // header changes, the byte offsets stay.
     if (!file.seek(0) || file.write("%PDF-1.7", 8) != 8)
-        return false;
-    return file.commit();
+        return fail();
+    // The buffer is written here, where a full disk can still be noticed:
+    // commit() would rename a file whose last write failed.
+    errno = 0;
+    const bool flushed = file.flush();
+    lastErrno = errno;
+    if (!flushed || file.error() != QFileDevice::NoError)
+        return fail();
+    errno = 0;
+    if (!file.commit()) {
+        lastErrno = errno;
+        return fail();
+    }
+    return true;
 }

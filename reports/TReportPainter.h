@@ -25,6 +25,7 @@ public:
     static QImage RenderPage(const TReportDocument &doc, int page, const QSize &pixels);
 
     // The whole report as a PDF file at 1200 dpi. False when the file cannot
-    // be written.
-    static bool WritePdf(const TReportDocument &doc, const QString &path, const QString &title);
+    // be written, and in *error why ("No space left on device").
+    static bool WritePdf(const TReportDocument &doc, const QString &path, const QString &title,
+                         QString *error = nullptr);
 };

@@ -68,6 +68,11 @@ CREATE TABLE [hist_OneOffPayments] (
   [OneOffPayment] DECIMAL(19, 4)
 );
 
+-- The saved-plan list, opening, saving and deleting find a plan's rows by its
+-- id; without these every plan's lookup scans the whole history.
+CREATE INDEX [hist_Debts_PlanID] ON [hist_Debts] ([PlanID]);
+CREATE INDEX [hist_OneOffPayments_PlanId] ON [hist_OneOffPayments] ([PlanId]);
+
 CREATE TABLE [tblMinPaymentsFromArray] (
   [CreditorName] VARCHAR(50),
   [Debt] INTEGER,

@@ -1,6 +1,7 @@
 #include "settings/TAppinfo.h"
 
 #include "base/Clock.h"
+#include "base/Folders.h"
 #include "base/IniFile.h"
 #include "engine/MinPayment.h"
 #include "store/DebtOrder.h"
@@ -17,9 +18,6 @@
 
 namespace {
 
-const QFileDevice::Permissions kOwnerOnly =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-
 QString join(const QString &a, const QString &b)
 {
     if (b.contains(QChar(0)) || a.contains(QChar(0)))
@@ -29,23 +27,14 @@ QString join(const QString &a, const QString &b)
     return QDir::cleanPath(a + u'/' + b);
 }
 
-// Creates a folder and its missing parents, each readable by the owner only:
-// the folder holds a person's finances.
-bool makePrivatePath(const QString &path)
-{
-    const QString abs = QFileInfo(path).absoluteFilePath();
-    if (QFileInfo(abs).isDir())
-        return true;
-    QString parent = QFileInfo(abs).path();
-    if (parent != abs && !makePrivatePath(parent))
-        return false;
-    return QDir().mkdir(abs, kOwnerOnly) || QFileInfo(abs).isDir();
-}
-
 void makeFolder(const QString &path)
 {
-    if (!makePrivatePath(path))
-        throw EAppError(QStringLiteral("Cannot create the folder %1").arg(path).toStdString());
+    if (!MakePrivatePath(path)) {
+        const QString why = FolderProblem(path);
+        throw EAppError(QStringLiteral("Cannot create the folder %1.%2")
+                            .arg(QDir::toNativeSeparators(path), why.isEmpty() ? QString() : u'\n' + why)
+                            .toStdString());
+    }
 }
 
 QString resourceRoot()
@@ -71,16 +60,27 @@ QString TAppinfo::AppDataFolderPath()
     if (!env.isEmpty()) {
         folder = QString::fromLocal8Bit(env);
     } else {
+        // Without HOME the toolkit falls back to the root folder; the data
+        // would then be looked for where it never was.
+        const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
+        if (qEnvironmentVariableIsEmpty("HOME") && (xdg.isEmpty() || QDir::isRelativePath(xdg)))
+            return QString();
         const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
         folder = join(join(base, QString::fromLatin1(MakerFolder)), QString::fromLatin1(ProductFolder));
     }
     return folder;
 }
 
+QString TAppinfo::NoDataFolderMessage()
+{
+    return QStringLiteral("Orvessa cannot find your data folder: HOME is not set. Start Orvessa from your desktop, "
+                          "or set HOME (or ORVESSA_DATA_DIR) and start again.");
+}
+
 QString TAppinfo::GetAppDataFolder()
 {
     const QString folder = AppDataFolderPath();
-    makePrivatePath(folder); // failure shows up when something is written there
+    MakePrivatePath(folder); // failure shows up when something is written there
     return folder;
 }
 
@@ -134,6 +134,8 @@ void TAppinfo::Initialize()
 
 void TAppinfo::ExtractResources()
 {
+    if (AppDataFolderPath().isEmpty())
+        throw EAppError(NoDataFolderMessage().toStdString());
     makeFolder(GetAppDataFolder());
     for (const char *sub : {DataFolder, ImagesFolder, StylesFolder})
         makeFolder(GetFolder(QString::fromLatin1(sub)));
@@ -148,6 +150,14 @@ void TAppinfo::ExtractResources()
 
 void TAppinfo::ExtractResourceFile(const QString &resourceName, const QString &targetPath, bool overwrite)
 {
+    // A link to a drive that is not mounted is the person's file out of
+    // reach, not a missing one: writing a new file through it would hide the
+    // real one once the drive is back.
+    if (const QString target = DanglingLinkTarget(targetPath); !target.isEmpty())
+        throw EAppError(QStringLiteral("%1 is a link to %2, which does not exist. Is the drive connected?\n"
+                                       "Nothing was created. Connect the drive (or remove the link), then start again.")
+                            .arg(QDir::toNativeSeparators(targetPath), QDir::toNativeSeparators(target))
+                            .toStdString());
     if (!overwrite && QFileInfo::exists(targetPath))
         return;
     QFile res(resourceRoot() + resourceName);

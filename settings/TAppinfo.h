@@ -60,8 +60,10 @@ public:
     static void ExtractResourceFile(const QString &resourceName, const QString &targetPath, bool overwrite);
 
     static QString GetAppDataFolder();
-    // The data folder's path without creating anything.
+    // The data folder's path without creating anything; empty when there is
+    // no home to find it in.
     static QString AppDataFolderPath();
+    static QString NoDataFolderMessage();
     static QString GetFolder(const QString &folderName);
     static QString GetFilePath(const QString &fileName);
     static QString GetFilePath(const QString &folderName, const QString &fileName);

@@ -1,5 +1,7 @@
 #include "store/ScheduleExport.h"
 
+#include "base/Folders.h"
+
 #include "db/Db.h"
 #include "engine/CalendarDate.h"
 
@@ -178,6 +180,8 @@ Result ExportFiles(Database &db, const TPayoffAnalysis &analysis, const QString 
 
     // Every file is written completely before any is renamed into place; an
     // uncommitted QSaveFile removes its temporary file when it goes.
+    for (const QString &p : paths)
+        RemoveStaleTemporaries(p);
     std::array<std::unique_ptr<QSaveFile>, 3> files;
     auto reason = [](const QSaveFile &f, int err) {
         // After a failed unbuffered write the device's own text can be "Unknown error".

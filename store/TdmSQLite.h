@@ -36,6 +36,9 @@ public:
     // with SQLite's own text last for support.
     static QString DamagedDatabaseMessage(const QString &path, const QString &detail);
     static QString UnusableDatabaseMessage(const QString &path, const QString &detail, bool write);
+    // Why a save, open, new or delete (`action`, "save the plan") failed and
+    // what to do, for a change that was rolled back whole.
+    static QString FailedChangeMessage(const QString &action, const std::exception &e, const QString &path);
 
 private:
     Database m_db;

@@ -402,13 +402,16 @@ EditResult WorkingPlan::DeleteOneOff(int rowId) const
 
 // ---------------------------------------------------------------- life cycle
 
-void WorkingPlan::New() const
+void WorkingPlan::New(const QDate &today) const
 {
+    // The start month comes from the one local clock: the column's default
+    // is SQLite's UTC date, a day off around midnight.
     Transaction tx(m_db);
     m_db.execBatch(QStringLiteral("DELETE FROM Plan;"
-                                  "INSERT INTO Plan (PlanID) VALUES (0);"
+                                  "INSERT INTO Plan (PlanID, StartDate) VALUES (0, :today);"
                                   "DELETE FROM OneOffPayments;"
-                                  "DELETE FROM Debts;"));
+                                  "DELETE FROM Debts;"),
+                   {{QStringLiteral(":today"), DateText(today)}});
     tx.commit();
 }
 
@@ -458,8 +461,9 @@ int WorkingPlan::Save(int planId, const QDate &today) const
                        {{QStringLiteral(":today"), DateText(today)}, {QStringLiteral(":pid"), id}});
     } else {
         m_db.execBatch(QStringLiteral(
-            "INSERT INTO hist_Plan (PlanName, StartDate, Strategy, PledgeMoney, PlanType) "
-            "SELECT PlanName, StartDate, Strategy, PledgeMoney, PlanType FROM Plan;"));
+                           "INSERT INTO hist_Plan (PlanName, StartDate, Strategy, PledgeMoney, PlanType, DateCreated, "
+                           "DateLastUpdated) SELECT PlanName, StartDate, Strategy, PledgeMoney, PlanType, :today, :today FROM Plan;"),
+                       {{QStringLiteral(":today"), DateText(today)}});
         id = m_db.scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = :tbl;"),
                          {{QStringLiteral(":tbl"), QStringLiteral("hist_Plan")}})
                  .toInt();
@@ -476,12 +480,23 @@ int WorkingPlan::Save(int planId, const QDate &today) const
     return id;
 }
 
-int WorkingPlan::SaveAs(const QDate &today) const
+int WorkingPlan::SaveAs(const QString &name, const QDate &today) const
 {
+    const QString n = OneLineName(name);
+    if (n.isEmpty() || n.size() > MaxNameLength)
+        throw DbError(QStringLiteral("A plan name must have 1 to %1 characters.").arg(MaxNameLength).toStdString());
+    // One transaction: a failure part-way must not leave the working row
+    // renamed while it still belongs to the plan it came from.
+    Transaction tx(m_db);
+    Statement rename(m_db, QStringLiteral("UPDATE Plan SET PlanName = :n;"));
+    rename.bind(":n", n);
+    rename.exec();
     // The first save creates the new saved plan; the second stamps its id
     // into the working row and dates it.
     const int id = Save(0, today);
-    return Save(id, today);
+    Save(id, today);
+    tx.commit();
+    return id;
 }
 
 void WorkingPlan::DeleteSaved(int planId) const

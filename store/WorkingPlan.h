@@ -149,7 +149,8 @@ public:
     EditResult DeleteOneOff(int rowId) const;
 
     // ---- life cycle
-    void New() const;
+    // An empty plan starting in the month of `today`.
+    void New(const QDate &today) const;
     bool IsSaved(int planId) const;
     // Replaces the working plan by a copy of a saved plan; an unknown id
     // throws and changes nothing.
@@ -157,9 +158,10 @@ public:
     // Saves into the history; planId 0 makes a new saved plan. Returns the
     // saved plan's id. All or nothing.
     int Save(int planId, const QDate &today) const;
-    // A new saved plan from the working plan, its id stamped into the
-    // working row and dated; the plan it came from stays as it was.
-    int SaveAs(const QDate &today) const;
+    // A new saved plan named `name` from the working plan, its id stamped
+    // into the working row and dated; the plan it came from stays as it was.
+    // All or nothing: on failure the working row keeps its name and id.
+    int SaveAs(const QString &name, const QDate &today) const;
     void DeleteSaved(int planId) const;
     std::vector<SavedPlanRow> SavedPlans(int exceptPlanId) const;
 

@@ -162,8 +162,12 @@ QString TReportPreview::ExportPdf()
         path += QStringLiteral(".pdf");
     if (QFileInfo::exists(path) && !s.ConfirmOverwrite(path))
         return QString();
-    if (!TReportPainter::WritePdf(m_doc, path, m_title.trimmed())) {
-        KxMsgDialog(QStringLiteral("The report could not be written to %1.").arg(QDir::toNativeSeparators(path)), 1);
+    QString why;
+    if (!TReportPainter::WritePdf(m_doc, path, m_title.trimmed(), &why)) {
+        KxMsgDialog(QStringLiteral("The report could not be written to %1: %2\nNo file was changed. Free some disk space "
+                                   "or choose another folder, then export again.")
+                        .arg(QDir::toNativeSeparators(path), why),
+                    1);
         return QString();
     }
     if (!s.OpenFile(path))

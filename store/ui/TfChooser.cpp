@@ -228,7 +228,12 @@ void TfChooser::sgChooserCellClick(int row, int column)
         return;
     if (KxMsgDialogYN(QString::fromLatin1(DeleteQuestion), 0) != mrYes)
         return;
-    DeleteSavedPlan(PlanIdOfRow(row));
+    try {
+        DeleteSavedPlan(PlanIdOfRow(row));
+    } catch (const std::exception &e) {
+        KxMsgDialog(TdmSQLite::FailedChangeMessage(QStringLiteral("delete the saved plan"), e, m_db.conSQLite().path()), 1);
+        return;
+    }
     LoadPlanList();
 }
 

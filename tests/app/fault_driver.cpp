@@ -32,7 +32,7 @@ int main(int argc, char **argv)
             saved.push_back(earlier.getInt(0));
     }
     for (int round = 0;; ++round) {
-        wp.New();
+        wp.New(today);
         const int debts = 1 + int(gen.bounded(6));
         const int oneOffs = int(gen.bounded(4));
         for (int d = 0; d < debts; ++d)
@@ -53,7 +53,7 @@ int main(int argc, char **argv)
         }
         id = wp.Plan()->planId;
         wp.Save(id, today);
-        saved.push_back(wp.SaveAs(today));
+        saved.push_back(wp.SaveAs(QStringLiteral("L%1 copy d%2 o%3").arg(round).arg(int(rows.size())).arg(int(wp.OneOffs().size())), today));
         while (saved.size() > 6) {
             const int at = int(gen.bounded(int(saved.size())));
             wp.DeleteSaved(saved[at]);

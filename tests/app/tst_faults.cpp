@@ -1,12 +1,23 @@
 // Faults a desktop meets, injected into the real program on real files: bad
 // files where the program expects its own, and a disk that fills up during the
 // first start. Each must end in a message, never a crash or a half-written file.
-#include "db/Db.h"
+#include "MainWindowFixture.h"
+#include "TestDb.h"
 
-#include <QCoreApplication>
+#include "db/Db.h"
+#include "editing/TfPlan.h"
+#include "store/ui/TfChooser.h"
+#include "store/ui/TfSaveAs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -17,6 +28,7 @@
 #include <csignal>
 #include <functional>
 #include <map>
+#include <sqlite3.h>
 #include <sys/resource.h>
 
 namespace {
@@ -362,11 +374,310 @@ TEST(FullDiskSave, SavingOntoAFullDiskLeavesEverySavedPlanWhole)
     EXPECT_GT(plansSaved, 0); // the disk filled among saves, not before them
 }
 
+// ------------------------------------------------------------ failed changes in the window
+
+// A change the database refuses part-way (a full disk, another program
+// holding the write lock) must leave the window exactly as it was and say
+// why; the next save, once the cause is gone, must store the plan that is
+// open under its own name.
+enum class Cause { DiskFull, Locked };
+
+struct FailedChange {
+    const char *name;
+    Cause cause;
+    bool modified; // the plan has unsaved changes when the change starts
+    std::function<void(MainWindowFixture &)> act;
+};
+
+void PrintTo(const FailedChange &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+QAction *menuItem(MainWindowFixture &f, const char *name)
+{
+    return f.w->findChild<QAction *>(QLatin1String(name));
+}
+
+void chooseInChooser(MainWindowFixture &f, const QString &planName, bool remove)
+{
+    f.inNextDialog<TfChooser>([planName, remove](TfChooser *c) {
+        for (int r = 0; r < c->sgChooser->rowCount(); ++r)
+            if (c->sgChooser->item(r, TfChooser::colName)->text() == planName) {
+                c->sgChooser->selectRow(r);
+                if (remove)
+                    c->sgChooserCellClick(r, TfChooser::colDelete);
+            }
+        remove ? c->reject() : c->Button2Click();
+    });
+}
+
+std::vector<FailedChange> failedChanges()
+{
+    const auto saveAs = [](MainWindowFixture &f) {
+        f.inNextDialog<TfSaveAs>([](TfSaveAs *d) {
+            d->Edit2->setText(QStringLiteral("Sample 2 copy"));
+            d->btnOkClick();
+        });
+        menuItem(f, "mbPaymentPlanSaveAs")->trigger();
+    };
+    const auto save = [](MainWindowFixture &f) { menuItem(f, "mbSavePaymentPlan")->trigger(); };
+    const auto open = [](MainWindowFixture &f) {
+        chooseInChooser(f, QStringLiteral("Sample 1"), false);
+        menuItem(f, "mbOpenExistingPlan")->trigger();
+    };
+    const auto newPlan = [](MainWindowFixture &f) {
+        f.fx->answers.push_back(mrYes); // save the changes first
+        menuItem(f, "mbNewPaymentPlan")->trigger();
+    };
+    const auto remove = [](MainWindowFixture &f) {
+        chooseInChooser(f, QStringLiteral("Sample 1"), true);
+        menuItem(f, "mbOpenExistingPlan")->trigger();
+    };
+    std::vector<FailedChange> out;
+    for (const Cause c : {Cause::DiskFull, Cause::Locked}) {
+        const bool full = c == Cause::DiskFull;
+        out.push_back({full ? "SaveAsOnAFullDisk" : "SaveAsWhileLocked", c, false, saveAs});
+        out.push_back({full ? "SaveOnAFullDisk" : "SaveWhileLocked", c, true, save});
+        out.push_back({full ? "OpenOnAFullDisk" : "OpenWhileLocked", c, false, open});
+        out.push_back({full ? "NewAfterAFailedSaveOnAFullDisk" : "NewAfterAFailedSaveWhileLocked", c, true, newPlan});
+        out.push_back({full ? "DeleteOnAFullDisk" : "DeleteWhileLocked", c, false, remove});
+    }
+    return out;
+}
+
+// What the person sees, and which saved plan the window is tied to.
+QStringList windowState(MainWindowFixture &f)
+{
+    QStringList out{QStringLiteral("plan id %1").arg(TAppinfo::GetPlanId()),
+                    QStringLiteral("modified %1").arg(TAppinfo::GetPlanModified()),
+                    QStringLiteral("title ") + f.w->windowTitle()};
+    for (const QLineEdit *e : f.w->findChildren<QLineEdit *>())
+        if (!e->objectName().isEmpty())
+            out << e->objectName() + QStringLiteral(": ") + e->text();
+    for (const QLabel *l : f.w->findChildren<QLabel *>())
+        if (!l->objectName().isEmpty() && l->objectName().startsWith(QLatin1String("lbl")))
+            out << l->objectName() + QStringLiteral(": ") + l->text();
+    out << queryRows(f.fx->db(), QStringLiteral("SELECT * FROM Plan"));
+    out << queryRows(f.fx->db(), QStringLiteral("SELECT * FROM Debts ORDER BY RowID"));
+    return out;
+}
+
+class FailedChangeInTheWindow : public ::testing::TestWithParam<FailedChange>, public MainWindowFixture {
+protected:
+    static void SetUpTestSuite() { std::signal(SIGXFSZ, SIG_IGN); }
+    void SetUp() override
+    {
+        startRun();
+        newWindow();
+        w->show();
+    }
+    void TearDown() override { closeWindow(); }
+};
+
+TEST_P(FailedChangeInTheWindow, LeavesTheWindowAsItWasAndTheNextSaveKeepsThePlan)
+{
+    const FailedChange &c = GetParam();
+    ASSERT_TRUE(w->OpenSavedPlan(2));
+    if (c.modified) {
+        w->fPlan->SetPledgeMoney(QStringLiteral("150"));
+        ASSERT_TRUE(TAppinfo::GetPlanModified());
+    }
+    Database &db = fx->db();
+    const QStringList before = windowState(*this);
+    const QStringList savedBefore = queryRows(db, QStringLiteral("SELECT PlanID, PlanName FROM hist_Plan ORDER BY PlanID"));
+    fx->boxes.clear();
+
+    Database other; // another program on the same file
+    rlimit oldLimit{};
+    if (c.cause == Cause::Locked) {
+        other.open(fx->path);
+        other.execBatch(QStringLiteral("BEGIN IMMEDIATE;"));
+        sqlite3_busy_timeout(db.handle(), 20);
+    } else {
+        // Nothing the change writes fits on the disk any more.
+        db.execBatch(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);"));
+        getrlimit(RLIMIT_FSIZE, &oldLimit);
+        const rlimit lim{1, oldLimit.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &lim);
+    }
+    c.act(*this);
+    if (c.cause == Cause::Locked) {
+        other.execBatch(QStringLiteral("ROLLBACK;"));
+        other.close();
+        sqlite3_busy_timeout(db.handle(), 5000);
+    } else {
+        setrlimit(RLIMIT_FSIZE, &oldLimit);
+    }
+
+    EXPECT_EQ(windowState(*this), before);
+    EXPECT_EQ(queryRows(db, QStringLiteral("SELECT PlanID, PlanName FROM hist_Plan ORDER BY PlanID")), savedBefore);
+    ASSERT_FALSE(fx->boxes.empty());
+    const QString said = fx->boxes.back().text;
+    EXPECT_TRUE(said.contains(QStringLiteral("Nothing was changed"))) << qPrintable(said);
+    EXPECT_TRUE(said.contains(c.cause == Cause::Locked ? QStringLiteral("Another program") : QStringLiteral("disk")))
+        << qPrintable(said);
+
+    // With the cause gone, Save stores the open plan under its own name.
+    menuItem(*this, "mbSavePaymentPlan")->trigger();
+    EXPECT_EQ(TAppinfo::GetPlanId(), 2);
+    EXPECT_EQ(queryRows(db, QStringLiteral("SELECT PlanID, PlanName FROM hist_Plan WHERE PlanName LIKE 'Sample 2%'")),
+              QStringList{QStringLiteral("2|Sample 2")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FailedChangeInTheWindow, ::testing::ValuesIn(failedChanges()),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Closing on a full disk: the settings file keeps what it held and the
+// person hears why the new settings are lost.
+TEST(FullDiskClose, ConfigIniStaysWholeAndTheCloseSaysWhy)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    MainWindowFixture f;
+    f.startRun();
+    f.newWindow();
+    f.w->show();
+    const QString ini = TAppinfo::GetIniFilePath();
+    const QByteArray before = readAll(ini);
+    ASSERT_FALSE(before.isEmpty());
+    f.w->resize(f.w->width() + 40, f.w->height() + 30); // something new to save
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const rlimit lim{1, old.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &lim);
+    f.w->close();
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_EQ(readAll(ini), before);
+    EXPECT_EQ(QDir(QFileInfo(ini).path()).entryList({QStringLiteral("config.ini*")}, QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("config.ini")}); // no temporary left
+    ASSERT_EQ(f.fx->boxes.size(), size_t(1));
+    EXPECT_TRUE(f.fx->boxes[0].text.contains(QStringLiteral("could not save its settings"))) << qPrintable(f.fx->boxes[0].text);
+    EXPECT_TRUE(f.fx->boxes[0].text.contains(QStringLiteral("File too large"))) << qPrintable(f.fx->boxes[0].text);
+    f.closeWindow();
+}
+
+// ------------------------------------------------------------ one window per folder
+
+// However the data folder's path is spelled, a second start finds the first
+// and ends: two windows on one database would save each other's debts.
+struct Spelling {
+    const char *name;
+    // The environment of the first and of the second start, given the real
+    // folder's parent (the home) and a symlink to it.
+    std::function<void(QProcessEnvironment &, const QString &home, const QString &link)> first, second;
+};
+
+void PrintTo(const Spelling &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const QString kDataSuffix = QStringLiteral("/.local/share/Talmaro/Orvessa");
+
+std::vector<Spelling> spellings()
+{
+    const auto dataIn = [](const QString &root, const QString &tail) {
+        return [root, tail](QProcessEnvironment &e, const QString &home, const QString &link) {
+            e.insert(QStringLiteral("ORVESSA_DATA_DIR"), (root == QLatin1String("link") ? link : home) + kDataSuffix + tail);
+        };
+    };
+    const auto homeAt = [](bool viaLink) {
+        return [viaLink](QProcessEnvironment &e, const QString &home, const QString &link) {
+            e.remove(QStringLiteral("ORVESSA_DATA_DIR"));
+            e.remove(QStringLiteral("XDG_DATA_HOME"));
+            e.insert(QStringLiteral("HOME"), viaLink ? link : home);
+        };
+    };
+    return {
+        {"TrailingSlash", dataIn(QStringLiteral("home"), {}), dataIn(QStringLiteral("home"), QStringLiteral("/"))},
+        {"FolderThroughASymlink", dataIn(QStringLiteral("home"), {}), dataIn(QStringLiteral("link"), {})},
+        {"HomeThroughASymlink", homeAt(false), homeAt(true)},
+    };
+}
+
+class SecondStart : public ::testing::TestWithParam<Spelling> {};
+
+TEST_P(SecondStart, OnTheSameFolderSpelledOtherwiseOnlyHandsOver)
+{
+    const Spelling &c = GetParam();
+    QTemporaryDir tmp;
+    const QString home = tmp.filePath(QStringLiteral("home"));
+    const QString link = tmp.filePath(QStringLiteral("link"));
+    const QString runtime = tmp.filePath(QStringLiteral("run"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    ASSERT_TRUE(QFile::link(home, link));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    auto env = [&](bool first) {
+        auto e = startEnv(QString(), runtime);
+        e.remove(QStringLiteral("ORVESSA_EXIT_AFTER_START"));
+        (first ? c.first : c.second)(e, home, link);
+        return e;
+    };
+    QProcess first;
+    first.setProcessEnvironment(env(true));
+    first.start(QStringLiteral(ORVESSA_EXE), {});
+    ASSERT_TRUE(first.waitForStarted());
+    const QString db = home + kDataSuffix + QStringLiteral("/Data/Orvessa.db");
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 20000 && !QFileInfo::exists(db))
+        QThread::msleep(50);
+    // The lock is taken before the database is made, so it is held by now.
+    ASSERT_EQ(first.state(), QProcess::Running) << qPrintable(first.readAllStandardError());
+
+    QProcess second;
+    second.setProcessEnvironment(env(false));
+    second.start(QStringLiteral(ORVESSA_EXE), {});
+    const bool ended = second.waitForFinished(8000);
+    if (!ended) {
+        second.kill();
+        second.waitForFinished(5000);
+    }
+    first.kill();
+    first.waitForFinished(5000);
+    EXPECT_TRUE(ended) << "a second window started on the same database";
+    EXPECT_EQ(second.exitCode(), 0) << qPrintable(second.readAllStandardError());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SecondStart, ::testing::ValuesIn(spellings()),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// ------------------------------------------------------------ out of reach
+
+// A database linked onto a drive that is not mounted: the start says so and
+// creates nothing, neither at the link's target nor beside it.
+TEST(OutOfReach, ADanglingDatabaseLinkIsRefusedAndNothingIsCreated)
+{
+    QTemporaryDir tmp;
+    const QString data = tmp.filePath(QStringLiteral("data"));
+    ASSERT_EQ(start(data, tmp.filePath(QStringLiteral("run"))).code, 0);
+    const QString db = data + QStringLiteral("/Data/Orvessa.db");
+    const QString target = tmp.filePath(QStringLiteral("usb/Orvessa.db"));
+    ASSERT_TRUE(QFile::remove(db));
+    QFile::remove(db + QStringLiteral("-wal"));
+    QFile::remove(db + QStringLiteral("-shm"));
+    ASSERT_TRUE(QFile::link(target, db));
+    const auto before = snapshot(data);
+
+    const Outcome r = start(data, tmp.filePath(QStringLiteral("run")));
+    EXPECT_EQ(r.code, 217) << qPrintable(r.err);
+    for (const QString &part : {db, target, QStringLiteral("Is the drive connected?")})
+        EXPECT_TRUE(r.err.contains(part)) << qPrintable(part) << "\n" << qPrintable(r.err);
+    EXPECT_FALSE(QFileInfo::exists(tmp.filePath(QStringLiteral("usb"))));
+    EXPECT_EQ(snapshot(data), before);
+}
+
 } // namespace
+
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The test list is also read at build time, where there is no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -143,8 +143,12 @@ TEST_F(StartupTest, StartWhileTheFirstIsStillStartingOnlyEnds)
     qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
     TSingleInstance starting(QStringLiteral("Talmaro.Orvessa"), data);
     ASSERT_TRUE(starting.CheckSingleInstance());
+    // The folder holds nothing but the first's lock, and the second start adds nothing.
+    EXPECT_EQ(QDir(data).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{TSingleInstance::LockFileName()});
     EXPECT_EQ(run(false), 0);
-    EXPECT_FALSE(QFileInfo::exists(data));
+    EXPECT_EQ(QDir(data).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{TSingleInstance::LockFileName()});
 }
 
 TEST_F(StartupTest, StartUpErrorEndsWith217AndTheNextStartWorks)

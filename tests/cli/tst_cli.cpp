@@ -14,6 +14,8 @@
 #include "db/Db.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <functional>
 
 #include <vector>
 
@@ -329,6 +331,72 @@ TEST_F(CliTest, WithoutDbReadsTheUsersFileOrBeforeTheFirstStartTheShippedOne)
     r = cli({QStringLiteral("plans")}, false, used);
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("not a database"))) << qPrintable(r.err);
+}
+
+// Only a data folder that does not exist yet means "never started"; any
+// other reason the user's file cannot be read is said, with exit 1, and the
+// sample plans never stand in for the user's own.
+TEST_F(CliTest, AnUnreachableDataFolderIsSaidNeverCoveredWithTheSamples)
+{
+    // The temporary folder is private to its owner; "nobody" must reach into it.
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                          | QFileDevice::ExeOther | QFileDevice::ExeGroup);
+    const QString aFile = dir.filePath(QStringLiteral("a file"));
+    {
+        QFile f(aFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    const QString started = dir.filePath(QStringLiteral("started"));
+    ASSERT_TRUE(QDir().mkpath(started + QStringLiteral("/Data")));
+    const QString locked = dir.filePath(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkpath(locked + QStringLiteral("/Data")));
+    ASSERT_TRUE(QFile::copy(db, locked + QStringLiteral("/Data/Orvessa.db")));
+    QFile::setPermissions(locked, QFileDevice::Permissions());
+    const QString dangling = dir.filePath(QStringLiteral("on the usb drive"));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("usb/Orvessa")), dangling));
+
+    struct Case {
+        const char *name;
+        std::function<void(QProcessEnvironment &)> env;
+        bool asNobody;
+        const char *said;
+    };
+    const auto dataDir = [](const QString &folder) {
+        return [folder](QProcessEnvironment &e) { e.insert(QStringLiteral("ORVESSA_DATA_DIR"), folder); };
+    };
+    const Case cases[] = {
+        {"home unset", [](QProcessEnvironment &e) { e.remove(QStringLiteral("HOME")); e.remove(QStringLiteral("XDG_DATA_HOME")); },
+         false, "HOME is not set"},
+        {"XDG_DATA_HOME is a file", [&](QProcessEnvironment &e) { e.insert(QStringLiteral("XDG_DATA_HOME"), aFile); },
+         false, "is a file, where a folder is needed"},
+        {"folder on a drive that is not mounted", dataDir(dangling), false, "Is the drive connected?"},
+        {"started, its database gone", dataDir(started), false, "No such file or directory"},
+        {"a folder it may not read", dataDir(locked), true, "Permission denied"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("ORVESSA_DATA_DIR"));
+        c.env(env);
+        QProcess p;
+        p.setProcessEnvironment(env);
+        // Root reads anything; the folder's owner would not get past it.
+        if (c.asNobody && geteuid() == 0)
+            p.setChildProcessModifier([] {
+                if (setgid(65534) != 0 || setuid(65534) != 0)
+                    _exit(99);
+            });
+        p.start(QStringLiteral(ORVESSA_CLI), {QStringLiteral("plans")});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_EQ(p.exitCode(), 1) << qPrintable(err);
+        EXPECT_FALSE(out.contains(QStringLiteral("Sample 2"))) << qPrintable(out);
+        EXPECT_TRUE(err.contains(QString::fromUtf8(c.said))) << qPrintable(err);
+    }
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("usb"))));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "store/TdmSQLite.h"
 #include "store/WorkingPlan.h"
 
+#include <sqlite3.h>
+
 #include <functional>
 #include <memory>
 #include <tuple>
@@ -485,8 +487,7 @@ TEST_F(WorkingPlanTest, SaveAsMakesANewSavedPlanAndLeavesTheOldOne)
 {
     plan.Open(2);
     const QStringList sample2 = rows(QStringLiteral("SELECT * FROM hist_Plan WHERE PlanId = 2"));
-    plan.RenamePlan(1, QStringLiteral("Copy of 2"));
-    const int id = plan.SaveAs(QDate(2026, 12, 24));
+    const int id = plan.SaveAs(QStringLiteral("Copy of 2"), QDate(2026, 12, 24));
     EXPECT_EQ(id, 36);
     EXPECT_TRUE(plan.IsSaved(id));
     EXPECT_EQ(plan.Plan()->planId, id);
@@ -495,6 +496,27 @@ TEST_F(WorkingPlanTest, SaveAsMakesANewSavedPlanAndLeavesTheOldOne)
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM hist_Debts WHERE PlanId = 36")).toInt(), 5);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM hist_OneOffPayments WHERE PlanId = 36")).toInt(), 2);
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM hist_Plan WHERE PlanId = 2")), sample2);
+}
+
+// Another connection holding the write lock makes the copy fail part-way;
+// the working row must still be plan 2 under its own name, and no copy exist.
+TEST_F(WorkingPlanTest, AFailedSaveAsLeavesTheWorkingPlanAndTheHistoryAsTheyWere)
+{
+    plan.Open(2);
+    const QStringList working = rows(QStringLiteral("SELECT * FROM Plan"));
+    const int saved = count("hist_Plan");
+    Database other;
+    other.open(copy.path);
+    other.execBatch(QStringLiteral("BEGIN IMMEDIATE;"));
+    sqlite3_busy_timeout(db.handle(), 1);
+    EXPECT_THROW(plan.SaveAs(QStringLiteral("Copy of 2"), QDate(2026, 12, 24)), DbError);
+    other.execBatch(QStringLiteral("ROLLBACK;"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Plan")), working);
+    EXPECT_EQ(count("hist_Plan"), saved);
+    // A name that is no plan name is refused before anything is written.
+    for (const QString &bad : {QString(), QStringLiteral(" \t "), QString(51, u'x')})
+        EXPECT_THROW(plan.SaveAs(bad, QDate(2026, 12, 24)), DbError);
+    EXPECT_EQ(count("hist_Plan"), saved);
 }
 
 TEST_F(WorkingPlanTest, DeletingASavedPlanRemovesItEverywhere)
@@ -514,11 +536,18 @@ TEST_F(WorkingPlanTest, DeletingASavedPlanRemovesItEverywhere)
     EXPECT_THROW(plan.Open(2), DbError);
 }
 
-TEST_F(WorkingPlanTest, NewEmptiesTheWorkingTables)
+// The start month and the saved dates follow the local calendar day the
+// program runs on, never SQLite's UTC date (a day off around midnight).
+TEST_F(WorkingPlanTest, NewEmptiesTheWorkingTablesAndDatesFollowTheLocalDay)
 {
     plan.Open(2);
-    plan.New();
-    EXPECT_EQ(rows(QStringLiteral("SELECT rowid, PlanID FROM Plan")), QStringList{QStringLiteral("1|0")});
+    const QDate newYearsEve(2026, 12, 31);
+    plan.New(newYearsEve);
+    EXPECT_EQ(rows(QStringLiteral("SELECT rowid, PlanID, StartDate FROM Plan")), QStringList{QStringLiteral("1|0|2026-12-31")});
+    const int id = plan.Save(0, newYearsEve);
+    EXPECT_EQ(rows(QStringLiteral("SELECT DateCreated, DateLastUpdated FROM hist_Plan WHERE PlanID = %1").arg(id)),
+              QStringList{QStringLiteral("2026-12-31|2026-12-31")});
+    plan.New(newYearsEve);
     EXPECT_EQ(count("Debts"), 0);
     EXPECT_EQ(count("OneOffPayments"), 0);
     EXPECT_FALSE(plan.IsSaved(0));
