@@ -48,3 +48,30 @@ inline std::unique_ptr<TdmSQLite> OpenBenchPlan(const QTemporaryDir &dir, bool s
     LoadBenchPlan(*dm, stress);
     return dm;
 }
+
+// A long history: `plans` saved plans of six debts and two one-offs each, as
+// years of saving copies make (126,000 plans hold a million history rows).
+inline std::unique_ptr<TdmSQLite> OpenLongHistory(QTemporaryDir &dir, int plans)
+{
+    const QString path = dir.filePath(QStringLiteral("Orvessa.db"));
+    QFile::copy(QStringLiteral(ORVESSA_TEMPLATE_DB), path);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    auto dm = std::make_unique<TdmSQLite>(path);
+    Database &db = dm->conSQLite();
+    Transaction tx(db);
+    db.execBatch(QStringLiteral(
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :plans) "
+                     "INSERT INTO hist_Plan (PlanName, StartDate, Strategy, PledgeMoney, PlanType) "
+                     "SELECT 'Plan ' || i, '2026-01-01', 'Avalanche', 100, 'Immediate' FROM n;"
+                     "INSERT INTO hist_Debts (PlanID, Priority, DebtType, CreditorName, APR, Balance, Payment) "
+                     "SELECT P.PlanID, k.k, CASE k.k WHEN 6 THEN 'Loan' ELSE 'Credit Card' END, 'Creditor ' || k.k, "
+                     "12.5 + k.k, 1000 * k.k + 0.25, 50 + k.k FROM hist_Plan P, "
+                     "(SELECT 1 AS k UNION SELECT 2 UNION SELECT 3 UNION SELECT 4 UNION SELECT 5 UNION SELECT 6) k "
+                     "WHERE P.PlanName LIKE 'Plan %';"
+                     "INSERT INTO hist_OneOffPayments (PlanId, OneOffDate, OneOffPayment) "
+                     "SELECT P.PlanID, '2026-0' || k.k || '-01', 10 * k.k FROM hist_Plan P, "
+                     "(SELECT 1 AS k UNION SELECT 2) k WHERE P.PlanName LIKE 'Plan %';"),
+                 {{QStringLiteral(":plans"), plans}});
+    tx.commit();
+    return dm;
+}

@@ -8,6 +8,7 @@
 #include "store/DebtOrder.h"
 #include "store/ScheduleExport.h"
 #include "store/TdmSQLite.h"
+#include "store/WorkingPlan.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -157,8 +158,20 @@ void BareInsert(benchmark::State &state, bool stress)
     state.counters["rows"] = double(minRows + kxRows);
 }
 
+// The saved-plan list as the chooser and `orvessa-cli plans` read it.
+void PlanList(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const auto dm = OpenLongHistory(dir, int(state.range(0)));
+    const WorkingPlan plan(dm->conSQLite());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(plan.SavedPlans(0));
+    state.counters["plans"] = double(plan.SavedPlans(0).size());
+}
+
 } // namespace
 
+BENCHMARK(PlanList)->Arg(12000)->Arg(126000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Refresh, sample2, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Refresh, stress20, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(DateFinder, sample2, false)->Unit(benchmark::kMillisecond);

@@ -7,6 +7,7 @@
 #include "engine/ui/TfPaymentRec.h"
 #include "store/DebtOrder.h"
 #include "store/TdmSQLite.h"
+#include "store/ui/TfChooser.h"
 
 #include <QApplication>
 #include <QFile>
@@ -83,6 +84,21 @@ void PaintOnly(benchmark::State &state, bool stress)
 
 } // namespace
 
+// File > Open on a long history: the chooser built and its list filled,
+// shown once, as the person waits for it.
+void Chooser(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const auto dm = OpenLongHistory(dir, int(state.range(0)));
+    for (auto _ : state) {
+        TfChooser chooser(*dm);
+        chooser.show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(chooser.PlanIdOfRow(0));
+    }
+}
+
+BENCHMARK(Chooser)->Arg(12000)->Arg(126000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(TabChange, sample2, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(TabChange, stress20, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RefreshOnly, sample2, false)->Unit(benchmark::kMillisecond);
