@@ -13,6 +13,7 @@
 #include "store/PlanLookup.h"
 #include "store/ScheduleExport.h"
 #include "store/TdmSQLite.h"
+#include "store/WorkingPlan.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -91,8 +92,8 @@ int intOption(const QCommandLineParser &p, const QString &name, int fallback)
 
 void cmdPlans(TdmSQLite &dm)
 {
-    Statement st(dm.conSQLite(), QStringLiteral("SELECT PlanId, Name, StartDate, Balance, Payment, Strategy, CreditCards, "
-                                                "Loans, OneOffs, PledgeMoney, DateLastUpdated FROM vPlanChooser ORDER BY Name;"));
+    Statement st(dm.conSQLite(), WorkingPlan::SavedPlansSql());
+    st.bind(":pid", 0);
     QStringList header;
     for (int i = 0; i < st.columnCount(); ++i)
         header << st.columnName(i);

@@ -509,11 +509,30 @@ void WorkingPlan::DeleteSaved(int planId) const
     tx.commit();
 }
 
+QString WorkingPlan::SavedPlansSql()
+{
+    // The rows and sums of vPlanChooser, but each history table is summed
+    // once by plan id and then joined: the view joins the one-offs to its
+    // own grouped result, which nothing indexes, and took minutes on a long
+    // history. Debts are summed in the same order as the view sums them.
+    return QStringLiteral(
+        "SELECT P.PlanId AS PlanId, P.PlanName AS Name, P.StartDate AS StartDate, COALESCE(D.Balance, 0) AS Balance, "
+        "COALESCE(D.Payment, 0) AS Payment, P.Strategy AS Strategy, COALESCE(D.CreditCards, 0) AS CreditCards, "
+        "COALESCE(D.Loans, 0) AS Loans, COALESCE(O.OneOffs, 0) AS OneOffs, P.PledgeMoney AS PledgeMoney, "
+        "P.DateLastUpdated AS DateLastUpdated "
+        "FROM hist_Plan AS P "
+        "LEFT JOIN (SELECT PlanId, SUM(COALESCE(Balance, 0)) AS Balance, SUM(COALESCE(Payment, 0)) AS Payment, "
+        "SUM(CASE WHEN DebtType = 'Credit Card' THEN 1 ELSE 0 END) AS CreditCards, "
+        "SUM(CASE WHEN DebtType = 'Loan' THEN 1 ELSE 0 END) AS Loans "
+        "FROM hist_Debts GROUP BY PlanId) AS D ON D.PlanId = P.PlanId "
+        "LEFT JOIN (SELECT PlanId, COUNT(*) AS OneOffs FROM hist_OneOffPayments GROUP BY PlanId) AS O "
+        "ON O.PlanId = P.PlanId "
+        "WHERE P.PlanId <> :pid ORDER BY Name;");
+}
+
 std::vector<SavedPlanRow> WorkingPlan::SavedPlans(int exceptPlanId) const
 {
-    Statement q(m_db, QStringLiteral(
-        "SELECT PlanId, Name, StartDate, Balance, Payment, Strategy, CreditCards, Loans, OneOffs, "
-        "PledgeMoney, DateLastUpdated FROM vPlanChooser WHERE PlanID <> :pid ORDER BY Name;"));
+    Statement q(m_db, SavedPlansSql());
     q.bind(":pid", exceptPlanId);
     const int cPlanId = q.columnIndex("PlanId"), cName = q.columnIndex("Name"),
               cStart = q.columnIndex("StartDate"), cBalance = q.columnIndex("Balance"),

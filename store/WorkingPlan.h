@@ -164,6 +164,9 @@ public:
     int SaveAs(const QString &name, const QDate &today) const;
     void DeleteSaved(int planId) const;
     std::vector<SavedPlanRow> SavedPlans(int exceptPlanId) const;
+    // The saved-plan list's query, every column of vPlanChooser, sorted by
+    // name; binds :pid, the plan left out (0 for none).
+    static QString SavedPlansSql();
 
     static QString DateText(const QDate &date);
 
