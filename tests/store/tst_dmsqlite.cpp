@@ -84,19 +84,19 @@ TEST_F(DmSQLiteTest, FirstSaveCreatesThenLaterSavesUpdateTheSamePlan)
     int id = 0;
     dm->SavePlan(id);
     EXPECT_EQ(id, 36);
-    const QString utc = db->scalar(QStringLiteral("SELECT DATE('now')")).toString();
+    // Both dates follow the local day, never SQLite's UTC one.
     EXPECT_EQ(rows(*db, QStringLiteral("SELECT PlanName, DateCreated, DateLastUpdated FROM hist_Plan WHERE PlanID = 36")),
-              QStringList{QStringLiteral("Plan Name Goes Here|%1|%1").arg(utc)});
+              QStringList{QStringLiteral("Plan Name Goes Here|2026-12-24|2026-12-24")});
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT PlanID FROM Plan")).toInt(), 0);
     EXPECT_EQ(rows(*db, QStringLiteral("SELECT Priority, CreditorName FROM hist_Debts WHERE PlanID = 36 ORDER BY Priority")),
               (QStringList{QStringLiteral("1|Visa"), QStringLiteral("2|Store")}));
 
-    // Second save: same id, debts replaced (a removed debt disappears), last-update date local.
+    // Second save: same id, debts replaced (a removed debt disappears).
     db->execBatch(QStringLiteral("DELETE FROM Debts WHERE CreditorName = 'Store'; UPDATE Plan SET PlanName = 'Mine';"));
     dm->SavePlan(id);
     EXPECT_EQ(id, 36);
     EXPECT_EQ(rows(*db, QStringLiteral("SELECT PlanID, PlanName, DateCreated, DateLastUpdated FROM hist_Plan WHERE PlanID >= 36")),
-              QStringList{QStringLiteral("36|Mine|%1|2026-12-24").arg(utc)});
+              QStringList{QStringLiteral("36|Mine|2026-12-24|2026-12-24")});
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT PlanID FROM Plan")).toInt(), 36);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM hist_Debts WHERE PlanID = 36")).toInt(), 1);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM hist_OneOffPayments WHERE PlanId = 36")).toInt(), 1);
