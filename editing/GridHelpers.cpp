@@ -1,5 +1,7 @@
 #include "editing/GridHelpers.h"
 
+#include <QSet>
+
 #include "widgets/TdmImages.h"
 
 #include <QCoreApplication>
@@ -85,12 +87,28 @@ void WidenColumnsToText(QTableWidget *AGrid, const QList<int> &AColumns)
 {
     if (!AGrid)
         return;
+    // A long list holds few shapes of text: every digit is measured as the
+    // font's widest one, so one measurement per shape bounds every text of
+    // that shape from above, in any font.
+    const QFontMetrics fm(AGrid->font());
+    QChar widest = u'0';
+    for (char16_t d = u'1'; d <= u'9'; ++d)
+        if (fm.horizontalAdvance(QChar(d)) > fm.horizontalAdvance(widest))
+            widest = QChar(d);
     for (const int c : AColumns) {
-        int need = HeaderTextWidth(AGrid, c);
+        QSet<QString> shapes;
         for (int r = 0; r < AGrid->rowCount(); ++r) {
-            if (const QTableWidgetItem *item = AGrid->item(r, c))
-                need = qMax(need, CellTextWidth(AGrid, item->text()));
+            if (const QTableWidgetItem *item = AGrid->item(r, c)) {
+                QString shape = item->text();
+                for (QChar &ch : shape)
+                    if (ch.isDigit())
+                        ch = widest;
+                shapes.insert(shape);
+            }
         }
+        int need = HeaderTextWidth(AGrid, c);
+        for (const QString &shape : std::as_const(shapes))
+            need = qMax(need, CellTextWidth(AGrid, shape));
         if (AGrid->columnWidth(c) < need)
             AGrid->setColumnWidth(c, need);
     }

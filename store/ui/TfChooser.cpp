@@ -151,9 +151,11 @@ void TfChooser::LoadPlanList()
     // that is gone.
     sgChooser->clearSelection();
     sgChooser->setRowCount(0);
+    // All rows at once: inserting them one by one costs the header a pass
+    // over every row before it, which a long history turns into minutes.
+    sgChooser->setRowCount(int(plans.size()));
     int row = 0;
     for (const SavedPlanRow &p : plans) {
-        sgChooser->insertRow(row);
         auto *glyph = cell(QVariant(), QString(), CentreAlign);
         glyph->setIcon(deleteGlyph);
         glyph->setData(Qt::AccessibleTextRole, QStringLiteral("Delete ") + p.name.toString());
