@@ -92,26 +92,24 @@ int intOption(const QCommandLineParser &p, const QString &name, int fallback)
 
 void cmdPlans(TdmSQLite &dm)
 {
-    Statement st(dm.conSQLite(), WorkingPlan::SavedPlansSql());
-    st.bind(":pid", 0);
-    QStringList header;
-    for (int i = 0; i < st.columnCount(); ++i)
-        header << st.columnName(i);
+    const QStringList header{QStringLiteral("PlanId"), QStringLiteral("Name"), QStringLiteral("StartDate"),
+                             QStringLiteral("Balance"), QStringLiteral("Payment"), QStringLiteral("Strategy"),
+                             QStringLiteral("CreditCards"), QStringLiteral("Loans"), QStringLiteral("OneOffs"),
+                             QStringLiteral("PledgeMoney"), QStringLiteral("DateLastUpdated")};
     out() << header.join(u'\t') << '\n';
     // Amounts of money print with their cents, as the window shows them.
-    const QStringList money{QStringLiteral("Balance"), QStringLiteral("Payment"), QStringLiteral("PledgeMoney")};
-    while (st.step()) {
-        QStringList cells;
-        for (int i = 0; i < st.columnCount(); ++i) {
-            const QVariant v = st.getValue(i);
-            QString text;
-            if (money.contains(header[i]) && !v.isNull())
-                text = QString::number(v.toDouble(), 'f', 2);
-            else
-                text = v.typeId() == QMetaType::Double ? numberText(v.toDouble()) : v.toString();
-            cells << field(text, false);
-        }
-        out() << cells.join(u'\t') << '\n';
+    const auto money = [](const QVariant &v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 2); };
+    const auto plain = [](const QVariant &v) {
+        return v.typeId() == QMetaType::Double ? numberText(v.toDouble()) : v.toString();
+    };
+    for (const SavedPlanRow &p : WorkingPlan(dm.conSQLite()).SavedPlans(0)) {
+        const QStringList cells{plain(p.planId), plain(p.name), plain(p.startDate), money(p.balance),
+                                money(p.payment), plain(p.strategy), plain(p.cards), plain(p.loans),
+                                plain(p.oneOffs), money(p.pledge), plain(p.lastUpdated)};
+        QStringList fields;
+        for (const QString &c : cells)
+            fields << field(c, false);
+        out() << fields.join(u'\t') << '\n';
     }
 }
 

@@ -1,12 +1,11 @@
 #include "editing/GridHelpers.h"
 
-#include <QSet>
-
 #include "widgets/TdmImages.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QMenu>
+#include <QSet>
 #include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
@@ -22,7 +21,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Wheel) {
-            auto *grid = qobject_cast<QTableWidget *>(watched->parent());
+            auto *grid = qobject_cast<QTableView *>(watched->parent());
             const int delta = static_cast<QWheelEvent *>(event)->angleDelta().y();
             if (grid && grid->viewport() == watched && GridMouseWheel(grid, delta))
                 return true;
@@ -39,12 +38,12 @@ TGridWheelFilter *wheelFilter()
 
 } // namespace
 
-bool GridMouseWheel(QTableWidget *AGrid, int AWheelDelta)
+bool GridMouseWheel(QTableView *AGrid, int AWheelDelta)
 {
-    if (!AGrid)
+    if (!AGrid || !AGrid->model())
         return false;
-    const int row = AGrid->currentRow();
-    const int n = AGrid->rowCount();
+    const int row = AGrid->currentIndex().isValid() ? AGrid->currentIndex().row() : -1;
+    const int n = AGrid->model()->rowCount();
     int target = -1;
     if (AWheelDelta < 0 && row >= 0 && row <= n - 2)
         target = row + 1;
@@ -53,29 +52,34 @@ bool GridMouseWheel(QTableWidget *AGrid, int AWheelDelta)
     if (target < 0)
         return false;
     AGrid->selectRow(target);
-    const int column = qMax(0, AGrid->currentColumn());
+    const int column = qMax(0, AGrid->currentIndex().column());
     AGrid->scrollTo(AGrid->model()->index(target, column));
     return true;
 }
 
-void InstallGridMouseWheel(QTableWidget *AGrid)
+void InstallGridMouseWheel(QTableView *AGrid)
 {
     if (AGrid)
         AGrid->viewport()->installEventFilter(wheelFilter());
 }
 
-int HeaderTextWidth(const QTableWidget *AGrid, int AColumn)
+int HeaderTextWidth(const QTableView *AGrid, int AColumn)
 {
-    const QTableWidgetItem *item = AGrid->horizontalHeaderItem(AColumn);
-    if (!item || item->text().isEmpty())
+    // A table widget's model numbers a column that has no header item.
+    QString text;
+    if (const auto *widget = qobject_cast<const QTableWidget *>(AGrid))
+        text = widget->horizontalHeaderItem(AColumn) ? widget->horizontalHeaderItem(AColumn)->text() : QString();
+    else if (AGrid->model())
+        text = AGrid->model()->headerData(AColumn, Qt::Horizontal).toString();
+    if (text.isEmpty())
         return 0;
     const QHeaderView *header = AGrid->horizontalHeader();
     const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
     // The header's margins and its frame line.
-    return QFontMetrics(header->font()).horizontalAdvance(item->text()) + 2 * margin + 2;
+    return QFontMetrics(header->font()).horizontalAdvance(text) + 2 * margin + 2;
 }
 
-int CellTextWidth(const QTableWidget *AGrid, const QString &AText)
+int CellTextWidth(const QTableView *AGrid, const QString &AText)
 {
     if (AText.isEmpty())
         return 0;
@@ -83,10 +87,11 @@ int CellTextWidth(const QTableWidget *AGrid, const QString &AText)
     return QFontMetrics(AGrid->font()).horizontalAdvance(AText) + 2 * margin + 4;
 }
 
-void WidenColumnsToText(QTableWidget *AGrid, const QList<int> &AColumns)
+void WidenColumnsToText(QTableView *AGrid, const QList<int> &AColumns)
 {
-    if (!AGrid)
+    if (!AGrid || !AGrid->model())
         return;
+    const QAbstractItemModel *model = AGrid->model();
     // A long list holds few shapes of text: every digit is measured as the
     // font's widest one, so one measurement per shape bounds every text of
     // that shape from above, in any font.
@@ -97,14 +102,12 @@ void WidenColumnsToText(QTableWidget *AGrid, const QList<int> &AColumns)
             widest = QChar(d);
     for (const int c : AColumns) {
         QSet<QString> shapes;
-        for (int r = 0; r < AGrid->rowCount(); ++r) {
-            if (const QTableWidgetItem *item = AGrid->item(r, c)) {
-                QString shape = item->text();
-                for (QChar &ch : shape)
-                    if (ch.isDigit())
-                        ch = widest;
-                shapes.insert(shape);
-            }
+        for (int r = 0, n = model->rowCount(); r < n; ++r) {
+            QString shape = model->index(r, c).data().toString();
+            for (QChar &ch : shape)
+                if (ch.isDigit())
+                    ch = widest;
+            shapes.insert(shape);
         }
         int need = HeaderTextWidth(AGrid, c);
         for (const QString &shape : std::as_const(shapes))

@@ -2,7 +2,7 @@
 // Helpers shared by the three grids (debts, one-off payments, saved plans):
 // a mouse wheel that walks the selected row, column width rules enforced on
 // every resize, and the debts grid's header menu. Each works on a bare
-// QTableWidget, so a panel adopts it with one call.
+// table, so a panel adopts it with one call.
 //
 // Adoption:
 //   debts panel, after building sgDebts:
@@ -29,6 +29,7 @@
 #include <QString>
 
 class QMenu;
+class QTableView;
 class QTableWidget;
 
 // ---- Mouse wheel ---------------------------------------------------------
@@ -36,21 +37,21 @@ class QTableWidget;
 // Moves the selection one row with the wheel: down (AWheelDelta < 0) while a
 // row before the last is selected, up while a row after the first is.
 // Returns whether it moved; otherwise the grid should scroll as usual.
-bool GridMouseWheel(QTableWidget *AGrid, int AWheelDelta);
+bool GridMouseWheel(QTableView *AGrid, int AWheelDelta);
 
 // Watches the grid's cell area and applies GridMouseWheel to its wheel turns.
-void InstallGridMouseWheel(QTableWidget *AGrid);
+void InstallGridMouseWheel(QTableView *AGrid);
 
 // ---- Column widths -------------------------------------------------------
 
 // Pixels column AColumn needs to show its header text whole, and a cell
 // needs to show AText whole, in the grid's current font and style.
-int HeaderTextWidth(const QTableWidget *AGrid, int AColumn);
-int CellTextWidth(const QTableWidget *AGrid, const QString &AText);
+int HeaderTextWidth(const QTableView *AGrid, int AColumn);
+int CellTextWidth(const QTableView *AGrid, const QString &AText);
 
 // Widens each of AColumns to its header and its cells' texts; widths that
 // already suffice stay as they are.
-void WidenColumnsToText(QTableWidget *AGrid, const QList<int> &AColumns);
+void WidenColumnsToText(QTableView *AGrid, const QList<int> &AColumns);
 
 struct TColumnWidthRule {
     int Column = -1;

@@ -51,7 +51,7 @@ TSGToolTipStyle TSGToolTipStyle::Default()
     return {0xFFF9F9F9, 0xFFE5E5E5, 0xFF575757, {0xFF8E8E8E, 0xFFABABAB, 0xFFD4D4D4, 0xFFF1F1F1}};
 }
 
-TSGToolTip::TSGToolTip(QObject *AOwner, QWidget *AForm, QTableWidget *AGrid, const QList<TSGToolTipColumn> &AMappings)
+TSGToolTip::TSGToolTip(QObject *AOwner, QWidget *AForm, QTableView *AGrid, const QList<TSGToolTipColumn> &AMappings)
     : QObject(AOwner), FForm(AForm), FGrid(AGrid), FMappings(AMappings)
 {
     if (FGrid) {

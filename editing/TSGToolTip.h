@@ -24,7 +24,7 @@
 #include <array>
 #include <cstdint>
 
-class QTableWidget;
+class QTableView;
 class QWidget;
 class TSGToolTipBox;
 class TSGToolTipStrip;
@@ -50,7 +50,7 @@ struct TSGToolTipStyle {
 class TSGToolTip : public QObject {
     Q_OBJECT
 public:
-    TSGToolTip(QObject *AOwner, QWidget *AForm, QTableWidget *AGrid, const QList<TSGToolTipColumn> &AMappings);
+    TSGToolTip(QObject *AOwner, QWidget *AForm, QTableView *AGrid, const QList<TSGToolTipColumn> &AMappings);
     ~TSGToolTip() override;
 
     void ApplyStyle(const TSGToolTipStyle &AStyle);
@@ -85,7 +85,7 @@ private:
     QPoint GridToForm(const QPoint &p) const;
 
     QPointer<QWidget> FForm;
-    QPointer<QTableWidget> FGrid;
+    QPointer<QTableView> FGrid;
     QPointer<TSGToolTipBox> FToolTip;
     QString FCurrentText;
     QList<TSGToolTipColumn> FMappings;

@@ -9,6 +9,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 const QString WorkingPlan::BlankValueMessage = QStringLiteral(
     "Sorry, we can't accept a blank value.\r\nPlease enter a value and try again.");
 const QString WorkingPlan::ZeroValueMessage = QStringLiteral(
@@ -509,40 +511,105 @@ void WorkingPlan::DeleteSaved(int planId) const
     tx.commit();
 }
 
-QString WorkingPlan::SavedPlansSql()
-{
-    // The rows and sums of vPlanChooser, but each history table is summed
-    // once by plan id and then joined: the view joins the one-offs to its
-    // own grouped result, which nothing indexes, and took minutes on a long
-    // history. Debts are summed in the same order as the view sums them.
-    return QStringLiteral(
-        "SELECT P.PlanId AS PlanId, P.PlanName AS Name, P.StartDate AS StartDate, COALESCE(D.Balance, 0) AS Balance, "
-        "COALESCE(D.Payment, 0) AS Payment, P.Strategy AS Strategy, COALESCE(D.CreditCards, 0) AS CreditCards, "
-        "COALESCE(D.Loans, 0) AS Loans, COALESCE(O.OneOffs, 0) AS OneOffs, P.PledgeMoney AS PledgeMoney, "
-        "P.DateLastUpdated AS DateLastUpdated "
-        "FROM hist_Plan AS P "
-        "LEFT JOIN (SELECT PlanId, SUM(COALESCE(Balance, 0)) AS Balance, SUM(COALESCE(Payment, 0)) AS Payment, "
-        "SUM(CASE WHEN DebtType = 'Credit Card' THEN 1 ELSE 0 END) AS CreditCards, "
-        "SUM(CASE WHEN DebtType = 'Loan' THEN 1 ELSE 0 END) AS Loans "
-        "FROM hist_Debts GROUP BY PlanId) AS D ON D.PlanId = P.PlanId "
-        "LEFT JOIN (SELECT PlanId, COUNT(*) AS OneOffs FROM hist_OneOffPayments GROUP BY PlanId) AS O "
-        "ON O.PlanId = P.PlanId "
-        "WHERE P.PlanId <> :pid ORDER BY Name;");
-}
+namespace {
+
+// SUM() as the view computes it: a whole sum while every value is an
+// integer, else the running double sum of every value in row order.
+struct SqlSum {
+    long long whole = 0;
+    double approx = 0;
+    bool real = false;
+
+    void add(const Statement &q, int c)
+    {
+        const QVariant v = q.getValue(c);
+        if (v.isNull())
+            return;
+        if (v.typeId() == QMetaType::LongLong) {
+            const long long n = v.toLongLong();
+            approx += double(n);
+            if (!real && __builtin_add_overflow(whole, n, &whole))
+                real = true;
+        } else {
+            approx += q.getDouble(c);
+            real = true;
+        }
+    }
+    QVariant value() const { return real ? QVariant(approx) : QVariant(whole); }
+};
+
+struct PlanSums {
+    SqlSum balance, payment;
+    long long cards = 0, loans = 0, oneOffs = 0;
+};
+
+} // namespace
 
 std::vector<SavedPlanRow> WorkingPlan::SavedPlans(int exceptPlanId) const
 {
-    Statement q(m_db, SavedPlansSql());
+    // The rows and sums of vPlanChooser, summed here in one pass over each
+    // history table: the view joins the one-offs to its own grouped result,
+    // which nothing indexes, and even grouped by index SQLite spends most of
+    // a second on a long history. Debts are summed in row order, as the
+    // view sums them.
+    // Sums by plan id, kept in id order: a plan's rows lie together, so
+    // most rows find the plan of the row before.
+    std::vector<long long> ids;
+    {
+        Statement p(m_db, QStringLiteral("SELECT PlanId FROM hist_Plan ORDER BY PlanId"));
+        while (p.step())
+            ids.push_back(p.getInt64(0));
+    }
+    std::vector<PlanSums> sums(ids.size());
+    const auto find = [&](const QVariant &id) -> PlanSums * {
+        if (id.typeId() != QMetaType::LongLong) // joins no plan
+            return nullptr;
+        const auto at = std::lower_bound(ids.cbegin(), ids.cend(), id.toLongLong());
+        return at != ids.cend() && *at == id.toLongLong() ? &sums[size_t(at - ids.cbegin())] : nullptr;
+    };
+    // The plan of a row, found again only when the id changes.
+    const auto follow = [&find](QVariant &lastId, PlanSums *&last, const QVariant &id) {
+        if (id != lastId) {
+            lastId = id;
+            last = find(id);
+        }
+        return last;
+    };
+    {
+        Statement d(m_db, QStringLiteral("SELECT PlanID, DebtType = 'Credit Card', DebtType = 'Loan', Balance, "
+                                         "Payment FROM hist_Debts"));
+        QVariant lastId;
+        PlanSums *last = nullptr;
+        while (d.step()) {
+            PlanSums *s = follow(lastId, last, d.getValue(0));
+            if (!s)
+                continue;
+            s->cards += d.getInt(1);
+            s->loans += d.getInt(2);
+            s->balance.add(d, 3);
+            s->payment.add(d, 4);
+        }
+    }
+    {
+        Statement o(m_db, QStringLiteral("SELECT PlanId FROM hist_OneOffPayments"));
+        QVariant lastId;
+        PlanSums *last = nullptr;
+        while (o.step())
+            if (PlanSums *s = follow(lastId, last, o.getValue(0)))
+                ++s->oneOffs;
+    }
+    Statement q(m_db, QStringLiteral("SELECT PlanId, PlanName AS Name, StartDate, Strategy, PledgeMoney, "
+                                     "DateLastUpdated FROM hist_Plan WHERE PlanId <> :pid ORDER BY Name;"));
     q.bind(":pid", exceptPlanId);
-    const int cPlanId = q.columnIndex("PlanId"), cName = q.columnIndex("Name"),
-              cStart = q.columnIndex("StartDate"), cBalance = q.columnIndex("Balance"),
-              cStrategy = q.columnIndex("Strategy"), cCards = q.columnIndex("CreditCards"),
-              cLoans = q.columnIndex("Loans"), cOneOffs = q.columnIndex("OneOffs"),
-              cUpdated = q.columnIndex("DateLastUpdated");
     std::vector<SavedPlanRow> out;
-    while (q.step())
-        out.push_back({q.getValue(cPlanId), q.getValue(cName), q.getValue(cStart), q.getValue(cBalance),
-                       q.getValue(cStrategy), q.getValue(cCards), q.getValue(cLoans), q.getValue(cOneOffs),
-                       q.getValue(cUpdated)});
+    out.reserve(ids.size());
+    const PlanSums none; // a plan saved since the sums were read
+    while (q.step()) {
+        const PlanSums *found = find(q.getValue(0));
+        const PlanSums &s = found ? *found : none;
+        out.push_back(SavedPlanRow{q.getValue(0), q.getValue(1), q.getValue(2), s.balance.value(), s.payment.value(),
+                       q.getValue(3), QVariant(s.cards), QVariant(s.loans), QVariant(s.oneOffs), q.getValue(4),
+                       q.getValue(5)});
+    }
     return out;
 }

@@ -52,8 +52,10 @@ struct OneOffRow {
 };
 
 // A saved plan as the chooser lists it; values as stored.
+// One saved plan with the sums vPlanChooser gives it, typed as SQL gives
+// them (whole sums stay integers).
 struct SavedPlanRow {
-    QVariant planId, name, startDate, balance, strategy, cards, loans, oneOffs, lastUpdated;
+    QVariant planId, name, startDate, balance, payment, strategy, cards, loans, oneOffs, pledge, lastUpdated;
 };
 
 // What one edit did. A refused edit stored nothing and says why in `message`,
@@ -163,10 +165,8 @@ public:
     // All or nothing: on failure the working row keeps its name and id.
     int SaveAs(const QString &name, const QDate &today) const;
     void DeleteSaved(int planId) const;
+    // Every saved plan but one (0 for none), sorted by name.
     std::vector<SavedPlanRow> SavedPlans(int exceptPlanId) const;
-    // The saved-plan list's query, every column of vPlanChooser, sorted by
-    // name; binds :pid, the plan left out (0 for none).
-    static QString SavedPlansSql();
 
     static QString DateText(const QDate &date);
 

@@ -15,9 +15,10 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QAbstractTableModel>
 #include <QMenu>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,16 +37,114 @@ QString dateText(const QVariant &stored, const QString &format)
     return d.isValid() ? DisplayLocale().toString(d, format) : stored.toString();
 }
 
-QTableWidgetItem *cell(const QVariant &stored, const QString &text, Qt::Alignment align)
-{
-    auto *item = new QTableWidgetItem(text);
-    item->setData(Qt::UserRole, stored);
-    item->setTextAlignment(align);
-    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    return item;
-}
-
 } // namespace
+
+// The saved plans as rows; texts are made when a cell is shown, so a long
+// history costs one vector, not an item per cell.
+class TChooserModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void setPlans(std::vector<SavedPlanRow> plans)
+    {
+        beginResetModel();
+        m_plans = std::move(plans);
+        endResetModel();
+    }
+    void setDeleteGlyph(const QIcon &icon) { m_deleteGlyph = icon; }
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_plans.size());
+    }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : TfChooser::ColumnCount;
+    }
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        static const char *const titles[TfChooser::ColumnCount] = {
+            "", "", "Plan Name", "Start Date", "Strategy", "Total Debts", "Cards", "Loans", "One-Offs", "Last Updated"};
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < TfChooser::ColumnCount)
+            return QString::fromLatin1(titles[section]);
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+    QVariant stored(int row, int column) const
+    {
+        const SavedPlanRow &p = m_plans[size_t(row)];
+        switch (column) {
+        case TfChooser::colPlanId: return p.planId;
+        case TfChooser::colName: return p.name;
+        case TfChooser::colStartDate: return p.startDate;
+        case TfChooser::colStrategy: return p.strategy;
+        case TfChooser::colBalance: return p.balance;
+        case TfChooser::colCards: return p.cards;
+        case TfChooser::colLoans: return p.loans;
+        case TfChooser::colOneOffs: return p.oneOffs;
+        case TfChooser::DateColumn1: return p.lastUpdated;
+        default: return {};
+        }
+    }
+
+    QString text(int row, int column) const
+    {
+        const QVariant v = stored(row, column);
+        switch (column) {
+        case TfChooser::colDelete: return {};
+        case TfChooser::colStartDate: return dateText(v, QStringLiteral("MMM yyyy"));
+        case TfChooser::colBalance: return m_locale.toString(v.toDouble(), 'f', 2);
+        case TfChooser::colCards:
+        case TfChooser::colLoans:
+        case TfChooser::colOneOffs: return m_locale.toString(v.toLongLong());
+        case TfChooser::DateColumn1: return dateText(v, QStringLiteral("MM-dd-yyyy"));
+        default: return v.toString();
+        }
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= rowCount())
+            return {};
+        const int row = index.row(), column = index.column();
+        switch (role) {
+        case Qt::DisplayRole: return text(row, column);
+        case Qt::UserRole: return stored(row, column);
+        case Qt::TextAlignmentRole: return QVariant::fromValue(alignment(column));
+        case Qt::DecorationRole: return column == TfChooser::colDelete ? QVariant(m_deleteGlyph) : QVariant();
+        case Qt::AccessibleTextRole:
+            return column == TfChooser::colDelete ? QVariant(QStringLiteral("Delete ") + m_plans[size_t(row)].name.toString())
+                                                  : QVariant();
+        case Qt::ToolTipRole:
+            // A long name is elided in its column; the tooltip gives it whole.
+            return column == TfChooser::colName ? QVariant(text(row, column)) : QVariant();
+        default: return {};
+        }
+    }
+
+private:
+    static Qt::Alignment alignment(int column)
+    {
+        switch (column) {
+        case TfChooser::colPlanId:
+        case TfChooser::colBalance:
+        case TfChooser::colCards:
+        case TfChooser::colLoans:
+        case TfChooser::colOneOffs: return NumberAlign;
+        case TfChooser::colName:
+        case TfChooser::colStrategy: return TextAlign;
+        default: return CentreAlign;
+        }
+    }
+
+    std::vector<SavedPlanRow> m_plans;
+    QIcon m_deleteGlyph;
+    const QLocale m_locale = DisplayLocale();
+};
 
 TfChooser::TfChooser(TdmSQLite &db, QWidget *parent)
     : QDialog(parent)
@@ -54,14 +153,10 @@ TfChooser::TfChooser(TdmSQLite &db, QWidget *parent)
     setObjectName(QStringLiteral("fChooser"));
     setWindowTitle(QStringLiteral("Open Existing Plan"));
 
-    sgChooser = new QTableWidget(this);
+    sgChooser = new QTableView(this);
     sgChooser->setObjectName(QStringLiteral("sgChooser"));
-    sgChooser->setColumnCount(ColumnCount);
-    sgChooser->setHorizontalHeaderLabels({QString(), QString(), QStringLiteral("Plan Name"),
-                                          QStringLiteral("Start Date"), QStringLiteral("Strategy"),
-                                          QStringLiteral("Total Debts"), QStringLiteral("Cards"),
-                                          QStringLiteral("Loans"), QStringLiteral("One-Offs"),
-                                          QStringLiteral("Last Updated")});
+    m_model = new TChooserModel(this);
+    sgChooser->setModel(m_model);
     sgChooser->setAccessibleName(QStringLiteral("Saved plans"));
     sgChooser->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sgChooser->setTabKeyNavigation(false);
@@ -72,6 +167,8 @@ TfChooser::TfChooser(TdmSQLite &db, QWidget *parent)
     sgChooser->setWordWrap(false);
     sgChooser->setIconSize(QSize(16, 16));
     sgChooser->verticalHeader()->hide();
+    // Every row one line high, so a long list is laid out without measuring it.
+    sgChooser->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     QHeaderView *header = sgChooser->horizontalHeader();
     header->setSectionsMovable(false);
     header->setHighlightSections(false);
@@ -121,9 +218,13 @@ TfChooser::TfChooser(TdmSQLite &db, QWidget *parent)
     layout->addWidget(sgChooser, 1);
     layout->addLayout(bottom);
 
-    connect(sgChooser, &QTableWidget::cellClicked, this, GuardedSlot(this, &TfChooser::sgChooserCellClick));
-    connect(sgChooser, &QTableWidget::cellDoubleClicked, this, GuardedSlot(this, &TfChooser::sgChooserCellDblClick));
-    connect(sgChooser, &QTableWidget::itemSelectionChanged, this, &TfChooser::updateActions);
+    connect(sgChooser, &QTableView::clicked, this, [this](const QModelIndex &index) {
+        Guarded([&] { sgChooserCellClick(index.row(), index.column()); });
+    });
+    connect(sgChooser, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        Guarded([&] { sgChooserCellDblClick(index.row(), index.column()); });
+    });
+    connect(sgChooser->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TfChooser::updateActions);
 
     FormCreate();
 }
@@ -143,55 +244,31 @@ void TfChooser::FormCreate()
 
 void TfChooser::LoadPlanList()
 {
-    const std::vector<SavedPlanRow> plans = WorkingPlan(m_db.conSQLite()).SavedPlans(TAppinfo::GetPlanId());
-
-    const QIcon deleteGlyph = TdmImages::Exists() ? TdmImages::Instance().icon32(32) : QIcon();
-    const QLocale locale = DisplayLocale();
+    std::vector<SavedPlanRow> plans = WorkingPlan(m_db.conSQLite()).SavedPlans(TAppinfo::GetPlanId());
+    m_model->setDeleteGlyph(TdmImages::Exists() ? TdmImages::Instance().icon32(32) : QIcon());
     // Rows of an earlier list never survive a reload: they may name a plan
     // that is gone.
     sgChooser->clearSelection();
-    sgChooser->setRowCount(0);
-    // All rows at once: inserting them one by one costs the header a pass
-    // over every row before it, which a long history turns into minutes.
-    sgChooser->setRowCount(int(plans.size()));
-    int row = 0;
-    for (const SavedPlanRow &p : plans) {
-        auto *glyph = cell(QVariant(), QString(), CentreAlign);
-        glyph->setIcon(deleteGlyph);
-        glyph->setData(Qt::AccessibleTextRole, QStringLiteral("Delete ") + p.name.toString());
-        sgChooser->setItem(row, colDelete, glyph);
-
-        const QVariant id = p.planId;
-        sgChooser->setItem(row, colPlanId, cell(id, id.toString(), NumberAlign));
-        const QVariant name = p.name;
-        sgChooser->setItem(row, colName, cell(name, name.toString(), TextAlign));
-        const QVariant start = p.startDate;
-        sgChooser->setItem(row, colStartDate, cell(start, dateText(start, QStringLiteral("MMM yyyy")), CentreAlign));
-        const QVariant strategy = p.strategy;
-        sgChooser->setItem(row, colStrategy, cell(strategy, strategy.toString(), TextAlign));
-        const QVariant balance = p.balance;
-        sgChooser->setItem(row, colBalance, cell(balance, locale.toString(balance.toDouble(), 'f', 2), NumberAlign));
-        const std::pair<int, const QVariant *> counts[] = {{colCards, &p.cards}, {colLoans, &p.loans}, {colOneOffs, &p.oneOffs}};
-        for (const auto &[column, value] : counts) {
-            const QVariant &v = *value;
-            sgChooser->setItem(row, column, cell(v, locale.toString(v.toLongLong()), NumberAlign));
-        }
-        const QVariant updated = p.lastUpdated;
-        sgChooser->setItem(row, DateColumn1, cell(updated, dateText(updated, QStringLiteral("MM-dd-yyyy")), CentreAlign));
-        // A long name is elided in its column; the tooltip gives it whole.
-        sgChooser->item(row, colName)->setToolTip(name.toString());
-        ++row;
-    }
+    m_model->setPlans(std::move(plans));
     WidenColumnsToText(sgChooser, {colStartDate, colStrategy, colBalance, colCards, colLoans, colOneOffs, DateColumn1});
-    if (row > 0)
+    if (m_model->rowCount() > 0)
         selectAndShow(0);
     updateActions();
 }
 
+int TfChooser::RowCount() const
+{
+    return m_model->rowCount();
+}
+
+QString TfChooser::CellText(int row, int column) const
+{
+    return row >= 0 && row < m_model->rowCount() ? m_model->text(row, column) : QString();
+}
+
 int TfChooser::PlanIdOfRow(int row) const
 {
-    const QTableWidgetItem *item = row >= 0 && row < sgChooser->rowCount() ? sgChooser->item(row, colPlanId) : nullptr;
-    return item ? item->data(Qt::UserRole).toInt() : 0;
+    return row >= 0 && row < m_model->rowCount() ? m_model->stored(row, colPlanId).toInt() : 0;
 }
 
 bool TfChooser::SelectPlan()
@@ -226,7 +303,7 @@ void TfChooser::mnuCancelClick()
 
 void TfChooser::sgChooserCellClick(int row, int column)
 {
-    if (column != colDelete || row < 0 || row >= sgChooser->rowCount())
+    if (column != colDelete || row < 0 || row >= RowCount())
         return;
     if (KxMsgDialogYN(QString::fromLatin1(DeleteQuestion), 0) != mrYes)
         return;
@@ -243,9 +320,10 @@ bool TfChooser::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == sgChooser && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier && sgChooser->currentRow() >= 0) {
+        const QModelIndex current = sgChooser->currentIndex();
+        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier && current.isValid()) {
             if (!key->isAutoRepeat())
-                Guarded([this] { sgChooserCellClick(sgChooser->currentRow(), colDelete); });
+                Guarded([this, row = current.row()] { sgChooserCellClick(row, colDelete); });
             return true;
         }
     }
@@ -254,7 +332,7 @@ bool TfChooser::eventFilter(QObject *watched, QEvent *event)
 
 void TfChooser::sgChooserCellDblClick(int row, int)
 {
-    if (row < 0 || row >= sgChooser->rowCount())
+    if (row < 0 || row >= RowCount())
         return;
     selectAndShow(row);
     Button2Click();
@@ -262,15 +340,16 @@ void TfChooser::sgChooserCellDblClick(int row, int)
 
 int TfChooser::selectedRow() const
 {
-    const QList<QTableWidgetSelectionRange> ranges = sgChooser->selectedRanges();
-    return ranges.isEmpty() ? -1 : ranges.first().topRow();
+    const QModelIndexList rows = sgChooser->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
 }
 
 void TfChooser::selectAndShow(int row)
 {
-    sgChooser->setCurrentCell(row, colName);
+    const QModelIndex cell = m_model->index(row, colName);
+    sgChooser->setCurrentIndex(cell);
     sgChooser->selectRow(row);
-    sgChooser->scrollToItem(sgChooser->item(row, colName));
+    sgChooser->scrollTo(cell);
 }
 
 void TfChooser::updateActions()

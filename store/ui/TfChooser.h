@@ -8,7 +8,8 @@
 class QAction;
 class QMenu;
 class QPushButton;
-class QTableWidget;
+class QTableView;
+class TChooserModel;
 class TSGToolTip;
 class TdmSQLite;
 
@@ -22,7 +23,7 @@ public:
 
     explicit TfChooser(TdmSQLite &db, QWidget *parent = nullptr);
 
-    QTableWidget *sgChooser = nullptr;
+    QTableView *sgChooser = nullptr;
     QPushButton *Button2 = nullptr; // OK
     QPushButton *Button1 = nullptr; // Cancel
     QMenu *PopupMenu1 = nullptr;
@@ -31,6 +32,9 @@ public:
 
     void FormCreate();
     void LoadPlanList();
+    int RowCount() const;
+    // What a cell shows; its stored value under Qt::UserRole.
+    QString CellText(int row, int column) const;
     // 0 for a row that does not exist.
     int PlanIdOfRow(int row) const;
     // False, and the plan id untouched, when no row is selected.
@@ -56,4 +60,5 @@ private:
     void updateActions();
 
     TdmSQLite &m_db;
+    TChooserModel *m_model = nullptr;
 };

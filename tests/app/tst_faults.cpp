@@ -402,8 +402,8 @@ QAction *menuItem(MainWindowFixture &f, const char *name)
 void chooseInChooser(MainWindowFixture &f, const QString &planName, bool remove)
 {
     f.inNextDialog<TfChooser>([planName, remove](TfChooser *c) {
-        for (int r = 0; r < c->sgChooser->rowCount(); ++r)
-            if (c->sgChooser->item(r, TfChooser::colName)->text() == planName) {
+        for (int r = 0; r < c->RowCount(); ++r)
+            if (c->CellText(r, TfChooser::colName) == planName) {
                 c->sgChooser->selectRow(r);
                 if (remove)
                     c->sgChooserCellClick(r, TfChooser::colDelete);

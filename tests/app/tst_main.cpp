@@ -366,8 +366,8 @@ private slots:
 
         fx->answers.push_back(mrNo);
         inNextDialog<TfChooser>([](TfChooser *c) {
-            for (int r = 0; r < c->sgChooser->rowCount(); ++r)
-                if (c->sgChooser->item(r, TfChooser::colName)->text() == QLatin1String("Sample 2"))
+            for (int r = 0; r < c->RowCount(); ++r)
+                if (c->CellText(r, TfChooser::colName) == QLatin1String("Sample 2"))
                     c->sgChooser->selectRow(r);
             c->Button2Click();
         });

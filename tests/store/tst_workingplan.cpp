@@ -527,41 +527,42 @@ TEST_F(WorkingPlanTest, SavedPlanListHoldsExactlyTheViewsRows)
     db.execBatch(QStringLiteral(
         "INSERT INTO hist_Plan (PlanName, StartDate, Strategy, PledgeMoney, PlanType) VALUES "
         "('Empty', '2026-01-01', 'Snowball', 0, 'Deferred'), ('Sample 2', '2026-02-01', 'Custom', 12.5, 'Immediate'),"
-        "('only one-offs', '2026-03-01', 'Avalanche', 7, 'Immediate');"
+        "('only one-offs', '2026-03-01', 'Avalanche', 7, 'Immediate'), ('whole', '2026-04-01', 'Avalanche', 1, 'Immediate');"
+        "INSERT INTO hist_Debts (PlanID, Priority, DebtType, CreditorName, APR, Balance, Payment) "
+        "SELECT PlanID, 1, 'Credit Card', 'W', 1, 500, 25 FROM hist_Plan WHERE PlanName = 'whole';"
         "INSERT INTO hist_Debts (PlanID, Priority, DebtType, CreditorName, APR, Balance, Payment) "
         "SELECT PlanID, 1, 'Loan', 'L', 3.3, 0.1, 0.2 FROM hist_Plan WHERE PlanName = 'Sample 2' AND PlanID > 3;"
         "INSERT INTO hist_Debts (PlanID, Priority, DebtType, CreditorName, APR, Balance, Payment) "
         "SELECT PlanID, 2, 'Credit Card', 'C', 19.99, 1234.57, 0.7 FROM hist_Plan WHERE PlanName = 'Sample 2' AND PlanID > 3;"
+        "INSERT INTO hist_Debts (PlanID, Priority, DebtType, CreditorName, APR, Balance, Payment) "
+        "SELECT PlanID, 3, 'Credit Card', 'N', 1, 3, NULL FROM hist_Plan WHERE PlanName = 'Sample 2' AND PlanID > 3;"
         "INSERT INTO hist_OneOffPayments (PlanId, OneOffDate, OneOffPayment) "
         "SELECT PlanID, '2026-05-01', 10 FROM hist_Plan WHERE PlanName = 'only one-offs';"));
     const QString columns = QStringLiteral("PlanId, Name, StartDate, Balance, Payment, Strategy, CreditCards, Loans, "
                                            "OneOffs, PledgeMoney, DateLastUpdated");
+    const auto cell = [](const QVariant &v) { return v.toString() + u':' + QString::fromLatin1(v.typeName()); };
     for (const int except : {0, 2}) {
         QStringList list;
-        Statement q(db, WorkingPlan::SavedPlansSql());
-        q.bind(":pid", except);
-        while (q.step()) {
-            QStringList cells;
-            for (int c = 0; c < q.columnCount(); ++c)
-                cells << q.getValue(c).toString() + u':' + QString::fromLatin1(q.getValue(c).typeName());
-            list << cells.join(u'|');
-        }
+        for (const SavedPlanRow &p : plan.SavedPlans(except))
+            list << QStringList{cell(p.planId), cell(p.name), cell(p.startDate), cell(p.balance), cell(p.payment),
+                                cell(p.strategy), cell(p.cards), cell(p.loans), cell(p.oneOffs), cell(p.pledge),
+                                cell(p.lastUpdated)}
+                        .join(u'|');
         QStringList view;
         Statement v(db, QStringLiteral("SELECT %1 FROM vPlanChooser WHERE PlanID <> :pid ORDER BY Name").arg(columns));
         v.bind(":pid", except);
         while (v.step()) {
             QStringList cells;
             for (int c = 0; c < v.columnCount(); ++c)
-                cells << v.getValue(c).toString() + u':' + QString::fromLatin1(v.getValue(c).typeName());
+                cells << cell(v.getValue(c));
             view << cells.join(u'|');
         }
-        EXPECT_EQ(list.size(), 6 - (except != 0));
+        EXPECT_EQ(list.size(), 7 - (except != 0));
         // Shared names may come in either order; each row must be the same.
         QStringList sortedList = list, sortedView = view;
         sortedList.sort();
         sortedView.sort();
         EXPECT_EQ(sortedList, sortedView);
-        EXPECT_EQ(q.columnCount(), v.columnCount());
     }
 }
 

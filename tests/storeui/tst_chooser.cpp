@@ -7,7 +7,7 @@
 #include <QHeaderView>
 #include <QLocale>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -16,15 +16,15 @@ namespace {
 QStringList listedNames(const TfChooser &dlg)
 {
     QStringList names;
-    for (int r = 0; r < dlg.sgChooser->rowCount(); ++r)
-        names << dlg.sgChooser->item(r, TfChooser::colName)->text();
+    for (int r = 0; r < dlg.RowCount(); ++r)
+        names << dlg.CellText(r, TfChooser::colName);
     return names;
 }
 
 int selectedRow(const TfChooser &dlg)
 {
-    const auto ranges = dlg.sgChooser->selectedRanges();
-    return ranges.isEmpty() ? -1 : ranges.first().topRow();
+    const QModelIndexList rows = dlg.sgChooser->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
 }
 
 int rowsOfPlan(Database &db, const char *table, int planId)
@@ -35,7 +35,7 @@ int rowsOfPlan(Database &db, const char *table, int planId)
 
 void clickCell(TfChooser &dlg, int row, int column)
 {
-    const QRect r = dlg.sgChooser->visualItemRect(dlg.sgChooser->item(row, column));
+    const QRect r = dlg.sgChooser->visualRect(dlg.sgChooser->model()->index(row, column));
     QTest::mouseClick(dlg.sgChooser->viewport(), Qt::LeftButton, {}, r.center());
 }
 
@@ -90,7 +90,7 @@ private slots:
         TAppinfo::SetPlanId(currentId);
         TfChooser dlg(*fx->dm);
         QCOMPARE(listedNames(dlg), names);
-        for (int r = 0; r < dlg.sgChooser->rowCount(); ++r)
+        for (int r = 0; r < dlg.RowCount(); ++r)
             QVERIFY(dlg.PlanIdOfRow(r) != currentId);
         QCOMPARE(selectedRow(dlg), 0);
         QVERIFY(dlg.Button2->isEnabled());
@@ -106,7 +106,7 @@ private slots:
                                   "Cards", "Loans", "One-Offs", "Last Updated"};
         const int widths[] = {20, -1, 240, 80, 80, -1, 60, 60, 60, 90};
         for (int c = 0; c < TfChooser::ColumnCount; ++c) {
-            QCOMPARE(dlg.sgChooser->horizontalHeaderItem(c)->text(), headers[c]);
+            QCOMPARE(dlg.sgChooser->model()->headerData(c, Qt::Horizontal).toString(), headers[c]);
             if (widths[c] > 0)
                 QCOMPARE(dlg.sgChooser->columnWidth(c), widths[c]);
         }
@@ -114,7 +114,7 @@ private slots:
         QVERIFY(!dlg.sgChooser->horizontalHeader()->sectionsMovable());
         QCOMPARE(dlg.sgChooser->editTriggers(), QAbstractItemView::NoEditTriggers);
         QCOMPARE(dlg.sgChooser->selectionBehavior(), QAbstractItemView::SelectRows);
-        QVERIFY(!dlg.sgChooser->item(0, TfChooser::colDelete)->icon().isNull());
+        QVERIFY(!dlg.sgChooser->model()->index(0, TfChooser::colDelete).data(Qt::DecorationRole).value<QIcon>().isNull());
     }
 
     void formatsColumns_data()
@@ -134,22 +134,23 @@ private slots:
         QFETCH(double, balance);
         TfChooser dlg(*fx->dm);
         int row = -1;
-        for (int r = 0; r < dlg.sgChooser->rowCount(); ++r)
+        for (int r = 0; r < dlg.RowCount(); ++r)
             if (dlg.PlanIdOfRow(r) == planId)
                 row = r;
         QVERIFY(row >= 0);
         const int columns[] = {TfChooser::colStartDate, TfChooser::colStrategy, TfChooser::colBalance,
                                TfChooser::colCards, TfChooser::colLoans, TfChooser::colOneOffs, TfChooser::DateColumn1};
         for (int i = 0; i < 7; ++i)
-            QCOMPARE(dlg.sgChooser->item(row, columns[i])->text(), texts[i]);
-        QCOMPARE(dlg.sgChooser->item(row, TfChooser::colBalance)->data(Qt::UserRole).toDouble(), balance);
-        QCOMPARE(Qt::Alignment(dlg.sgChooser->item(row, TfChooser::colBalance)->textAlignment()) & Qt::AlignHorizontal_Mask,
-                 Qt::AlignRight);
-        QCOMPARE(Qt::Alignment(dlg.sgChooser->item(row, TfChooser::colStartDate)->textAlignment()) & Qt::AlignHorizontal_Mask,
-                 Qt::AlignHCenter);
-        QCOMPARE(Qt::Alignment(dlg.sgChooser->item(row, TfChooser::DateColumn1)->textAlignment()) & Qt::AlignHorizontal_Mask,
-                 Qt::AlignHCenter);
-        QVERIFY(!(dlg.sgChooser->item(row, TfChooser::colName)->flags() & Qt::ItemIsEditable));
+            QCOMPARE(dlg.CellText(row, columns[i]), texts[i]);
+        const QAbstractItemModel *m = dlg.sgChooser->model();
+        QCOMPARE(m->index(row, TfChooser::colBalance).data(Qt::UserRole).toDouble(), balance);
+        const auto align = [&](int column) {
+            return m->index(row, column).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask;
+        };
+        QCOMPARE(align(TfChooser::colBalance), Qt::AlignRight);
+        QCOMPARE(align(TfChooser::colStartDate), Qt::AlignHCenter);
+        QCOMPARE(align(TfChooser::DateColumn1), Qt::AlignHCenter);
+        QVERIFY(!(m->flags(m->index(row, TfChooser::colName)) & Qt::ItemIsEditable));
     }
 
     void deleteFromFirstColumn_data()
@@ -211,7 +212,7 @@ private slots:
         TfChooser dlg(*fx->dm);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-        while (dlg.sgChooser->rowCount() > 0)
+        while (dlg.RowCount() > 0)
             clickCell(dlg, 0, TfChooser::colDelete);
         QCOMPARE(fx->db().scalar(QStringLiteral("SELECT COUNT(*) FROM hist_Plan")).toInt(), 0);
         QCOMPARE(selectedRow(dlg), -1);
@@ -245,7 +246,7 @@ private slots:
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         const int row = 2; // Zeta
-        const QRect r = dlg.sgChooser->visualItemRect(dlg.sgChooser->item(row, TfChooser::colStrategy));
+        const QRect r = dlg.sgChooser->visualRect(dlg.sgChooser->model()->index(row, TfChooser::colStrategy));
         if (how == "dblclick") {
             QTest::mouseClick(dlg.sgChooser->viewport(), Qt::LeftButton, {}, r.center());
             QTest::mouseDClick(dlg.sgChooser->viewport(), Qt::LeftButton, {}, r.center());
@@ -275,7 +276,7 @@ private slots:
         TfChooser dlg(*fx->dm);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-        const int last = dlg.sgChooser->rowCount() - 1;
+        const int last = dlg.RowCount() - 1;
         turnWheel(dlg, 120); // up at the first row
         QCOMPARE(selectedRow(dlg), 0);
         turnWheel(dlg, -120);
