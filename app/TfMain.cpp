@@ -525,6 +525,18 @@ bool TfMain::SaveWorkingPlan()
 {
     if (!EntriesCanBeSaved())
         return false;
+    // Two saved plans of one name cannot be told apart; Save As is where
+    // another plan is replaced.
+    const auto taken = WorkingPlan(m_db.conSQLite()).SavedPlanNamed(fPlan->GetPlanName());
+    if (taken && taken->first != TAppinfo::GetPlanId()) {
+        KxMsgDialog(QStringLiteral("Nothing was saved: a saved plan is already named \"%1\".\r\n"
+                                   "Please give this plan another name, or use Save As to replace that plan.")
+                        .arg(taken->second),
+                    1);
+        fPlan->edPlanName->setFocus();
+        fPlan->edPlanName->selectAll();
+        return false;
+    }
     return TryChange(QStringLiteral("save the plan"), [this] {
         fPlan->SQLControlsToDatabase();
         TAppinfo::SetPlanId(WorkingPlan(m_db.conSQLite()).Save(TAppinfo::GetPlanId(), Clock::Today()));

@@ -664,6 +664,28 @@ private slots:
         QVERIFY(!TAppinfo::GetPlanModified());
     }
 
+    // Save under another saved plan's name (any case) stores nothing and
+    // says so; the plan's own name saves as before.
+    void saveRefusesAnotherPlansName()
+    {
+        addDebt(QStringLiteral("Card"), 18, 1000, 50);
+        w->fPlan->SetPlanName(QStringLiteral("sample 2"));
+        const int plans = count("SELECT COUNT(*) FROM hist_Plan");
+        item("mbSavePaymentPlan")->trigger();
+        QCOMPARE(fx->boxes.size(), size_t(1));
+        QVERIFY2(fx->boxes[0].text.startsWith(QStringLiteral("Nothing was saved: a saved plan is already named \"Sample 2\".")),
+                 qPrintable(fx->boxes[0].text));
+        QCOMPARE(count("SELECT COUNT(*) FROM hist_Plan"), plans);
+        QCOMPARE(TAppinfo::GetPlanId(), 0);
+        QVERIFY(TAppinfo::GetPlanModified());
+
+        QVERIFY(w->OpenSavedPlan(2));
+        w->fPlan->SetPlanName(QStringLiteral("SAMPLE 2"));
+        item("mbSavePaymentPlan")->trigger();
+        QCOMPARE(fx->boxes.size(), size_t(1));
+        QCOMPARE(hist("SELECT PlanName FROM hist_Plan WHERE PlanID = 2"), QStringLiteral("SAMPLE 2"));
+    }
+
     // A plan never saved has no copy to keep changes in: Save As saves it
     // once, under the name given, and asks nothing first.
     void saveAsOfANewPlanSavesItOnce()
