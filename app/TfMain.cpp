@@ -21,7 +21,9 @@
 #include "engine/ui/TfDebtReduction.h"
 #include "engine/ui/TfPaymentRec.h"
 #include "engine/ui/TfPayoffComparison.h"
+#include "reports/ReportFormat.h"
 #include "reports/TPayoffComparisonReport.h"
+#include "reports/TReportTitle.h"
 #include "reports/TSavingsReport.h"
 #include "reports/ui/TReportPreview.h"
 #include "reports/ui/TfReports.h"
@@ -126,6 +128,7 @@ TfMain::TfMain(TdmSQLite &db, QWidget *parent)
         if (auto *a = findChild<QAction *>(QLatin1String(item)))
             a->setChecked(true);
     };
+    TAppinfo::OnPlanModifiedApplied = [this](bool) { UpdateWindowTitle(); };
     TAppinfo::OnMinPmtAllowedApplied = [this](int amount) {
         if (auto *a = findChild<QAction *>(QStringLiteral("mbMPA%1").arg(amount)))
             a->setChecked(true);
@@ -157,6 +160,7 @@ void TfMain::ReleasePanels()
     delete std::exchange(fPlan, nullptr);
     TAppinfo::OnThemeStyleApplied = nullptr;
     TAppinfo::OnMinPmtAllowedApplied = nullptr;
+    TAppinfo::OnPlanModifiedApplied = nullptr;
 }
 
 QAction *TfMain::AddItem(QMenu *menu, const char *name, const QString &text, int icon, void (TfMain::*slot)())
@@ -373,10 +377,12 @@ void TfMain::FormCreate()
     // The savings report prints what the page and the plan panel show.
     fReports->OnSavingsValues = [this] {
         TSavingsReportValues v;
-        v.PlanName = fPlan->GetPlanName();
-        v.StartMonth = fPlan->dtStartMonth->text();
-        v.Strategy = fPlan->Strategy();
-        v.PledgeMoney = fPlan->PledgeMoney();
+        // The plan's values as stored: a box may still show a refused text.
+        const TReportTitle title(ReadReportTitleData(m_db.conSQLite()));
+        v.PlanName = title.PlanName();
+        v.StartMonth = title.StartMonth();
+        v.Strategy = title.Strategy();
+        v.PledgeMoney = FormatShortest(title.PledgeMoney());
         const TfDebtReduction &page = *fDebtReduction;
         v.R2C2 = page.lblR2C2->text();
         v.R2C3 = page.lblR2C3->text();
@@ -447,7 +453,7 @@ void TfMain::InitializeForm()
     TAppinfo::SetMinPmtAllowed(0);
     TAppinfo::LoadConfigSettings(*this);
     UseDarkTitleBar(this, TAppinfo::GetThemeStyle() == tsDark);
-    setWindowTitle(QString::fromLatin1(TAppinfo::ProductName));
+    UpdateWindowTitle();
     lblNotice->setText(TAppinfo::NoticeText);
     Log(QStringLiteral("SQL ORDER BY = ") + TAppinfo::GetPlanSort(), false);
     UpdateTabs();
@@ -490,8 +496,47 @@ bool TfMain::TryChange(const QString &action, const std::function<void()> &chang
     }
 }
 
+void TfMain::UpdateWindowTitle()
+{
+    const QString product = QString::fromLatin1(TAppinfo::ProductName);
+    if (!fPlan) {
+        setWindowTitle(product);
+        return;
+    }
+    // "[*]" is where Qt puts the modified mark; one typed in a name is text.
+    QString name = fPlan->StoredPlanName();
+    name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(QStringLiteral("%1[*] \u2014 %2").arg(name, product));
+    setWindowModified(TAppinfo::GetPlanModified());
+}
+
+bool TfMain::EntriesCanBeSaved()
+{
+    const std::optional<TfPlan::Refusal> refused = fPlan->RefusedEntry();
+    if (!refused)
+        return true;
+    KxMsgDialog(QStringLiteral("Nothing was saved: the %1 shown is not accepted.\r\n").arg(refused->entry) + refused->why, 1);
+    refused->field->setFocus();
+    refused->field->selectAll();
+    return false;
+}
+
 bool TfMain::SaveWorkingPlan()
 {
+    if (!EntriesCanBeSaved())
+        return false;
+    // Two saved plans of one name cannot be told apart; Save As is where
+    // another plan is replaced.
+    const auto taken = WorkingPlan(m_db.conSQLite()).SavedPlanNamed(fPlan->GetPlanName());
+    if (taken && taken->first != TAppinfo::GetPlanId()) {
+        KxMsgDialog(QStringLiteral("Nothing was saved: a saved plan is already named \"%1\".\r\n"
+                                   "Please give this plan another name, or use Save As to replace that plan.")
+                        .arg(taken->second),
+                    1);
+        fPlan->edPlanName->setFocus();
+        fPlan->edPlanName->selectAll();
+        return false;
+    }
     return TryChange(QStringLiteral("save the plan"), [this] {
         fPlan->SQLControlsToDatabase();
         TAppinfo::SetPlanId(WorkingPlan(m_db.conSQLite()).Save(TAppinfo::GetPlanId(), Clock::Today()));
@@ -598,7 +643,8 @@ void TfMain::MakeThemeAdjustments()
 
 bool TfMain::AskToSaveChanges()
 {
-    if (!TAppinfo::GetPlanModified())
+    // A text typed and not stored (or refused) is a change too.
+    if (!TAppinfo::GetPlanModified() && !fPlan->HasUnstoredEntries())
         return true;
     const int answer = KxMsgDialogYNC(QString::fromLatin1(kSavePrompt), 3);
     if (answer == mrCancel)
@@ -640,17 +686,23 @@ void TfMain::mbSavePaymentPlanClick()
 
 void TfMain::mbPaymentPlanSaveAsClick()
 {
-    if (!AskToSaveChanges())
+    if (!EntriesCanBeSaved())
+        return;
+    // Only a saved plan has a copy of its own to keep the changes in; a
+    // plan never saved is saved by the Save As itself.
+    if (TAppinfo::GetPlanId() != 0 && !AskToSaveChanges())
         return;
     TfSaveAs dlg(this);
     UseDarkTitleBar(&dlg, TAppinfo::GetThemeStyle() == tsDark);
     dlg.move(TfSaveAs::PositionOn(geometry(), dlg.size()));
-    dlg.SetPlanName(fPlan->GetPlanName());
+    dlg.SetPlanName(fPlan->StoredPlanName());
+    dlg.FindSavedPlan = [this](const QString &name) { return WorkingPlan(m_db.conSQLite()).SavedPlanNamed(name); };
     if (dlg.exec() != QDialog::Accepted)
         return;
     int id = 0;
-    if (!TryChange(QStringLiteral("save the plan under the new name"),
-                   [&] { id = WorkingPlan(m_db.conSQLite()).SaveAs(dlg.GetPlanName(), Clock::Today()); }))
+    if (!TryChange(QStringLiteral("save the plan under the new name"), [&] {
+            id = WorkingPlan(m_db.conSQLite()).SaveAs(dlg.GetPlanName(), Clock::Today(), dlg.ReplacePlanId());
+        }))
         return;
     // Only a Save As that is stored shows the new name and id.
     fPlan->DisableOnChangeEvents();
@@ -692,7 +744,7 @@ void TfMain::mbExportSchedulesCsvClick()
     }
     ExportSeams &s = DefaultExportSeams();
     // A plan name may hold characters no file name can.
-    QString stem = fPlan->GetPlanName().trimmed();
+    QString stem = fPlan->StoredPlanName().trimmed();
     static const QRegularExpression notInFileNames(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]"));
     stem.replace(notInFileNames, QStringLiteral("_"));
     if (stem.isEmpty())
@@ -763,7 +815,7 @@ std::unique_ptr<TfPayoffComparison> TfMain::NewPayoffComparison()
         [this] { return fPaymentRec->Engine().AnalysePayoff(TAppinfo::GetMinPmtAllowed()); }, this);
     dlg->OnUseStrategy = [this](const QString &strategy) { fPlan->ChooseStrategy(strategy); };
     dlg->OnPrint = [this, parent = dlg.get()](const TPayoffAnalysis &analysis) {
-        TReportPreview preview(ProducePayoffComparison(analysis, fPlan->GetPlanName(), Clock::Today()),
+        TReportPreview preview(ProducePayoffComparison(analysis, fPlan->StoredPlanName(), Clock::Today()),
                                TPayoffComparisonReport::Caption(), parent);
         preview.exec();
     };

@@ -150,6 +150,11 @@ private:
     QAction *AddItem(QMenu *menu, const char *name, const QString &text, int icon, void (TfMain::*slot)());
     // The save prompt: false when the user cancels.
     bool AskToSaveChanges();
+    // False, after saying which entry and why, when a box shows a refused
+    // value: nothing is saved then.
+    bool EntriesCanBeSaved();
+    // The stored plan name and the modified mark, as desktops show them.
+    void UpdateWindowTitle();
     bool FormCloseQuery();
     void FormClose();
     void FocusPlanName();

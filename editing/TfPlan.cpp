@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -93,13 +95,8 @@ TfPlan::TfPlan(TdmSQLite &db, TMainHost *host, QObject *parent)
     edPledgeMoney->setAccessibleName(QStringLiteral("Pledge money"));
     grpPledgeMoney->setAccessibleName(QStringLiteral("When pledge money starts"));
 
-    // The typing events stay installed: they only raise the modified flag.
-    const auto markTyping = [] {
-        if (!TAppinfo::GetPlanModified())
-            TAppinfo::SetPlanModified(true);
-    };
-    connect(edPlanName, &QLineEdit::textEdited, this, markTyping);
-    connect(edPledgeMoney, &QLineEdit::textEdited, this, markTyping);
+    // Typing alone marks nothing: the plan is modified once a value is
+    // stored, and a text not stored yet is found by HasUnstoredEntries.
 
     // The popup is created on demand; creating it now lets us see it close.
     m_calendarPopup = dtStartMonth->calendarWidget()->window();
@@ -161,7 +158,9 @@ void TfPlan::SetPlanName(const QString &Value)
 
 void TfPlan::ChooseStrategy(const QString &strategy)
 {
-    // The index signal runs PayoffStrategyChange when the selection changes.
+    // The index signal runs PayoffStrategyChange when the selection changes;
+    // the caller has asked before leaving a custom order.
+    const QScopedValueRollback<bool> asked(m_askLeavingCustom, false);
     SetStrategy(strategy);
 }
 
@@ -192,8 +191,10 @@ void TfPlan::SQLDataToControls()
     edPledgeMoney->setText(row->pledgeMoney);
     SetPlanType(row->planType);
     m_nameShown = GetPlanName();
+    m_nameStored = row->name;
     m_pledgeStored = PledgeMoney();
     m_startStored = StartMonth();
+    m_strategyStored = row->strategy;
     TAppinfo::SetPlanSortFromStrategy(row->strategy);
 }
 
@@ -208,11 +209,34 @@ void TfPlan::SQLControlsToDatabase()
     row.strategy = Strategy();
     row.pledgeMoney = PledgeMoney();
     row.planType = PlanType();
-    if (!WorkingPlan(m_db.conSQLite()).WritePlan(row, m_pledgeStored))
+    const WorkingPlan plan(m_db.conSQLite());
+    if (!plan.WritePlan(row, m_pledgeStored))
         edPledgeMoney->setText(m_pledgeStored);
     m_nameShown = GetPlanName();
+    if (const std::optional<PlanRowData> stored = plan.Plan())
+        m_nameStored = stored->name;
     m_pledgeStored = PledgeMoney();
     m_startStored = StartMonth();
+    m_strategyStored = Strategy();
+}
+
+std::optional<TfPlan::Refusal> TfPlan::RefusedEntry() const
+{
+    if (GetPlanName() != m_nameShown) {
+        if (const QString why = WorkingPlan::PlanNameRefusal(GetPlanName()); !why.isEmpty())
+            return Refusal{QStringLiteral("Plan Name"), why, edPlanName};
+    }
+    // Blank is stored as 0; anything else must be an amount.
+    QString why;
+    if (PledgeMoney() != m_pledgeStored && !PledgeMoney().isEmpty()
+        && !WorkingPlan::CheckAmount(PledgeMoney(), WorkingPlan::PledgeRule, &why))
+        return Refusal{QStringLiteral("Pledge Money"), why, edPledgeMoney};
+    return std::nullopt;
+}
+
+bool TfPlan::HasUnstoredEntries() const
+{
+    return GetPlanName() != m_nameShown || PledgeMoney() != m_pledgeStored || StartMonth() != m_startStored;
 }
 
 void TfPlan::EnableOnChangeEvents()
@@ -287,7 +311,9 @@ void TfPlan::PlanNameChange()
     if (r.replacement)
         edPlanName->setText(*r.replacement);
     m_nameShown = GetPlanName();
-    SetModifiedToTrue(edPlanName->objectName());
+    m_nameStored = WorkingPlan::OneLineName(GetPlanName());
+    if (r.modified)
+        SetModifiedToTrue(edPlanName->objectName());
     if (r.field == EditResult::Field::PlanName) {
         edPlanName->setFocus();
         edPlanName->selectAll();
@@ -311,8 +337,20 @@ void TfPlan::PayoffStrategyChange()
     AddLogLine(QString());
     AddLogLine(QStringLiteral("Begin PayoffStrategyChange( Sender: TObject )"));
     const QString s = Strategy();
+    const WorkingPlan plan(m_db.conSQLite());
+    // A custom order exists nowhere else; a strategy rewrites it.
+    if (m_askLeavingCustom && m_strategyStored == QLatin1String("Custom") && s != m_strategyStored) {
+        const DebtTotals debts = plan.Totals();
+        if (debts.cards + debts.loans > 1 && !AskToReplaceCustomOrder(s)) {
+            const QSignalBlocker keep(cbPayoffStrategy);
+            SetStrategy(m_strategyStored);
+            AddLogLine(QStringLiteral("End PayoffStrategyChange( Sender: TObject ): the custom order stays"));
+            return;
+        }
+    }
     SetModifiedToTrue(cbPayoffStrategy->objectName());
-    const EditResult r = WorkingPlan(m_db.conSQLite()).SetStrategy(FRowID, s);
+    const EditResult r = plan.SetStrategy(FRowID, s);
+    m_strategyStored = s;
     TAppinfo::SetPlanSort(r.sortClause);
     if (m_host)
         m_host->RefreshDebtGridWithData();
@@ -338,7 +376,8 @@ void TfPlan::PledgeMoneyChange()
         return;
     }
     m_pledgeStored = PledgeMoney();
-    SetModifiedToTrue(edPledgeMoney->objectName());
+    if (r.modified)
+        SetModifiedToTrue(edPledgeMoney->objectName());
     if (r.recompute)
         RefreshDebtReduction();
 }

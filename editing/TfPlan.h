@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 #include "store/WorkingPlan.h"
 #include "widgets/TPanel.h"
 
@@ -66,6 +68,18 @@ public:
     QString PledgeMoney() const;
     QString PlanType() const;
 
+    // The name as stored (what titles and reports show, never a refused text).
+    QString StoredPlanName() const { return m_nameStored; }
+    // A box whose text was refused and is not stored: its caption and why.
+    struct Refusal {
+        QString entry;
+        QString why;
+        QLineEdit *field = nullptr;
+    };
+    std::optional<Refusal> RefusedEntry() const;
+    // Some box shows a value that is not stored (refused, or not yet left).
+    bool HasUnstoredEntries() const;
+
 private:
     void SetStartMonth(const QDate &d);
     void SetStrategy(const QString &s);
@@ -88,7 +102,11 @@ private:
     // The values last loaded or stored, so that leaving a control unchanged
     // neither writes nor marks the plan modified.
     QString m_nameShown;
+    QString m_nameStored;
     QString m_pledgeStored;
+    QString m_strategyStored;
+    // Off while a caller that has already asked changes the strategy.
+    bool m_askLeavingCustom = true;
     QDate m_startStored;
     QWidget *m_calendarPopup = nullptr;
 };

@@ -78,7 +78,12 @@ public:
     static int GetMinPmtAllowed();
     static void SetMinPmtAllowed(int value);
     static bool GetPlanModified() { return PlanModified; }
-    static void SetPlanModified(bool value) { PlanModified = value; }
+    static void SetPlanModified(bool value)
+    {
+        PlanModified = value;
+        if (OnPlanModifiedApplied)
+            OnPlanModifiedApplied(value);
+    }
     static int GetPlanId() { return PlanId; }
     static void SetPlanId(int value) { PlanId = value; }
     static QString GetPlanSort() { return PlanSort; }
@@ -106,4 +111,6 @@ public:
     static inline std::function<void(int)> OnMinPmtAllowedApplied;
     // Set by the main window: apply the style file and check the menu item.
     static inline std::function<void(TkxThemeStyle, const QString &stylePath)> OnThemeStyleApplied;
+    // Set by the main window: its title marks a modified plan.
+    static inline std::function<void(bool)> OnPlanModifiedApplied;
 };

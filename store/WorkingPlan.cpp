@@ -133,15 +133,22 @@ std::optional<PlanRowData> WorkingPlan::Plan() const
     return r;
 }
 
+QString WorkingPlan::PlanNameRefusal(const QString &typed)
+{
+    const QString n = OneLineName(typed);
+    if (n.size() <= MaxNameLength)
+        return QString();
+    return QStringLiteral("Sorry, a plan name can have at most %1 characters; this one has %2.\r\n"
+                          "Please shorten it and try again.")
+        .arg(MaxNameLength)
+        .arg(n.size());
+}
+
 EditResult WorkingPlan::RenamePlan(int rowId, const QString &typed) const
 {
     const QString n = OneLineName(typed);
-    if (n.size() > MaxNameLength)
-        return refused(QStringLiteral("Sorry, a plan name can have at most %1 characters; this one has %2.\r\n"
-                                      "Please shorten it and try again.")
-                           .arg(MaxNameLength)
-                           .arg(n.size()),
-                       EditResult::Field::PlanName);
+    if (const QString why = PlanNameRefusal(typed); !why.isEmpty())
+        return refused(why, EditResult::Field::PlanName);
     EditResult r = changed(false);
     // A name pasted across lines shows as the one line it is stored as.
     if (n != typed.trimmed())
@@ -153,9 +160,11 @@ EditResult WorkingPlan::RenamePlan(int rowId, const QString &typed) const
         r.replacement = PlanNamePlaceholder;
         stored = PlanNamePlaceholder;
     }
-    Statement q(m_db, QStringLiteral("UPDATE Plan SET PlanName = :av WHERE RowID = :rid AND PlanName <> :av;"));
+    Statement q(m_db, QStringLiteral("UPDATE Plan SET PlanName = :av WHERE RowID = :rid AND PlanName IS NOT :av;"));
     q.bind(":av", stored).bind(":rid", rowId);
     q.exec();
+    // The same name again (blanks around it aside) changes nothing stored.
+    r.modified = m_db.changes() > 0;
     return r;
 }
 
@@ -192,7 +201,11 @@ EditResult WorkingPlan::SetPledgeMoney(int rowId, const QString &typed, const QS
         if (shown != typed)
             r.replacement = shown;
     }
-    updatePlanColumn(m_db, "PledgeMoney", rowId, static_cast<double>(value));
+    Statement q(m_db, QStringLiteral("UPDATE Plan SET PledgeMoney = :av WHERE RowID = :rid AND PledgeMoney IS NOT :av;"));
+    q.bind(":av", static_cast<double>(value)).bind(":rid", rowId);
+    q.exec();
+    // "0100" for a stored 100 changes nothing stored, and nothing to recompute.
+    r.modified = r.recompute = m_db.changes() > 0;
     return r;
 }
 
@@ -482,7 +495,7 @@ int WorkingPlan::Save(int planId, const QDate &today) const
     return id;
 }
 
-int WorkingPlan::SaveAs(const QString &name, const QDate &today) const
+int WorkingPlan::SaveAs(const QString &name, const QDate &today, int replacePlanId) const
 {
     const QString n = OneLineName(name);
     if (n.isEmpty() || n.size() > MaxNameLength)
@@ -490,15 +503,32 @@ int WorkingPlan::SaveAs(const QString &name, const QDate &today) const
     // One transaction: a failure part-way must not leave the working row
     // renamed while it still belongs to the plan it came from.
     Transaction tx(m_db);
+    const auto named = SavedPlanNamed(n);
+    if (named && named->first != replacePlanId)
+        throw DbError(QStringLiteral("A saved plan is already named \"%1\".").arg(named->second).toStdString());
+    if (replacePlanId != 0 && !IsSaved(replacePlanId))
+        throw DbError(QStringLiteral("The saved plan %1 does not exist.").arg(replacePlanId).toStdString());
     Statement rename(m_db, QStringLiteral("UPDATE Plan SET PlanName = :n;"));
     rename.bind(":n", n);
     rename.exec();
-    // The first save creates the new saved plan; the second stamps its id
-    // into the working row and dates it.
-    const int id = Save(0, today);
+    // A new plan: the first save creates it, the second stamps its id into
+    // the working row and dates it. A replaced plan takes the working plan
+    // under its own id.
+    const int id = replacePlanId != 0 ? replacePlanId : Save(0, today);
     Save(id, today);
     tx.commit();
     return id;
+}
+
+std::optional<std::pair<int, QString>> WorkingPlan::SavedPlanNamed(const QString &name) const
+{
+    // Qt folds case beyond ASCII, which SQLite's NOCASE does not.
+    const QString wanted = OneLineName(name);
+    Statement q(m_db, QStringLiteral("SELECT PlanID, PlanName FROM hist_Plan ORDER BY PlanID;"));
+    while (q.step())
+        if (OneLineName(q.getText(1)).compare(wanted, Qt::CaseInsensitive) == 0)
+            return std::pair{q.getInt(0), q.getText(1)};
+    return std::nullopt;
 }
 
 void WorkingPlan::DeleteSaved(int planId) const

@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 class Database;
@@ -100,6 +101,8 @@ public:
     static std::optional<double> CheckAmount(const QString &text, const AmountRule &rule, QString *message);
     // A name as stored: one line (line breaks and tabs become spaces), trimmed.
     static QString OneLineName(const QString &typed);
+    // Why RenamePlan refuses `typed`, word for word; empty when it stores it.
+    static QString PlanNameRefusal(const QString &typed);
 
     // Twelve digits keep every amount and its cents exact in a double, with
     // room for the sums the engine forms.
@@ -162,8 +165,14 @@ public:
     int Save(int planId, const QDate &today) const;
     // A new saved plan named `name` from the working plan, its id stamped
     // into the working row and dated; the plan it came from stays as it was.
+    // With `replacePlanId` the saved plan of that id takes the working plan
+    // and the name instead, and keeps its id. A name another saved plan has
+    // (in any letter case) is refused unless that plan is the one replaced.
     // All or nothing: on failure the working row keeps its name and id.
-    int SaveAs(const QString &name, const QDate &today) const;
+    int SaveAs(const QString &name, const QDate &today, int replacePlanId = 0) const;
+    // The saved plan named `name` (as stored, in any letter case): its id
+    // and its name as stored.
+    std::optional<std::pair<int, QString>> SavedPlanNamed(const QString &name) const;
     void DeleteSaved(int planId) const;
     // Every saved plan but one (0 for none), sorted by name.
     std::vector<SavedPlanRow> SavedPlans(int exceptPlanId) const;

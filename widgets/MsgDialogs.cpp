@@ -132,3 +132,12 @@ int KxMsgDialogYNC(const QString &AMessage, int AKind)
 {
     return show(AMessage, AKind, mbYesNoCancel);
 }
+
+bool AskToReplaceCustomOrder(const QString &strategy)
+{
+    return KxMsgDialogYN(QStringLiteral("Switching to %1 replaces the order you gave your debts. "
+                                        "Do you want to switch?")
+                             .arg(strategy),
+                         3)
+           == mrYes;
+}

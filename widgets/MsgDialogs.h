@@ -28,3 +28,7 @@ void KxMsgDialog(const QString &AMessage, int AKind);
 void KxMsgDialogFmt(const QString &AFormat, int AKind, const QString &AArg);
 int KxMsgDialogYN(const QString &AMessage, int AKind);
 int KxMsgDialogYNC(const QString &AMessage, int AKind);
+
+// The one question before a strategy replaces a hand-made debt order, asked
+// wherever the strategy can be changed: true to go on.
+bool AskToReplaceCustomOrder(const QString &strategy);

@@ -285,11 +285,7 @@ void TfPayoffComparison::btnUseStrategyClick()
     // A custom order exists nowhere else; switching away rewrites it.
     const int plan = m_analysis.PlanRow();
     if (plan >= 0 && m_analysis.Strategies[std::size_t(plan)].Strategy == QLatin1String("Custom")
-        && KxMsgDialogYN(QStringLiteral("Switching to %1 replaces the order you gave your debts. "
-                                        "Do you want to switch?")
-                             .arg(strategy),
-                         3)
-            != mrYes)
+        && !AskToReplaceCustomOrder(strategy))
         return;
     OnUseStrategy(strategy);
     Refresh();

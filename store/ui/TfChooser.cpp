@@ -24,7 +24,7 @@
 namespace {
 
 const char *const DeleteQuestion =
-    "Are you sure you want to permanently delete this item?\r\n( Warning, this action cannot be undone. )";
+    "Are you sure you want to permanently delete the plan \"%1\"?\r\n( Warning, this action cannot be undone. )";
 
 constexpr Qt::Alignment NumberAlign = Qt::AlignRight | Qt::AlignVCenter;
 constexpr Qt::Alignment TextAlign = Qt::AlignLeft | Qt::AlignVCenter;
@@ -305,7 +305,7 @@ void TfChooser::sgChooserCellClick(int row, int column)
 {
     if (column != colDelete || row < 0 || row >= RowCount())
         return;
-    if (KxMsgDialogYN(QString::fromLatin1(DeleteQuestion), 0) != mrYes)
+    if (KxMsgDialogYN(QString::fromLatin1(DeleteQuestion).arg(sgChooser->item(row, colName)->data(Qt::UserRole).toString()), 0) != mrYes)
         return;
     try {
         DeleteSavedPlan(PlanIdOfRow(row));

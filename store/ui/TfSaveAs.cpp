@@ -89,6 +89,21 @@ void TfSaveAs::btnOkClick()
         Edit2->setFocus();
         return;
     }
+    // Two saved plans of one name cannot be told apart in the list or by
+    // name; the person replaces the other one or picks another name.
+    FReplacePlanId = 0;
+    if (const auto taken = FindSavedPlan ? FindSavedPlan(newName) : std::nullopt) {
+        if (KxMsgDialogYN(QStringLiteral("A saved plan is already named \"%1\".\r\n"
+                                         "Do you want to replace it with this plan?")
+                              .arg(taken->second),
+                          3)
+            != mrYes) {
+            Edit2->setFocus();
+            Edit2->selectAll();
+            return;
+        }
+        FReplacePlanId = taken->first;
+    }
     accept();
 }
 

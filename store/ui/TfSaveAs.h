@@ -3,6 +3,10 @@
 
 #include <QDialog>
 
+#include <functional>
+#include <optional>
+#include <utility>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -27,7 +31,16 @@ public:
 
     void btnOkClick();
 
+    // The saved plan a name belongs to, in any letter case: its id and its
+    // name as stored. Unset, no name is taken.
+    std::function<std::optional<std::pair<int, QString>>(const QString &name)> FindSavedPlan;
+    // The saved plan the person agreed to replace; 0 for a new plan.
+    int ReplacePlanId() const { return FReplacePlanId; }
+
     // Top-left corner for a dialog of the given size: centred across the
     // main window and 96 pixels below its top.
     static QPoint PositionOn(const QRect &mainWindow, const QSize &dialog);
+
+private:
+    int FReplacePlanId = 0;
 };

@@ -4,6 +4,7 @@
 #include "MainWindowFixture.h"
 
 #include "app/TfMain.h"
+#include "editing/TfPlan.h"
 #include "widgets/TdmImages.h"
 
 #include <QAction>
@@ -173,10 +174,12 @@ private slots:
     }
 
     // A plan name with a slash still gives a file name in the suggested folder.
+    // The name is the stored one: text left in the box is not the plan's yet.
     void planNameMadeAFileName()
     {
         QVERIFY(w->OpenSavedPlan(2));
-        w->findChild<QLineEdit *>(QStringLiteral("edPlanName"))->setText(QStringLiteral("Cards 1/2"));
+        w->fPlan->SetPlanName(QStringLiteral("Cards 1/2"));
+        w->findChild<QLineEdit *>(QStringLiteral("edPlanName"))->setText(QStringLiteral("Cards 1/3"));
         chosen = QString();
         exportNow();
         QCOMPARE(QFileInfo(suggested).fileName(), QStringLiteral("Cards 1_2.csv"));

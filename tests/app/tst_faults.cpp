@@ -421,6 +421,15 @@ std::vector<FailedChange> failedChanges()
         });
         menuItem(f, "mbPaymentPlanSaveAs")->trigger();
     };
+    // Save As onto another saved plan's name, agreeing to replace it.
+    const auto replace = [](MainWindowFixture &f) {
+        f.fx->answers.push_back(mrYes);
+        f.inNextDialog<TfSaveAs>([](TfSaveAs *d) {
+            d->Edit2->setText(QStringLiteral("sample 1"));
+            d->btnOkClick();
+        });
+        menuItem(f, "mbPaymentPlanSaveAs")->trigger();
+    };
     const auto save = [](MainWindowFixture &f) { menuItem(f, "mbSavePaymentPlan")->trigger(); };
     const auto open = [](MainWindowFixture &f) {
         chooseInChooser(f, QStringLiteral("Sample 1"), false);
@@ -438,6 +447,7 @@ std::vector<FailedChange> failedChanges()
     for (const Cause c : {Cause::DiskFull, Cause::Locked}) {
         const bool full = c == Cause::DiskFull;
         out.push_back({full ? "SaveAsOnAFullDisk" : "SaveAsWhileLocked", c, false, saveAs});
+        out.push_back({full ? "ReplaceOnAFullDisk" : "ReplaceWhileLocked", c, false, replace});
         out.push_back({full ? "SaveOnAFullDisk" : "SaveWhileLocked", c, true, save});
         out.push_back({full ? "OpenOnAFullDisk" : "OpenWhileLocked", c, false, open});
         out.push_back({full ? "NewAfterAFailedSaveOnAFullDisk" : "NewAfterAFailedSaveWhileLocked", c, true, newPlan});

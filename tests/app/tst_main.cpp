@@ -14,6 +14,9 @@
 #include "engine/ui/TChartView.h"
 #include "engine/ui/TfDateFinder.h"
 #include "engine/ui/TfPaymentRec.h"
+#include "engine/ui/TfPayoffComparison.h"
+#include "reports/TSavingsReport.h"
+#include "reports/ui/TfReports.h"
 #include "store/ui/TfChooser.h"
 #include "store/ui/TfSaveAs.h"
 
@@ -27,6 +30,7 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -73,7 +77,7 @@ private slots:
 
     void windowStructure()
     {
-        QCOMPARE(w->windowTitle(), QStringLiteral("Orvessa"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Plan Name Goes Here[*] \u2014 Orvessa"));
         QCOMPARE(w->minimumSize(), QSize(926, 520));
         QTabWidget *tabs = w->tcRight;
         QCOMPARE(tabs->count(), 5);
@@ -517,6 +521,207 @@ private slots:
         auto *donut = w->findChild<TChartView *>(QStringLiteral("DonutChart"));
         for (int i = 0; i < 3; ++i)
             QCOMPARE(donut->Series()->Value(i), 0.0);
+    }
+
+    // Rows as "a|b", one a line.
+    QString hist(const char *sql)
+    {
+        QStringList out;
+        Statement q(fx->db(), QLatin1String(sql));
+        while (q.step()) {
+            QStringList cells;
+            for (int c = 0; c < q.columnCount(); ++c)
+                cells << q.getValue(c).toString();
+            out << cells.join(u'|');
+        }
+        return out.join(u'\n');
+    }
+
+    // A refused text reaches no report, title or save: Save says which box
+    // and stores nothing, and closing asks (Yes then keeps the window open).
+    void refusedEntriesReachNothing_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("entry");
+        QTest::addRow("pledge") << "edPledgeMoney" << "1e3" << "Pledge Money";
+        QTest::addRow("name") << "edPlanName" << QString(51, u'x') << "Plan Name";
+    }
+    void refusedEntriesReachNothing()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, entry);
+        QApplication::setActiveWindow(w.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QVERIFY(w->OpenSavedPlan(2));
+        const char *const saved = "SELECT * FROM hist_Plan ORDER BY PlanID";
+        const QString savedBefore = hist(saved);
+        auto *box = w->findChild<QLineEdit *>(field);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, typed);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(box->text(), typed);
+        QCOMPARE(fx->boxes.size(), size_t(1)); // the refusal
+
+        w->tcRight->setCurrentIndex(TfMain::tabIdxReports);
+        const TSavingsReportValues v = w->fReports->OnSavingsValues();
+        QCOMPARE(v.PlanName, QStringLiteral("Sample 2"));
+        QCOMPARE(v.PledgeMoney, QStringLiteral("100"));
+        QVERIFY(w->windowTitle().startsWith(QStringLiteral("Sample 2[*]")));
+
+        for (const char *command : {"mbSavePaymentPlan", "mbPaymentPlanSaveAs"}) {
+            fx->boxes.clear();
+            inNextDialog<TfSaveAs>([](TfSaveAs *d) { d->reject(); });
+            item(command)->trigger();
+            QVERIFY2(!dialogSeen, command);
+            QCOMPARE(fx->boxes.size(), size_t(1));
+            QCOMPARE(fx->boxes[0].kind, 1);
+            QVERIFY2(fx->boxes[0].text.startsWith(QStringLiteral("Nothing was saved: the %1").arg(entry)), qPrintable(fx->boxes[0].text));
+            QCOMPARE(hist(saved), savedBefore);
+            QCOMPARE(QApplication::focusWidget(), box);
+        }
+
+        fx->boxes.clear();
+        fx->answers = {mrYes};
+        QVERIFY(!w->close());
+        QCOMPARE(fx->boxes.size(), size_t(2));
+        QCOMPARE(fx->boxes[0].buttons, mbYesNoCancel);
+        QVERIFY(fx->boxes[1].text.contains(entry));
+        QCOMPARE(hist(saved), savedBefore);
+        fx->answers = {mrNo};
+        QVERIFY(w->close());
+    }
+
+    // A Custom order is the person's work: the strategy box asks before a
+    // strategy replaces it, in the comparison window's words.
+    void leavingCustomAsksFirst()
+    {
+        QVERIFY(w->OpenSavedPlan(3));
+        const char *const order = "SELECT group_concat(CreditorName) FROM (SELECT CreditorName FROM Debts ORDER BY Priority)";
+        const QString custom = hist(order);
+        QComboBox *strategy = w->fPlan->cbPayoffStrategy;
+        QCOMPARE(strategy->currentText(), QStringLiteral("Custom"));
+        fx->answers = {mrNo};
+        strategy->setCurrentText(QStringLiteral("Snowball"));
+        QCOMPARE(fx->boxes.size(), size_t(1));
+        QCOMPARE(fx->boxes[0].kind, 3);
+        QCOMPARE(strategy->currentText(), QStringLiteral("Custom"));
+        QCOMPARE(hist("SELECT Strategy FROM Plan"), QStringLiteral("Custom"));
+        QCOMPARE(hist(order), custom);
+        QVERIFY(!TAppinfo::GetPlanModified());
+
+        const auto dlg = w->NewPayoffComparison();
+        for (int r = 0; r < dlg->sgStrategies->rowCount(); ++r)
+            if (dlg->sgStrategies->item(r, 0)->text() == QLatin1String("Snowball"))
+                dlg->sgStrategies->selectRow(r);
+        fx->answers = {mrNo};
+        dlg->btnUseStrategy->click();
+        QCOMPARE(fx->boxes.size(), size_t(2));
+        QCOMPARE(fx->boxes[1].text, fx->boxes[0].text);
+
+        fx->answers = {mrYes};
+        strategy->setCurrentText(QStringLiteral("Snowball"));
+        QCOMPARE(fx->boxes.size(), size_t(3));
+        QCOMPARE(hist("SELECT Strategy FROM Plan"), QStringLiteral("Snowball"));
+        QVERIFY(TAppinfo::GetPlanModified());
+    }
+
+    // Save As onto a saved plan's name, in any letter case, asks to replace
+    // it: No goes back to the name, Yes replaces that plan under its id.
+    void saveAsATakenNameAsksToReplace()
+    {
+        QVERIFY(w->OpenSavedPlan(2));
+        const int plans = count("SELECT COUNT(*) FROM hist_Plan");
+        bool stayedOpen = false;
+        fx->answers = {mrNo};
+        inNextDialog<TfSaveAs>([&stayedOpen](TfSaveAs *d) {
+            d->Edit2->setText(QStringLiteral("sample 1"));
+            d->btnOkClick();
+            stayedOpen = d->isVisible();
+            d->reject();
+        });
+        item("mbPaymentPlanSaveAs")->trigger();
+        QVERIFY(dialogSeen && stayedOpen);
+        QCOMPARE(fx->boxes.size(), size_t(1));
+        QCOMPARE(fx->boxes[0].text, QStringLiteral("A saved plan is already named \"Sample 1\".\nDo you want to replace it with this plan?"));
+        QCOMPARE(TAppinfo::GetPlanId(), 2);
+        QCOMPARE(count("SELECT COUNT(*) FROM hist_Plan"), plans);
+
+        fx->answers = {mrYes};
+        inNextDialog<TfSaveAs>([](TfSaveAs *d) {
+            d->Edit2->setText(QStringLiteral("SAMPLE 1"));
+            d->btnOkClick();
+        });
+        item("mbPaymentPlanSaveAs")->trigger();
+        QCOMPARE(count("SELECT COUNT(*) FROM hist_Plan"), plans);
+        QCOMPARE(TAppinfo::GetPlanId(), 1);
+        QCOMPARE(hist("SELECT PlanID, PlanName FROM hist_Plan WHERE PlanName LIKE 'sample%' ORDER BY PlanID"),
+                 QStringLiteral("1|SAMPLE 1\n2|Sample 2\n3|Sample 3"));
+        QCOMPARE(count("SELECT COUNT(*) FROM hist_Debts WHERE PlanID = 1"), count("SELECT COUNT(*) FROM hist_Debts WHERE PlanID = 2"));
+        QCOMPARE(w->fPlan->GetPlanName(), QStringLiteral("SAMPLE 1"));
+        QVERIFY(!TAppinfo::GetPlanModified());
+    }
+
+    // Save under another saved plan's name (any case) stores nothing and
+    // says so; the plan's own name saves as before.
+    void saveRefusesAnotherPlansName()
+    {
+        addDebt(QStringLiteral("Card"), 18, 1000, 50);
+        w->fPlan->SetPlanName(QStringLiteral("sample 2"));
+        const int plans = count("SELECT COUNT(*) FROM hist_Plan");
+        item("mbSavePaymentPlan")->trigger();
+        QCOMPARE(fx->boxes.size(), size_t(1));
+        QVERIFY2(fx->boxes[0].text.startsWith(QStringLiteral("Nothing was saved: a saved plan is already named \"Sample 2\".")),
+                 qPrintable(fx->boxes[0].text));
+        QCOMPARE(count("SELECT COUNT(*) FROM hist_Plan"), plans);
+        QCOMPARE(TAppinfo::GetPlanId(), 0);
+        QVERIFY(TAppinfo::GetPlanModified());
+
+        QVERIFY(w->OpenSavedPlan(2));
+        w->fPlan->SetPlanName(QStringLiteral("SAMPLE 2"));
+        item("mbSavePaymentPlan")->trigger();
+        QCOMPARE(fx->boxes.size(), size_t(1));
+        QCOMPARE(hist("SELECT PlanName FROM hist_Plan WHERE PlanID = 2"), QStringLiteral("SAMPLE 2"));
+    }
+
+    // A plan never saved has no copy to keep changes in: Save As saves it
+    // once, under the name given, and asks nothing first.
+    void saveAsOfANewPlanSavesItOnce()
+    {
+        addDebt(QStringLiteral("Card"), 18, 1000, 50);
+        w->fPlan->SetPledgeMoney(QStringLiteral("150"));
+        QVERIFY(TAppinfo::GetPlanModified());
+        const int plans = count("SELECT COUNT(*) FROM hist_Plan");
+        inNextDialog<TfSaveAs>([](TfSaveAs *d) {
+            d->Edit2->setText(QStringLiteral("Trip"));
+            d->btnOkClick();
+        });
+        item("mbPaymentPlanSaveAs")->trigger();
+        QVERIFY(dialogSeen);
+        QVERIFY(fx->boxes.empty());
+        QCOMPARE(count("SELECT COUNT(*) FROM hist_Plan"), plans + 1);
+        QCOMPARE(hist("SELECT PlanName, PledgeMoney FROM hist_Plan WHERE PlanID > 3"), QStringLiteral("Trip|150"));
+        QVERIFY(!TAppinfo::GetPlanModified());
+    }
+
+    // The title names the stored plan and carries the desktop's modified
+    // mark while the plan has unsaved changes.
+    void titleShowsThePlanAndTheModifiedMark()
+    {
+        QVERIFY(!w->isWindowModified());
+        QVERIFY(w->OpenSavedPlan(2));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Sample 2[*] \u2014 Orvessa"));
+        QVERIFY(!w->isWindowModified());
+        w->fPlan->SetPledgeMoney(QStringLiteral("150"));
+        QVERIFY(w->isWindowModified());
+        w->fPlan->SetPlanName(QStringLiteral("Trip [*] 2"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Trip [*][*] 2[*] \u2014 Orvessa"));
+        item("mbSavePaymentPlan")->trigger();
+        QVERIFY(!w->isWindowModified());
+        item("mbNewPaymentPlan")->trigger();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Plan Name Goes Here[*] \u2014 Orvessa"));
     }
 
     void openSavedPlan()

@@ -41,6 +41,8 @@ private slots:
     void pledgeMoney_data();
     void pledgeMoney();
     void planTypeWritesOnce();
+    void refusedThenOriginalIsNoChange_data();
+    void refusedThenOriginalIsNoChange();
     void startMonth_data();
     void startMonth();
     void startMonthPopupDismissedWritesNothing();
@@ -404,6 +406,42 @@ void Test_plan::planTypeWritesOnce()
     QCOMPARE(row().planType, QStringLiteral("Immediate"));
     QCOMPARE(modifiedLines(QStringLiteral("rbImmediate")), 2);
     QCOMPARE(host->updateDataLabelsCalls, 1);
+}
+
+// A refused text stores nothing; the stored value typed back (in any form
+// the box shows as that value) changes nothing either, so nothing is marked.
+void Test_plan::refusedThenOriginalIsNoChange_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<QString>("back");
+    QTest::addRow("pledge exponent, then 100") << "edPledgeMoney" << "1e3" << "100";
+    QTest::addRow("pledge cents, then 0100") << "edPledgeMoney" << "99.5" << "0100";
+    QTest::addRow("name too long, then the name") << "edPlanName" << QString(51, u'x') << "Start";
+    QTest::addRow("name too long, then blanks around it") << "edPlanName" << QString(60, u'y') << " Start  ";
+}
+
+void Test_plan::refusedThenOriginalIsNoChange()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, refused);
+    QFETCH(QString, back);
+    host->debtReductionEnabled = true;
+    showPanel();
+    auto *box = plan->lytPlan->findChild<QLineEdit *>(field);
+    const PlanRow before = row();
+    for (const QString &text : {refused, back}) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    QCOMPARE(fx->boxes.size(), std::size_t(1)); // the refusal
+    QCOMPARE(row().name, before.name);
+    QCOMPARE(row().pledge.toDouble(), before.pledge.toDouble());
+    QVERIFY(!TAppinfo::GetPlanModified());
+    QCOMPARE(modifiedLines(field), 0);
+    QCOMPARE(host->updateDataLabelsCalls, 0);
 }
 
 void Test_plan::startMonth_data()

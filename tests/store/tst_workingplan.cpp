@@ -211,6 +211,25 @@ INSTANTIATE_TEST_SUITE_P(
                       PledgeCase{"OtherDigits", "\u0665", false, 100, kNotDigits, nullptr}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// The plan counts as modified only when a stored value changes: the same
+// amount or name typed again in another form stores what is already there.
+TEST_F(WorkingPlanTest, TheSameValueAgainIsNoChange)
+{
+    db.execBatch(QStringLiteral("UPDATE Plan SET PledgeMoney = 100, PlanName = 'Trip';"));
+    for (const char *same : {"100", "0100", "100.00"}) {
+        const EditResult r = plan.SetPledgeMoney(1, QString::fromLatin1(same), QStringLiteral("100"));
+        EXPECT_TRUE(r.accepted) << same;
+        EXPECT_FALSE(r.modified) << same;
+        EXPECT_FALSE(r.recompute) << same;
+    }
+    const EditResult renamed = plan.RenamePlan(1, QStringLiteral("  Trip "));
+    EXPECT_TRUE(renamed.accepted);
+    EXPECT_FALSE(renamed.modified);
+    EXPECT_TRUE(plan.SetPledgeMoney(1, QStringLiteral("101"), QStringLiteral("100")).modified);
+    EXPECT_TRUE(plan.RenamePlan(1, QStringLiteral("trip")).modified);
+    EXPECT_EQ(rows(QStringLiteral("SELECT PledgeMoney, PlanName FROM Plan")), QStringList{QStringLiteral("101|trip")});
+}
+
 // ---------------------------------------------------------------- other plan values
 
 struct PlanEditCase {
@@ -517,6 +536,39 @@ TEST_F(WorkingPlanTest, AFailedSaveAsLeavesTheWorkingPlanAndTheHistoryAsTheyWere
     for (const QString &bad : {QString(), QStringLiteral(" \t "), QString(51, u'x')})
         EXPECT_THROW(plan.SaveAs(bad, QDate(2026, 12, 24)), DbError);
     EXPECT_EQ(count("hist_Plan"), saved);
+}
+
+// Names compare without letter case, beyond ASCII too. Save As never makes
+// a second plan of a name: it refuses, or replaces that plan under its id.
+TEST_F(WorkingPlanTest, SaveAsOntoATakenNameReplacesThatPlanOrIsRefused)
+{
+    db.execBatch(QStringLiteral("INSERT INTO hist_Plan (PlanName, StartDate) VALUES ('\u00c9t\u00e9 trip', '2026-01-01');"));
+    const int summer = db.scalar(QStringLiteral("SELECT MAX(PlanID) FROM hist_Plan")).toInt();
+    using Named = std::optional<std::pair<int, QString>>;
+    EXPECT_EQ(plan.SavedPlanNamed(QStringLiteral("sample 1")), (Named{{1, QStringLiteral("Sample 1")}}));
+    EXPECT_EQ(plan.SavedPlanNamed(QStringLiteral(" SAMPLE 3 ")), (Named{{3, QStringLiteral("Sample 3")}}));
+    EXPECT_EQ(plan.SavedPlanNamed(QStringLiteral("\u00e9t\u00e9 TRIP")), (Named{{summer, QStringLiteral("\u00c9t\u00e9 trip")}}));
+    EXPECT_EQ(plan.SavedPlanNamed(QStringLiteral("Sample")), Named{});
+
+    plan.Open(2);
+    const QString saved = QStringLiteral("SELECT PlanID, PlanName, Strategy, PledgeMoney FROM hist_Plan ORDER BY PlanID");
+    const QStringList before = rows(saved), working = rows(QStringLiteral("SELECT * FROM Plan"));
+    for (const QString &taken : {QStringLiteral("Sample 1"), QStringLiteral("sample 1"), QStringLiteral("\u00c9T\u00c9 TRIP")})
+        EXPECT_THROW(plan.SaveAs(taken, QDate(2026, 12, 24)), DbError) << taken.toStdString();
+    // Replacing asks for the plan of that name, not any other.
+    EXPECT_THROW(plan.SaveAs(QStringLiteral("sample 1"), QDate(2026, 12, 24), 3), DbError);
+    EXPECT_EQ(rows(saved), before);
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Plan")), working);
+
+    EXPECT_EQ(plan.SaveAs(QStringLiteral("sample 1"), QDate(2026, 12, 24), 1), 1);
+    EXPECT_EQ(count("hist_Plan"), before.size());
+    EXPECT_EQ(rows(QStringLiteral("SELECT PlanName, Strategy, DateLastUpdated FROM hist_Plan WHERE PlanID = 1")),
+              QStringList{QStringLiteral("sample 1|") + rows(QStringLiteral("SELECT Strategy FROM hist_Plan WHERE PlanID = 2"))[0]
+                          + QStringLiteral("|2026-12-24")});
+    const QString debts = QStringLiteral("SELECT Priority, CreditorName, Balance FROM hist_Debts WHERE PlanID = %1 ORDER BY Priority");
+    EXPECT_EQ(rows(debts.arg(1)), rows(debts.arg(2)));
+    EXPECT_EQ(rows(QStringLiteral("SELECT PlanID, PlanName FROM Plan")), QStringList{QStringLiteral("1|sample 1")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT PlanName FROM hist_Plan WHERE PlanID = 2")), QStringList{QStringLiteral("Sample 2")});
 }
 
 // The list is read without the view (which is quadratic in the number of

@@ -180,7 +180,8 @@ private slots:
         }
 
         QCOMPARE(fx->boxes.size(), size_t(1));
-        QCOMPARE(fx->boxes[0].text, QStringLiteral("Are you sure you want to permanently delete this item?\n"
+        // The question names the plan it deletes.
+        QCOMPARE(fx->boxes[0].text, QStringLiteral("Are you sure you want to permanently delete the plan \"Sample 2\"?\n"
                                                    "( Warning, this action cannot be undone. )"));
         QCOMPARE(fx->boxes[0].kind, 0);
         QCOMPARE(fx->boxes[0].buttons, mbYesNo);
