@@ -779,9 +779,12 @@ void TfMain::ShowDateFinder()
     };
     UseDarkTitleBar(&dlg, TAppinfo::GetThemeStyle() == tsDark);
     if (dlg.exec() == QDialog::Accepted) {
-        fPaymentRec->btnDateFinderClick();
+        const TDateFinderResult found = fPaymentRec->btnDateFinderClick();
         // The pledge field stores, marks and recomputes as for a typed amount.
-        fPlan->SetPledgeMoney(QString::number(TAppinfo::DateFinderPledgeMoney, 'f', 0));
+        if (found.Reached)
+            fPlan->SetPledgeMoney(QString::number(TAppinfo::DateFinderPledgeMoney, 'f', 0));
+        else
+            KxMsgDialog(dlg.NotReachedMessage(found.TargetMonths, found.UpperAmount), 2);
     }
     activateWindow();
 }

@@ -170,9 +170,15 @@ void cmdCompare(TdmSQLite &dm, int minPmtAllowed, bool json)
 void cmdDateFinder(TdmSQLite &dm, int months)
 {
     TPaymentRec rec(dm.conSQLite());
-    const double pledge = rec.DateFinder(months);
+    const TDateFinderResult found = rec.DateFinderSearch(months);
+    if (!found.Reached)
+        throw std::runtime_error(QStringLiteral("No pledge money up to %1 pays off this plan within %2 months: "
+                                                "the payments do not cover the interest first.")
+                                     .arg(numberText(found.UpperAmount))
+                                     .arg(found.TargetMonths)
+                                     .toStdString());
     TDebtReduction r(dm.conSQLite());
-    out() << numberText(pledge) << '\n' << r.MonthsKorvo() << '\n';
+    out() << numberText(found.PledgeMoney) << '\n' << r.MonthsKorvo() << '\n';
 }
 
 void cmdReport(TdmSQLite &dm, TReportKind kind, const QString &pdfPath)
@@ -194,7 +200,8 @@ int run(QCoreApplication &app)
         "                                          the rows of a payoff schedule\n"
         "  compare --plan P [--json]               every payoff strategy side by side\n"
         "  date-finder --plan P --months T         the pledge money that pays off within T months,\n"
-        "                                          then the months of that plan\n"
+        "                                          then the months of that plan (a Deferred plan's\n"
+        "                                          pledge starts in its second month)\n"
         "  report NAME --plan P --pdf FILE         a report as PDF; NAME is savings, summary, payments,\n"
         "                                          balances, interest or worksheet\n"
         "The database file is read into memory and never changed."));

@@ -197,6 +197,36 @@ TEST_F(CliTest, DateFinderAndPlans)
     EXPECT_TRUE(plans.out.contains(QStringLiteral("2\tSample 2\t2026-06-05\t11742.00\t354.00\tAvalanche\t4\t1\t2\t100.00\t2026-06-04")));
 }
 
+// A Deferred plan holds the amount back in month 1 as it holds its pledge;
+// a month no amount reaches is said, with nothing printed on standard output.
+TEST_F(CliTest, DateFinderOnADeferredPlan)
+{
+    QProcess sql;
+    sql.start(QStringLiteral("sqlite3"),
+              {db, QStringLiteral("UPDATE hist_Plan SET PlanType = 'Deferred' WHERE PlanID IN (2, 3);"
+                                  "DELETE FROM hist_Debts WHERE PlanID = 3 AND rowid NOT IN "
+                                  "(SELECT MIN(rowid) FROM hist_Debts WHERE PlanID = 3);"
+                                  "UPDATE hist_Debts SET APR = 24, Balance = 10000, Payment = 50 WHERE PlanID = 3;"
+                                  "DELETE FROM hist_OneOffPayments WHERE PlanID = 3;")});
+    ASSERT_TRUE(sql.waitForFinished(20000));
+    ASSERT_EQ(sql.exitCode(), 0) << sql.readAllStandardError().constData();
+
+    const Result r = cli({QStringLiteral("date-finder"), QStringLiteral("--plan"), QStringLiteral("2"),
+                          QStringLiteral("--months"), QStringLiteral("5")});
+    ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+    EXPECT_EQ(r.out, QStringLiteral("2512\n5\n"));
+    const Result first = cli({QStringLiteral("date-finder"), QStringLiteral("--plan"), QStringLiteral("2"),
+                              QStringLiteral("--months"), QStringLiteral("1")});
+    ASSERT_EQ(first.code, 0) << qPrintable(first.err);
+    EXPECT_TRUE(first.out.endsWith(QStringLiteral("\n2\n"))) << qPrintable(first.out);
+
+    const Result none = cli({QStringLiteral("date-finder"), QStringLiteral("--plan"), QStringLiteral("3"),
+                             QStringLiteral("--months"), QStringLiteral("2")});
+    EXPECT_EQ(none.code, 1);
+    EXPECT_TRUE(none.out.isEmpty());
+    EXPECT_TRUE(none.err.contains(QStringLiteral("No pledge money up to 10151 pays off this plan within 2 months"))) << qPrintable(none.err);
+}
+
 // Names with separators, quotes and line breaks stay one field of one
 // record; a plan without debts gets a sentence, not a parse error.
 TEST_F(CliTest, AwkwardNamesAndAPlanWithoutDebts)
