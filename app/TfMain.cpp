@@ -65,7 +65,7 @@
 namespace {
 
 const char *const kDateFinderNeedsDebts =
-    "Date Finder needs at least one debt before it can build a payoff plan\r\n\r\n"
+    "Date Finder needs at least one debt before it can build a payoff plan.\r\n\r\n"
     "Please add a debt on the Debts tab, then try Date Finder again.";
 const char *const kExportNeedsDebts =
     "There is nothing to export yet: the plan has no debts.\n\n"

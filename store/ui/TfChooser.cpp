@@ -29,11 +29,11 @@ constexpr Qt::Alignment NumberAlign = Qt::AlignRight | Qt::AlignVCenter;
 constexpr Qt::Alignment TextAlign = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment CentreAlign = Qt::AlignCenter;
 
-// A stored date shown in a format; text that is no date is shown as stored.
-QString dateText(const QVariant &stored, const QString &format)
+// A stored date in the program's one form; text that is no date is shown as stored.
+QString dateText(const QVariant &stored)
 {
     const QDate d = QDate::fromString(stored.toString(), Qt::ISODate);
-    return d.isValid() ? DisplayLocale().toString(d, format) : stored.toString();
+    return d.isValid() ? DisplayDate(d) : stored.toString();
 }
 
 QTableWidgetItem *cell(const QVariant &stored, const QString &text, Qt::Alignment align)
@@ -166,7 +166,7 @@ void TfChooser::LoadPlanList()
         const QVariant name = p.name;
         sgChooser->setItem(row, colName, cell(name, name.toString(), TextAlign));
         const QVariant start = p.startDate;
-        sgChooser->setItem(row, colStartDate, cell(start, dateText(start, QStringLiteral("MMM yyyy")), CentreAlign));
+        sgChooser->setItem(row, colStartDate, cell(start, dateText(start), CentreAlign));
         const QVariant strategy = p.strategy;
         sgChooser->setItem(row, colStrategy, cell(strategy, strategy.toString(), TextAlign));
         const QVariant balance = p.balance;
@@ -177,7 +177,7 @@ void TfChooser::LoadPlanList()
             sgChooser->setItem(row, column, cell(v, locale.toString(v.toLongLong()), NumberAlign));
         }
         const QVariant updated = p.lastUpdated;
-        sgChooser->setItem(row, DateColumn1, cell(updated, dateText(updated, QStringLiteral("MM-dd-yyyy")), CentreAlign));
+        sgChooser->setItem(row, DateColumn1, cell(updated, dateText(updated), CentreAlign));
         // A long name is elided in its column; the tooltip gives it whole.
         sgChooser->item(row, colName)->setToolTip(name.toString());
         ++row;

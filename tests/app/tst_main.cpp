@@ -153,6 +153,9 @@ private slots:
         QCOMPARE(fx->boxes.size(), size_t(1));
         QCOMPARE(fx->boxes[0].kind, 2);
         QVERIFY(fx->boxes[0].text.startsWith(QStringLiteral("Date Finder needs at least one debt")));
+        // Each sentence ends with its full stop.
+        for (const QString &line : fx->boxes[0].text.split(u'\n', Qt::SkipEmptyParts))
+            QVERIFY2(line.trimmed().endsWith(u'.'), qPrintable(line));
         QCOMPARE(tabs->currentIndex(), 0);
 
         addDebt(QStringLiteral("Card"), 18, 1000, 50);
