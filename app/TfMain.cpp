@@ -67,7 +67,7 @@
 namespace {
 
 const char *const kDateFinderNeedsDebts =
-    "Date Finder needs at least one debt before it can build a payoff plan\r\n\r\n"
+    "Date Finder needs at least one debt before it can build a payoff plan.\r\n\r\n"
     "Please add a debt on the Debts tab, then try Date Finder again.";
 const char *const kExportNeedsDebts =
     "There is nothing to export yet: the plan has no debts.\n\n"
@@ -831,9 +831,12 @@ void TfMain::ShowDateFinder()
     };
     UseDarkTitleBar(&dlg, TAppinfo::GetThemeStyle() == tsDark);
     if (dlg.exec() == QDialog::Accepted) {
-        fPaymentRec->btnDateFinderClick();
+        const TDateFinderResult found = fPaymentRec->btnDateFinderClick();
         // The pledge field stores, marks and recomputes as for a typed amount.
-        fPlan->SetPledgeMoney(QString::number(TAppinfo::DateFinderPledgeMoney, 'f', 0));
+        if (found.Reached)
+            fPlan->SetPledgeMoney(QString::number(TAppinfo::DateFinderPledgeMoney, 'f', 0));
+        else
+            KxMsgDialog(dlg.NotReachedMessage(found.TargetMonths, found.UpperAmount), 2);
     }
     activateWindow();
 }

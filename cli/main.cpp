@@ -142,7 +142,7 @@ void cmdSummary(TdmSQLite &dm, bool json)
     }
 }
 
-void cmdSchedule(TdmSQLite &dm, const QString &kind, bool csv)
+void cmdSchedule(TdmSQLite &dm, const QString &kind, bool csv, bool exact)
 {
     ScheduleExport::Kind k;
     if (kind == QLatin1String("minimum"))
@@ -153,7 +153,8 @@ void cmdSchedule(TdmSQLite &dm, const QString &kind, bool csv)
         throw UsageError("--kind must be minimum or accelerated.");
     // Standard output keeps LF line ends; the window's files use CR LF.
     out() << ScheduleExport::ScheduleText(dm.conSQLite(), k, csv ? ScheduleExport::Format::Csv : ScheduleExport::Format::Tabs,
-                                          ScheduleExport::LineEnd::Lf);
+                                          ScheduleExport::LineEnd::Lf,
+                                          exact ? ScheduleExport::Amounts::Exact : ScheduleExport::Amounts::Cents);
 }
 
 void cmdCompare(TdmSQLite &dm, int minPmtAllowed, bool json)
@@ -168,9 +169,15 @@ void cmdCompare(TdmSQLite &dm, int minPmtAllowed, bool json)
 void cmdDateFinder(TdmSQLite &dm, int months)
 {
     TPaymentRec rec(dm.conSQLite());
-    const double pledge = rec.DateFinder(months);
+    const TDateFinderResult found = rec.DateFinderSearch(months);
+    if (!found.Reached)
+        throw std::runtime_error(QStringLiteral("No pledge money up to %1 pays off this plan within %2 months: "
+                                                "the payments do not cover the interest first.")
+                                     .arg(numberText(found.UpperAmount))
+                                     .arg(found.TargetMonths)
+                                     .toStdString());
     TDebtReduction r(dm.conSQLite());
-    out() << numberText(pledge) << '\n' << r.MonthsKorvo() << '\n';
+    out() << numberText(found.PledgeMoney) << '\n' << r.MonthsKorvo() << '\n';
 }
 
 void cmdReport(TdmSQLite &dm, TReportKind kind, const QString &pdfPath)
@@ -188,11 +195,13 @@ int run(QCoreApplication &app)
         "Orvessa without a window. Commands:\n"
         "  plans                                   the saved plans\n"
         "  summary --plan P [--json]               the savings figures of a plan\n"
-        "  schedule --plan P --kind minimum|accelerated [--csv]\n"
-        "                                          the rows of a payoff schedule\n"
+        "  schedule --plan P --kind minimum|accelerated [--csv] [--exact]\n"
+        "                                          the rows of a payoff schedule, money with\n"
+        "                                          two decimals (--exact: the stored numbers)\n"
         "  compare --plan P [--json]               every payoff strategy side by side\n"
         "  date-finder --plan P --months T         the pledge money that pays off within T months,\n"
-        "                                          then the months of that plan\n"
+        "                                          then the months of that plan (a Deferred plan's\n"
+        "                                          pledge starts in its second month)\n"
         "  report NAME --plan P --pdf FILE         a report as PDF; NAME is savings, summary, payments,\n"
         "                                          balances, interest or worksheet\n"
         "The database file is read into memory and never changed."));
@@ -207,6 +216,8 @@ int run(QCoreApplication &app)
         {QStringLiteral("months"), QStringLiteral("Target number of months for date-finder."), QStringLiteral("n")},
         {QStringLiteral("json"), QStringLiteral("summary as one JSON object, compare as one JSON array.")},
         {QStringLiteral("csv"), QStringLiteral("schedule as CSV.")},
+        {QStringLiteral("exact"), QStringLiteral("schedule with every digit of the stored numbers and the result "
+                                                 "table's own column names.")},
         {QStringLiteral("pdf"), QStringLiteral("The PDF file report writes."), QStringLiteral("file")},
     });
     p.process(app);
@@ -235,6 +246,9 @@ int run(QCoreApplication &app)
     } else if (args.size() != 1) {
         throw UsageError("Give exactly one command; see --help.");
     }
+
+    if (p.isSet(QStringLiteral("exact")) && command != QLatin1String("schedule"))
+        throw UsageError("--exact applies to schedule only.");
 
     const int minPmt = intOption(p, QStringLiteral("min-payment-allowed"), DefaultMinPmtAllowed);
     if (!IsMinPmtAllowedAmount(minPmt))
@@ -304,7 +318,7 @@ int run(QCoreApplication &app)
     } else if (reportKind) {
         cmdReport(dm, *reportKind, p.value(QStringLiteral("pdf")));
     } else if (command == QLatin1String("schedule")) {
-        cmdSchedule(dm, p.value(QStringLiteral("kind")), p.isSet(QStringLiteral("csv")));
+        cmdSchedule(dm, p.value(QStringLiteral("kind")), p.isSet(QStringLiteral("csv")), p.isSet(QStringLiteral("exact")));
     } else {
         if (!p.isSet(QStringLiteral("months")))
             throw UsageError("date-finder needs --months.");

@@ -380,7 +380,8 @@ void TfDebts::btnAddUpdateClick()
         {edAPR, &WorkingPlan::AprRule}, {edBalance, &WorkingPlan::BalanceRule}, {edPayment, &WorkingPlan::PaymentRule}};
     for (const auto &[box, rule] : boxes) {
         QString why;
-        if (!box->untouched() && !WorkingPlan::CheckAmount(box->text(), *rule, &why)) {
+        const double floor = rule == &WorkingPlan::PaymentRule ? TAppinfo::GetMinPmtAllowed() : 0;
+        if (!box->untouched() && !WorkingPlan::CheckAmount(box->text(), *rule, &why, floor)) {
             KxMsgDialog(why, 1);
             box->setFocus();
             box->selectAll();

@@ -105,6 +105,26 @@ int TPayoffAnalysis::LeastInterestRow() const
     return BestRow(Strategies, [](const TStrategyResult &r) { return r.InterestCents; });
 }
 
+// Whether `row` is a finished strategy row whose `figure` equals the best one's.
+template <class Figure>
+static bool TiesBestRow(const std::vector<TStrategyResult> &rows, int row, Figure figure)
+{
+    const int best = BestRow(rows, figure);
+    if (best < 1 || row < 1 || row >= static_cast<int>(rows.size()) || !rows[std::size_t(row)].Finished)
+        return false;
+    return figure(rows[std::size_t(row)]) == figure(rows[std::size_t(best)]);
+}
+
+bool TPayoffAnalysis::HasFewestMonths(int row) const
+{
+    return TiesBestRow(Strategies, row, [](const TStrategyResult &r) { return r.Months; });
+}
+
+bool TPayoffAnalysis::HasLeastInterest(int row) const
+{
+    return TiesBestRow(Strategies, row, [](const TStrategyResult &r) { return r.InterestCents; });
+}
+
 TPayoffAnalysis AnalysePayoff(const TPaymentRecEngine &engine, TPaymentPlan &plan, const TStrategyOrders &orders,
                               int minPmtAllowed)
 {

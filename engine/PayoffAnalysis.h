@@ -74,6 +74,9 @@ struct TPayoffAnalysis {
     /// ties go to the earlier row. -1 without debts.
     int FewestMonthsRow() const;
     int LeastInterestRow() const;
+    /// Whether the row ties the best by months, by interest: every tied row is best.
+    bool HasFewestMonths(int row) const;
+    bool HasLeastInterest(int row) const;
 };
 
 /// The strategy rows' debts: the same debts in each strategy's order.

@@ -229,11 +229,24 @@ void TPaymentRec::btnKorvoPaymentsClick()
 
 double TPaymentRec::DateFinder(int months)
 {
+    return DateFinderSearch(months).PledgeMoney;
+}
+
+TDateFinderResult TPaymentRec::DateFinderSearch(int months)
+{
     TPaymentPlan plan;
     LoadPaymentPlan(plan, PrioritySortIndex);
     const TDateFinderResult r = m_engine.DateFinderSearch(plan, months);
-    WriteKXPayments(plan);
-    return r.PledgeMoney;
+    if (r.Reached)
+        WriteKXPayments(plan);
+    return r;
+}
+
+int TPaymentRec::DateFinderFirstMonth()
+{
+    TPaymentPlan plan;
+    ReadPaymentPlan(plan, PrioritySortIndex);
+    return TPaymentRecEngine::DateFinderFirstMonth(plan);
 }
 
 TPayoffAnalysis TPaymentRec::AnalysePayoff(int minPmtAllowed)

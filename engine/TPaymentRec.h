@@ -34,8 +34,13 @@ public:
     // The accelerated refresh: load, compute with the plan's own pledge, write.
     void btnKorvoPaymentsClick();
     // Date Finder: the pledge money that pays everything off within `months`;
-    // writes the plan it gives and returns the amount.
+    // writes the plan it gives and returns the amount. A search that cannot
+    // reach the month writes nothing and returns 0.
     double DateFinder(int months);
+    // The same, with what the search found and whether it reached the month.
+    TDateFinderResult DateFinderSearch(int months);
+    // The first month the Date Finder can offer for the working plan.
+    int DateFinderFirstMonth();
 
     // Every strategy, each debt and the balance over time for the working
     // plan as it stands; reads the working tables, writes nothing.

@@ -350,22 +350,34 @@ int TPaymentRecEngine::KorvoMonthsNoPledgeMoney(TPaymentPlan& plan) const
     return plan.NumMonths;
 }
 
+int TPaymentRecEngine::DateFinderFirstMonth(const TPaymentPlan& plan)
+{
+    return plan.PlanType == QLatin1String("Deferred") ? 2 : 1;
+}
+
 TDateFinderResult TPaymentRecEngine::DateFinderSearch(TPaymentPlan& plan, int targetMonths) const
 {
     QElapsedTimer stopwatch;
     stopwatch.start();
 
-    TDateFinderResult result;
-    auto months = [&](double amount) {
+    // Trials run the candidate as the plan's own pledge, not as an override: the amount
+    // found must give the same months once it is stored, and a Deferred plan defers it.
+    const double ownPledge = plan.PledgeMoney;
+    auto run = [&](double amount, bool record) {
+        plan.PledgeMoney = amount;
         InitializeWorkArrays(plan);
-        DoKorvoCalculations(plan, amount, true, false);
-        ++result.LoopCount;
-        result.LastTrialMonths = plan.NumMonths;
+        DoKorvoCalculations(plan, 0, false, record);
         return plan.NumMonths;
     };
+    TDateFinderResult result;
+    auto months = [&](double amount) {
+        ++result.LoopCount;
+        result.LastTrialMonths = run(amount, false);
+        return result.LastTrialMonths;
+    };
 
-    // No plan ends in fewer than one month; a lower target would never be met.
-    int target = std::max(targetMonths, 1);
+    // No pledge ends a plan before its first pledged month; a lower target would never be met.
+    int target = std::max(targetMonths, DateFinderFirstMonth(plan));
     const int monthsNoPledge = months(0);
     if (target > monthsNoPledge)
         target = monthsNoPledge;
@@ -375,7 +387,8 @@ TDateFinderResult TPaymentRecEngine::DateFinderSearch(TPaymentPlan& plan, int ta
     if (target == 1) {
         found = onePayoff;
     } else if (monthsNoPledge > target) {
-        // months(lo) > target, months(hi) <= target; a larger pledge never lengthens the plan.
+        // months(lo) > target, months(hi) <= target unless even hi cannot reach it, which the
+        // recorded run below tells; a larger pledge never lengthens the plan.
         double lo = 0;
         double hi = onePayoff;
         while (hi - lo > 9) {
@@ -397,14 +410,18 @@ TDateFinderResult TPaymentRecEngine::DateFinderSearch(TPaymentPlan& plan, int ta
     }
     result.TargetMonths = target;
     result.PledgeMoney = found;
+    result.UpperAmount = onePayoff;
 
-    InitializeWorkArrays(plan);
-    DoKorvoCalculations(plan, found, true, true);
+    if (run(found, true) > target) {
+        result.Reached = false;
+        result.PledgeMoney = 0;
+        run(ownPledge, true);
+    }
 
     if (FLog) {
         if (target != 1) {
             FLog->AddLogLine(QStringLiteral("LoopCount: ") + QString::number(result.LoopCount));
-            FLog->AddLogLine(QStringLiteral("Pledge Money: ") + FloatText(found));
+            FLog->AddLogLine(QStringLiteral("Pledge Money: ") + FloatText(result.PledgeMoney));
             FLog->AddLogLine(QStringLiteral("Number of Months: ") + QString::number(result.LastTrialMonths));
         }
         FLog->AddLogLine(QStringLiteral("sw.ElapsedMilliseconds = ") + QString::number(stopwatch.elapsed()));

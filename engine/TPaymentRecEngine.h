@@ -17,6 +17,10 @@ struct TDateFinderResult {
     int TargetMonths = 0;   ///< the target after clamping to 1 .. months without pledge money
     int LoopCount = 0;      ///< simulation runs of the search, the final recorded run excluded
     int LastTrialMonths = 0;
+    /// False when even the search's upper amount does not pay off within TargetMonths
+    /// (payments below interest); PledgeMoney is then 0 and nothing is to be stored.
+    bool Reached = true;
+    double UpperAmount = 0; ///< the search's upper amount, trunc(GetOneMonthPledge) + 1
 };
 
 /// The payoff engine: pure computations on a TPaymentPlan snapshot. It touches neither the
@@ -77,9 +81,16 @@ public:
     /// Reinitialises the work arrays and leaves NumMonths set.
     int KorvoMonthsNoPledgeMoney(TPaymentPlan& plan) const;
 
-    /// Date Finder: the smallest whole pledge money, applied from the first month, whose plan
-    /// ends within targetMonths (clamped to 1 .. months without pledge money); for one month it
-    /// is trunc(GetOneMonthPledge) + 1. Leaves the recorded run with that amount in KXPayments.
+    /// First month a pledge can end the plan in: 2 for a "Deferred" plan, which holds its
+    /// pledge back in month 1, else 1.
+    static int DateFinderFirstMonth(const TPaymentPlan& plan);
+
+    /// Date Finder: the smallest whole pledge money whose plan ends within targetMonths
+    /// (clamped to DateFinderFirstMonth .. months without pledge money). Each trial run uses
+    /// the amount as the plan's own pledge, so a "Deferred" plan holds it back in month 1;
+    /// one-offs count as usual. For one month it is trunc(GetOneMonthPledge) + 1, which is
+    /// also the search's upper amount. Leaves PledgeMoney and the recorded run in KXPayments
+    /// set to the amount found, or to the plan's own pledge when it is not Reached.
     TDateFinderResult DateFinderSearch(TPaymentPlan& plan, int targetMonths) const;
 
 private:

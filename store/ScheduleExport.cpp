@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace ScheduleExport {
 
@@ -39,6 +40,57 @@ QString centsText(long long cents)
 {
     const unsigned long long u = cents < 0 ? 0ULL - static_cast<unsigned long long>(cents) : cents;
     return QStringLiteral("%1%2.%3").arg(cents < 0 ? QStringLiteral("-") : QString()).arg(u / 100).arg(u % 100, 2, 10, QLatin1Char('0'));
+}
+
+// A schedule column: its name in the result table, its header word, whether it holds money.
+struct ScheduleColumn {
+    const char *table;
+    const char *header;
+    bool money;
+};
+
+const std::array<ScheduleColumn, 9> kMinimumColumns{{
+    {"CreditorName", "CreditorName", false},
+    {"Debt", "Debt", false},
+    {"PmtNumber", "PaymentNumber", false},
+    {"PmtDate", "PaymentDate", false},
+    {"Balance", "StartBalance", true},
+    {"Payment", "PaymentAmount", true},
+    {"Interest", "Interest", true},
+    {"Principal", "Principal", true},
+    {"NewBalance", "NewBalance", true},
+}};
+
+const std::array<ScheduleColumn, 10> kAcceleratedColumns{{
+    {"RecordNum", "RecordNum", false},
+    {"PaymentNumber", "PaymentNumber", false},
+    {"PaymentDate", "PaymentDate", false},
+    {"Priority", "Priority", false},
+    {"CreditorName", "CreditorName", false},
+    {"StartBalance", "StartBalance", true},
+    {"PaymentAmount", "PaymentAmount", true},
+    {"Interest", "Interest", true},
+    {"Principal", "Principal", true},
+    {"NewBalance", "NewBalance", true},
+}};
+
+const ScheduleColumn *findColumn(Kind kind, const QString &tableName)
+{
+    auto find = [&](const auto &columns) -> const ScheduleColumn * {
+        for (const ScheduleColumn &c : columns) {
+            if (tableName == QLatin1String(c.table))
+                return &c;
+        }
+        return nullptr;
+    };
+    return kind == Kind::Minimum ? find(kMinimumColumns) : find(kAcceleratedColumns);
+}
+
+// Two decimals; a stored whole amount reads back as an integer, and -0.001 is no "-0.00".
+QString moneyText(const QVariant &v)
+{
+    const QString text = QString::number(v.toDouble(), 'f', 2);
+    return text == QLatin1String("-0.00") ? QStringLiteral("0.00") : text;
 }
 
 bool hasFirstPayoff(const TStrategyResult &r)
@@ -77,18 +129,37 @@ QString Field(QString text, Format format)
     return text;
 }
 
-QString ScheduleText(Database &db, Kind kind, Format format, LineEnd end)
+QStringList ScheduleHeader(Kind kind)
+{
+    QStringList header;
+    auto add = [&](const auto &columns) {
+        for (const ScheduleColumn &c : columns)
+            header << QString::fromLatin1(c.header);
+    };
+    kind == Kind::Minimum ? add(kMinimumColumns) : add(kAcceleratedColumns);
+    return header;
+}
+
+QString ScheduleText(Database &db, Kind kind, Format format, LineEnd end, Amounts amounts)
 {
     Statement st(db, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(ScheduleTable(kind)));
+    const bool exact = amounts == Amounts::Exact;
+    std::vector<const ScheduleColumn *> columns;
     QStringList cells;
-    for (int i = 0; i < st.columnCount(); ++i)
-        cells << st.columnName(i);
+    for (int i = 0; i < st.columnCount(); ++i) {
+        const QString name = st.columnName(i);
+        columns.push_back(exact ? nullptr : findColumn(kind, name));
+        cells << (columns.back() ? QString::fromLatin1(columns.back()->header) : name);
+    }
     QString text = record(cells, format, end);
     while (st.step()) {
         cells.clear();
         for (int i = 0; i < st.columnCount(); ++i) {
             const QVariant v = st.getValue(i);
-            cells << Field(v.typeId() == QMetaType::Double ? NumberText(v.toDouble()) : v.toString(), format);
+            if (columns[std::size_t(i)] && columns[std::size_t(i)]->money && !v.isNull())
+                cells << moneyText(v);
+            else
+                cells << Field(v.typeId() == QMetaType::Double ? NumberText(v.toDouble()) : v.toString(), format);
         }
         text += record(cells, format, end);
     }

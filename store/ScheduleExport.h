@@ -20,6 +20,9 @@ enum class Kind { Minimum, Accelerated };
 enum class Format { Csv, Tabs };
 /// Files end their lines with CR LF as RFC 4180 asks; standard output keeps LF.
 enum class LineEnd { Lf, CrLf };
+/// Cents: money with two decimals under the header words both schedules share.
+/// Exact: the stored doubles, every digit, under the result table's own column names.
+enum class Amounts { Cents, Exact };
 
 /// The result table that holds a schedule.
 QString ScheduleTable(Kind kind);
@@ -28,8 +31,10 @@ QString ScheduleTable(Kind kind);
 QString NumberText(double v);
 QString Field(QString text, Format format);
 
-/// Every row of a schedule table in rowid order, after a header of its column names.
-QString ScheduleText(Database &db, Kind kind, Format format, LineEnd end);
+/// The header words of a schedule; the same thing has the same word in both.
+QStringList ScheduleHeader(Kind kind);
+/// Every row of a schedule table in rowid order, after its header.
+QString ScheduleText(Database &db, Kind kind, Format format, LineEnd end, Amounts amounts = Amounts::Cents);
 
 QStringList ComparisonHeader();
 /// One record per strategy row: Strategy, PlanStrategy 1/0, Months, DebtFreeDate yyyy-mm-dd,

@@ -19,10 +19,10 @@ const QString WorkingPlan::ZeroValueMessage = QStringLiteral(
 const QString WorkingPlan::PlanNamePlaceholder = QStringLiteral("Plan Name goes here");
 const QString WorkingPlan::CreditCard = QStringLiteral("Credit Card");
 const AmountRule WorkingPlan::AprRule{"the APR", 60, 2, "18.99"};
-const AmountRule WorkingPlan::BalanceRule{"the Balance", 1'000'000'000, 2, "3,415.25"};
+const AmountRule WorkingPlan::BalanceRule{"the Balance", 1'000'000'000, 2, "3,415.25", true};
 const AmountRule WorkingPlan::PaymentRule{"the Payment", 1'000'000'000, 2, "94.50"};
-const AmountRule WorkingPlan::PledgeRule{"the Pledge Money", double(WorkingPlan::MaxPledgeMoney), 0, "1500"};
-const AmountRule WorkingPlan::OneOffRule{"the One-Off amount", 1'000'000, 0, "1500"};
+const AmountRule WorkingPlan::PledgeRule{"the Pledge Money", double(WorkingPlan::MaxPledgeMoney), 0, "1,500"};
+const AmountRule WorkingPlan::OneOffRule{"the One-Off amount", 1'000'000, 0, "1,500", true};
 const QString WorkingPlan::Loan = QStringLiteral("Loan");
 
 namespace {
@@ -60,10 +60,21 @@ QString WorkingPlan::DateText(const QDate &date)
 
 // ---------------------------------------------------------------- Plan row
 
-std::optional<double> WorkingPlan::CheckAmount(const QString &text, const AmountRule &rule, QString *message)
+QString WorkingPlan::RangeText(const AmountRule &rule, double floor)
+{
+    const QString max = FormatTypedNumber(rule.max, rule.decimals, true);
+    if (floor > 0)
+        return QStringLiteral("from %1 to %2").arg(FormatTypedNumber(floor, rule.decimals, true), max);
+    if (rule.zeroRefused)
+        return QStringLiteral("more than 0 and at most %1").arg(max);
+    return QStringLiteral("from 0 to %1").arg(max);
+}
+
+std::optional<double> WorkingPlan::CheckAmount(const QString &text, const AmountRule &rule, QString *message,
+                                               double floor)
 {
     const QString what = QString::fromLatin1(rule.what);
-    const QString max = FormatTypedNumber(rule.max, rule.decimals, true);
+    const QString range = RangeText(rule, floor);
     QString why;
     std::optional<TypedNumber> n;
     if (text.trimmed().isEmpty())
@@ -71,8 +82,8 @@ std::optional<double> WorkingPlan::CheckAmount(const QString &text, const Amount
     else
         n = ParseTypedNumber(text);
     if (!n) {
-        why = QStringLiteral("Sorry, %1 must be a number from 0 to %2, typed in digits such as %3.")
-                  .arg(what, max, QString::fromLatin1(rule.example));
+        why = QStringLiteral("Sorry, %1 must be a number %2, typed in digits such as %3.")
+                  .arg(what, range, QString::fromLatin1(rule.example));
     } else if (n->decimals > rule.decimals) {
         why = rule.decimals == 0
                   ? QStringLiteral("Sorry, %1 takes whole amounts only, such as %2 (no cents).").arg(what, QString::fromLatin1(rule.example))
@@ -80,7 +91,7 @@ std::optional<double> WorkingPlan::CheckAmount(const QString &text, const Amount
                         .arg(what, rule.decimals == 2 ? QStringLiteral("two") : QString::number(rule.decimals),
                              QString::fromLatin1(rule.example));
     } else if (n->value > rule.max) {
-        why = QStringLiteral("Sorry, %1 must be from 0 to %2.").arg(what, max);
+        why = QStringLiteral("Sorry, %1 must be %2.").arg(what, range);
     }
     if (!why.isEmpty()) {
         if (message)
@@ -304,22 +315,21 @@ EditResult WorkingPlan::SaveDebt(int rowId, const DebtEntry &typed, int minPmtAl
     if (e.balance <= 0)
         return refused(ZeroValueMessage, EditResult::Field::Balance);
     // Amounts outside their boxes' ranges never reach the table.
-    for (const auto &[value, rule, field] : {std::tuple{e.apr, &AprRule, EditResult::Field::Apr},
-                                             std::tuple{e.balance, &BalanceRule, EditResult::Field::Balance},
-                                             std::tuple{e.payment, &PaymentRule, EditResult::Field::Payment}}) {
+    for (const auto &[value, rule, field, floor] :
+         {std::tuple{e.apr, &AprRule, EditResult::Field::Apr, 0.0},
+          std::tuple{e.balance, &BalanceRule, EditResult::Field::Balance, 0.0},
+          std::tuple{e.payment, &PaymentRule, EditResult::Field::Payment, double(minPmtAllowed)}}) {
         if (!(value >= 0 && value <= rule->max))
-            return refused(QStringLiteral("Sorry, %1 must be from 0 to %2.\r\nPlease correct it and try again.")
-                               .arg(QString::fromLatin1(rule->what), FormatTypedNumber(rule->max, rule->decimals, true)),
+            return refused(QStringLiteral("Sorry, %1 must be %2.\r\nPlease correct it and try again.")
+                               .arg(QString::fromLatin1(rule->what), RangeText(*rule, floor)),
                            field);
     }
     const double least = LeastPayment(e, minPmtAllowed);
     if (least > e.payment) {
         // The program's one form, whatever the system's language.
-        QLocale loc = DisplayLocale();
-        loc.setNumberOptions(QLocale::OmitGroupSeparator);
         EditResult r = refused(QStringLiteral("Sorry, that Payment is too low and cannot be used.\r\n"
                                               "Please enter a value greater than or equal to %1.")
-                                   .arg(loc.toString(least, 'f', 2)),
+                                   .arg(DisplayLocale().toString(least, 'f', 2)),
                                EditResult::Field::Payment);
         r.leastPayment = least;
         return r;
@@ -390,8 +400,8 @@ EditResult WorkingPlan::SaveOneOff(int rowId, const QDate &date, int amount) con
     if (amount <= 0)
         return refused(ZeroValueMessage, EditResult::Field::OneOffAmount);
     if (amount > OneOffRule.max)
-        return refused(QStringLiteral("Sorry, %1 must be from 0 to %2.\r\nPlease correct it and try again.")
-                           .arg(QString::fromLatin1(OneOffRule.what), FormatTypedNumber(OneOffRule.max, 0, true)),
+        return refused(QStringLiteral("Sorry, %1 must be %2.\r\nPlease correct it and try again.")
+                           .arg(QString::fromLatin1(OneOffRule.what), RangeText(OneOffRule)),
                        EditResult::Field::OneOffAmount);
     if (rowId != 0) {
         Statement q(m_db, QStringLiteral(

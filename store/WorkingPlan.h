@@ -88,6 +88,7 @@ struct AmountRule {
     double max;
     int decimals;
     const char *example;
+    bool zeroRefused = false; // the entry refuses 0 later, so the range starts above it
 };
 
 class WorkingPlan {
@@ -98,7 +99,12 @@ public:
     // The amount typed in a number box, or nullopt and in *message why it is
     // refused (the range or the form it takes). Blank is 0; "1,500" and
     // "1500.00" are 1500; nothing is rounded, clamped or dropped.
-    static std::optional<double> CheckAmount(const QString &text, const AmountRule &rule, QString *message);
+    // `floor` is the least amount the entry takes later (the Payment's minimum
+    // payment allowed); the messages name it as the start of the range.
+    static std::optional<double> CheckAmount(const QString &text, const AmountRule &rule, QString *message,
+                                             double floor = 0);
+    // "from 0 to 60.00", "more than 0 and at most 1,000,000" or "from 25.00 to ...".
+    static QString RangeText(const AmountRule &rule, double floor = 0);
     // A name as stored: one line (line breaks and tabs become spaces), trimmed.
     static QString OneLineName(const QString &typed);
     // Why RenamePlan refuses `typed`, word for word; empty when it stores it.

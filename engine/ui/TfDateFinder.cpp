@@ -106,6 +106,11 @@ TfDateFinder::TfDateFinder(TfPaymentRec &engine, QWidget *parent)
     setFixedSize(584, 314);
 
     FDateFinderMaxMonths = engine.Engine().KorvoMonthsNoPledgeMoney() - 1;
+    FDateFinderFirstMonth = engine.Engine().DateFinderFirstMonth();
+    if (FDateFinderFirstMonth > 1)
+        lblNoDates->setText(QStringLiteral("This plan is paid off within its second month without Pledge Money, "
+                                           "and a Deferred plan’s Pledge Money starts in its second month, "
+                                           "so there is no earlier debt-free date to choose."));
     FDateFinderStartMonth = ToQDate(engine.Engine().KorvoStartDate());
     FillDateList();
     GuardBoxWheel(this);
@@ -114,13 +119,8 @@ TfDateFinder::TfDateFinder(TfPaymentRec &engine, QWidget *parent)
 void TfDateFinder::FillDateList()
 {
     cbDebtFreeDate->clear();
-    const QLocale locale = DisplayLocale();
-    for (int i = 1; i <= FDateFinderMaxMonths; ++i) {
-        const QDate month = FDateFinderStartMonth.addMonths(i - 1);
-        const QString name = locale.monthName(month.month(), QLocale::ShortFormat);
-        cbDebtFreeDate->addItem(i == 1 ? QStringLiteral("%1 %2 (1 month)").arg(name).arg(month.year())
-                                       : QStringLiteral("%1 %2 (%3 months)").arg(name).arg(month.year()).arg(i));
-    }
+    for (int i = FDateFinderFirstMonth; i <= FDateFinderMaxMonths; ++i)
+        cbDebtFreeDate->addItem(MonthText(i));
     // An empty list would store a month count that no amount can reach.
     const bool any = cbDebtFreeDate->count() > 0;
     if (any)
@@ -130,12 +130,28 @@ void TfDateFinder::FillDateList()
     lblNoDates->setVisible(!any);
 }
 
+QString TfDateFinder::MonthText(int months) const
+{
+    const QDate month = FDateFinderStartMonth.addMonths(months - 1);
+    const QString name = DisplayLocale().monthName(month.month(), QLocale::ShortFormat);
+    return months == 1 ? QStringLiteral("%1 %2 (1 month)").arg(name).arg(month.year())
+                       : QStringLiteral("%1 %2 (%3 months)").arg(name).arg(month.year()).arg(months);
+}
+
+QString TfDateFinder::NotReachedMessage(int months, double upperAmount) const
+{
+    return QStringLiteral("Date Finder cannot pay off this plan by %1.\r\n\r\n"
+                          "Even Pledge Money of %2 a month does not reach that month, because the payments "
+                          "do not cover the interest first. The plan was not changed.")
+        .arg(MonthText(months), DisplayLocale().toString(upperAmount, 'f', 2));
+}
+
 void TfDateFinder::Button1Click()
 {
     const int index = cbDebtFreeDate->currentIndex();
     if (index < 0)
         return;
-    TAppinfo::DateFinderMonths = index + 1;
+    TAppinfo::DateFinderMonths = index + FDateFinderFirstMonth;
     accept();
 }
 

@@ -39,7 +39,14 @@ public:
     std::function<void(const QString &page, const QString &trackingKey)> OnHelp;
 
     int FDateFinderMaxMonths = 0;
+    // 2 for a Deferred plan: its pledge starts in the second month.
+    int FDateFinderFirstMonth = 1;
     QDate FDateFinderStartMonth;
+
+    // What the list shows for the month of the i-th payment.
+    QString MonthText(int months) const;
+    // Said when even the search's upper amount does not reach the month.
+    QString NotReachedMessage(int months, double upperAmount) const;
 
     void FillDateList();
     void Button1Click();

@@ -61,9 +61,12 @@ void TfPaymentRec::btnKorvoPaymentsClick()
     m_rec.btnKorvoPaymentsClick();
 }
 
-void TfPaymentRec::btnDateFinderClick()
+TDateFinderResult TfPaymentRec::btnDateFinderClick()
 {
-    TAppinfo::DateFinderPledgeMoney = m_rec.DateFinder(TAppinfo::DateFinderMonths);
+    const TDateFinderResult r = m_rec.DateFinderSearch(TAppinfo::DateFinderMonths);
+    if (r.Reached)
+        TAppinfo::DateFinderPledgeMoney = r.PledgeMoney;
+    return r;
 }
 
 void TfPaymentRec::AddLogLine(const QString &line)

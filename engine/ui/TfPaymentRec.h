@@ -34,8 +34,9 @@ public:
     void btnMinimumPaymentsClick();
     void btnKorvoPaymentsClick();
     // The Date Finder search for TAppinfo::DateFinderMonths; the amount found
-    // goes to TAppinfo::DateFinderPledgeMoney.
-    void btnDateFinderClick();
+    // goes to TAppinfo::DateFinderPledgeMoney. A search that cannot reach the
+    // month leaves that value and the schedule as they were.
+    TDateFinderResult btnDateFinderClick();
 
     void AddLogLine(const QString &line) override;
 

@@ -225,11 +225,11 @@ void TfPayoffComparison::FillStrategies()
         if (s.FirstPayoffMonth > 0)
             first = QStringLiteral("%1 (%2)").arg(MonthText(s.FirstPayoffDate), s.FirstPayoffCreditor);
         sgStrategies->setItem(r, scFirst, cell(first, Qt::AlignLeft));
-        if (r == fewest) {
+        if (m_analysis.HasFewestMonths(r)) {
             markBest(sgStrategies->item(r, scMonths));
             markBest(sgStrategies->item(r, scDebtFree));
         }
-        if (r == least) {
+        if (m_analysis.HasLeastInterest(r)) {
             markBest(sgStrategies->item(r, scInterest));
             markBest(sgStrategies->item(r, scSaved));
         }

@@ -49,6 +49,10 @@ TfReports::TfReports(TdmSQLite &db, TMainHost *host, QObject *parent)
     Image1 = new QLabel(PreviewArea);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->resize(0, 0);
+    lblSample = new QLabel(QStringLiteral("Sample picture. Your report shows the plan you have open."), PreviewArea);
+    lblSample->setObjectName(QStringLiteral("lblSample"));
+    lblSample->setAlignment(Qt::AlignCenter);
+    lblSample->hide();
     row->addWidget(PreviewArea, 1);
 
     auto *column = new QVBoxLayout;
@@ -121,6 +125,7 @@ void TfReports::btnReportMouseEnter(QObject *sender)
 void TfReports::btnReportMouseLeave()
 {
     txtInstructions->show();
+    lblSample->hide();
     Image1->clear();
     Image1->resize(0, 0);
     if (FImageBorder)
@@ -130,6 +135,7 @@ void TfReports::btnReportMouseLeave()
 void TfReports::ShowPreviewImage(int tag)
 {
     Image1->clear();
+    lblSample->hide();
     if (tag < 1 || tag > 6)
         return;
     const QString path = QDir(TAppinfo::ImagePath).filePath(QString::fromLatin1(kPreviewByTag[tag]));
@@ -145,12 +151,16 @@ void TfReports::FitPreviewImage()
     const int w = full.width(), h = full.height();
     if (w <= 0 || h <= 0)
         return;
-    const int W = PreviewArea->width(), H = PreviewArea->height();
+    // The caption's line is kept free above the picture.
+    const int captionHeight = lblSample->sizeHint().height();
+    const int W = PreviewArea->width(), H = std::max(1, PreviewArea->height() - captionHeight);
     const double scale = std::min(double(H) / h, double(W) / w);
     const QSize size(int(w * scale), int(h * scale));
     // Resampled once, so the label shows it without scaling.
     Image1->setPixmap(full.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    Image1->setGeometry((W - size.width()) / 2, (H - size.height()) / 2, size.width(), size.height());
+    Image1->setGeometry((W - size.width()) / 2, captionHeight + (H - size.height()) / 2, size.width(), size.height());
+    lblSample->setGeometry(0, Image1->y() - captionHeight, W, captionHeight);
+    lblSample->show();
     if (!FImageBorder) {
         FImageBorder = new QFrame(PreviewArea);
         FImageBorder->setObjectName(QStringLiteral("FImageBorder"));

@@ -35,6 +35,8 @@ public:
     QPushButton *btnDataEntryWorksheet = nullptr;
     QWidget *PreviewArea = nullptr;
     QLabel *Image1 = nullptr;
+    // Above the picture: it is a fixed sample, not the open plan.
+    QLabel *lblSample = nullptr;
     QLabel *txtInstructions = nullptr;
     QFrame *FImageBorder = nullptr;  // created on the first hover
 

@@ -30,11 +30,11 @@ constexpr Qt::Alignment NumberAlign = Qt::AlignRight | Qt::AlignVCenter;
 constexpr Qt::Alignment TextAlign = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment CentreAlign = Qt::AlignCenter;
 
-// A stored date shown in a format; text that is no date is shown as stored.
-QString dateText(const QVariant &stored, const QString &format)
+// A stored date in the program's one form; text that is no date is shown as stored.
+QString dateText(const QVariant &stored)
 {
     const QDate d = QDate::fromString(stored.toString(), Qt::ISODate);
-    return d.isValid() ? DisplayLocale().toString(d, format) : stored.toString();
+    return d.isValid() ? DisplayDate(d) : stored.toString();
 }
 
 } // namespace
@@ -96,12 +96,12 @@ public:
         const QVariant v = stored(row, column);
         switch (column) {
         case TfChooser::colDelete: return {};
-        case TfChooser::colStartDate: return dateText(v, QStringLiteral("MMM yyyy"));
+        case TfChooser::colStartDate: return dateText(v);
         case TfChooser::colBalance: return m_locale.toString(v.toDouble(), 'f', 2);
         case TfChooser::colCards:
         case TfChooser::colLoans:
         case TfChooser::colOneOffs: return m_locale.toString(v.toLongLong());
-        case TfChooser::DateColumn1: return dateText(v, QStringLiteral("MM-dd-yyyy"));
+        case TfChooser::DateColumn1: return dateText(v);
         default: return v.toString();
         }
     }

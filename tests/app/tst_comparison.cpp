@@ -116,6 +116,27 @@ private slots:
         QCOMPARE(t->rowCount(), 3);
     }
 
+    // With one debt every strategy pays the same: each tied row is best, not
+    // only the plan's own.
+    void tiedStrategiesAreAllBest()
+    {
+        QVERIFY(w->OpenSavedPlan(2));
+        fx->db().execBatch(QStringLiteral("DELETE FROM Debts WHERE rowid <> (SELECT MIN(rowid) FROM Debts);"));
+        w->RefreshDebtGridWithData();
+        const auto dlg = w->NewPayoffComparison();
+        QTableWidget *t = dlg->sgStrategies;
+        QCOMPARE(t->rowCount(), 3);
+        const auto best = [t](int row, int col) {
+            return t->item(row, col)->toolTip() == QStringLiteral("Best of the strategies");
+        };
+        for (int r = 0; r < t->rowCount(); ++r) {
+            // Months, debt-free date, interest, interest saved.
+            for (const int col : {1, 2, 3, 4})
+                QVERIFY2(best(r, col) == (r > 0), qPrintable(QStringLiteral("row %1 column %2").arg(r).arg(col)));
+        }
+        QCOMPARE(text(t, 1, 1), text(t, 2, 1));
+    }
+
     // A loan whose payment does not cover its interest is never paid off.
     void aPlanThatNeverFinishesSaysWhatIsLeft()
     {

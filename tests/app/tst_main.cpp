@@ -31,6 +31,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -156,6 +157,9 @@ private slots:
         QCOMPARE(fx->boxes.size(), size_t(1));
         QCOMPARE(fx->boxes[0].kind, 2);
         QVERIFY(fx->boxes[0].text.startsWith(QStringLiteral("Date Finder needs at least one debt")));
+        // Each sentence ends with its full stop.
+        for (const QString &line : fx->boxes[0].text.split(u'\n', Qt::SkipEmptyParts))
+            QVERIFY2(line.trimmed().endsWith(u'.'), qPrintable(line));
         QCOMPARE(tabs->currentIndex(), 0);
 
         addDebt(QStringLiteral("Card"), 18, 1000, 50);
@@ -417,6 +421,42 @@ private slots:
         QCOMPARE(fx->db().scalar(QStringLiteral("SELECT PledgeMoney FROM Plan")).toDouble(), 3505.0);
         QCOMPARE(w->fPlan->edPledgeMoney->text(), QStringLiteral("3505"));
         QVERIFY(TAppinfo::GetPlanModified());
+    }
+
+    // Stored as the pledge of a Deferred plan, the amount found gives the
+    // month chosen on the page; a month no amount reaches changes nothing.
+    void dateFinderOnADeferredPlan()
+    {
+        QVERIFY(w->OpenSavedPlan(2));
+        w->fPlan->rbDeferred->click();
+        QCOMPARE(fx->db().scalar(QStringLiteral("SELECT PlanType FROM Plan")).toString(), QStringLiteral("Deferred"));
+        inNextDialog<TfDateFinder>([](TfDateFinder *d) {
+            d->cbDebtFreeDate->setCurrentIndex(3);
+            d->Button1Click();
+        });
+        item("mbDateFinderUse")->trigger();
+        QVERIFY(dialogSeen);
+        QCOMPARE(fx->db().scalar(QStringLiteral("SELECT PledgeMoney FROM Plan")).toDouble(), 2512.0);
+        QCOMPARE(count("SELECT MAX(PaymentNumber) FROM tblKXPaymentsFromArray"), 5);
+
+        fx->db().execBatch(QStringLiteral("DELETE FROM Debts WHERE Priority <> 1;"
+                                          "UPDATE Debts SET APR = 24, Balance = 100000, Payment = 50;"));
+        w->RefreshDebtGridWithData();
+        w->fPlan->SetPledgeMoney(QStringLiteral("100"));
+        const QString kx = fx->db().scalar(QStringLiteral("SELECT group_concat(PaymentAmount) FROM tblKXPaymentsFromArray")).toString();
+        fx->boxes.clear();
+        inNextDialog<TfDateFinder>([](TfDateFinder *d) {
+            d->cbDebtFreeDate->setCurrentIndex(0);
+            d->Button1Click();
+        });
+        item("mbDateFinderUse")->trigger();
+        QVERIFY(dialogSeen);
+        QCOMPARE(fx->boxes.size(), size_t(1));
+        QVERIFY(fx->boxes[0].text.startsWith(QStringLiteral("Date Finder cannot pay off this plan by Jul 2026 (2 months).")));
+        QVERIFY(fx->boxes[0].text.contains(QStringLiteral(" 101,951.00 ")));
+        QCOMPARE(fx->db().scalar(QStringLiteral("SELECT PledgeMoney FROM Plan")).toDouble(), 100.0);
+        QCOMPARE(w->fPlan->edPledgeMoney->text(), QStringLiteral("100"));
+        QCOMPARE(fx->db().scalar(QStringLiteral("SELECT group_concat(PaymentAmount) FROM tblKXPaymentsFromArray")).toString(), kx);
     }
 
     // The panels reach each other through the window: a move switches the

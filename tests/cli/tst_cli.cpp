@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "db/Db.h"
@@ -83,17 +84,49 @@ TEST_F(CliTest, SummaryAsJson)
     EXPECT_EQ(hash(), before); // the file is never changed
 }
 
+// Money prints with two decimals under the header words both schedules
+// share; --exact keeps the stored numbers and the table's column names.
+TEST_F(CliTest, ScheduleAmountsHaveCentsUnlessExact)
+{
+    const QStringList minimum{QStringLiteral("schedule"), QStringLiteral("--plan"), QStringLiteral("2"),
+                              QStringLiteral("--kind"), QStringLiteral("minimum"), QStringLiteral("--csv")};
+    const Result r = cli(minimum);
+    ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+    const QStringList lines = r.out.trimmed().split(u'\n');
+    EXPECT_EQ(lines[0], QStringLiteral("CreditorName,Debt,PaymentNumber,PaymentDate,StartBalance,PaymentAmount,Interest,Principal,NewBalance"));
+    EXPECT_EQ(lines[2], QStringLiteral("Kohl's,1,2,2026-07-05,3380.76,92.97,59.16,33.81,3346.95"));
+
+    const Result kx = cli({QStringLiteral("schedule"), QStringLiteral("--plan"), QStringLiteral("2"),
+                           QStringLiteral("--kind"), QStringLiteral("accelerated")});
+    ASSERT_EQ(kx.code, 0) << qPrintable(kx.err);
+    const QStringList kxLines = kx.out.trimmed().split(u'\n');
+    EXPECT_EQ(kxLines[0], QStringLiteral("RecordNum\tPaymentNumber\tPaymentDate\tPriority\tCreditorName\tStartBalance\t"
+                                         "PaymentAmount\tInterest\tPrincipal\tNewBalance"));
+    // Every amount, whole ones included, has exactly two decimals.
+    const QRegularExpression cents(QStringLiteral("^-?\\d+\\.\\d\\d$"));
+    for (const QString &line : kxLines.mid(1)) {
+        const QStringList cells = line.split(u'\t');
+        ASSERT_EQ(cells.size(), 10) << qPrintable(line);
+        for (int c = 5; c < 10; ++c)
+            EXPECT_TRUE(cents.match(cells[c]).hasMatch()) << qPrintable(line);
+    }
+
+    const Result other = cli({QStringLiteral("summary"), QStringLiteral("--plan"), QStringLiteral("2"), QStringLiteral("--exact")});
+    EXPECT_EQ(other.code, 2);
+    EXPECT_TRUE(other.err.contains(QStringLiteral("--exact applies to schedule only."))) << qPrintable(other.err);
+}
+
 TEST_F(CliTest, ScheduleAsCsvKeepsEveryDigit)
 {
     const Result r = cli({QStringLiteral("schedule"), QStringLiteral("--plan"), QStringLiteral("2"),
-                          QStringLiteral("--kind"), QStringLiteral("minimum"), QStringLiteral("--csv")});
+                          QStringLiteral("--kind"), QStringLiteral("minimum"), QStringLiteral("--csv"), QStringLiteral("--exact")});
     ASSERT_EQ(r.code, 0) << qPrintable(r.err);
     const QStringList lines = r.out.trimmed().split(u'\n');
     EXPECT_EQ(lines[0], QStringLiteral("CreditorName,Debt,PmtNumber,PmtDate,Balance,Payment,Interest,Principal,NewBalance"));
     EXPECT_EQ(lines[2], QStringLiteral("Kohl's,1,2,2026-07-05,3380.76,92.97,59.160000000000004,33.809999999999995,3346.9500000000003"));
 
     const Result kx = cli({QStringLiteral("schedule"), QStringLiteral("--plan"), QStringLiteral("Sample 2"),
-                           QStringLiteral("--kind"), QStringLiteral("accelerated"), QStringLiteral("--csv")});
+                           QStringLiteral("--kind"), QStringLiteral("accelerated"), QStringLiteral("--csv"), QStringLiteral("--exact")});
     EXPECT_EQ(kx.out.trimmed().split(u'\n').size(), 106);
 }
 
@@ -195,6 +228,36 @@ TEST_F(CliTest, DateFinderAndPlans)
     ASSERT_EQ(plans.code, 0);
     EXPECT_EQ(plans.out.trimmed().split(u'\n').size(), 4);
     EXPECT_TRUE(plans.out.contains(QStringLiteral("2\tSample 2\t2026-06-05\t11742.00\t354.00\tAvalanche\t4\t1\t2\t100.00\t2026-06-04")));
+}
+
+// A Deferred plan holds the amount back in month 1 as it holds its pledge;
+// a month no amount reaches is said, with nothing printed on standard output.
+TEST_F(CliTest, DateFinderOnADeferredPlan)
+{
+    QProcess sql;
+    sql.start(QStringLiteral("sqlite3"),
+              {db, QStringLiteral("UPDATE hist_Plan SET PlanType = 'Deferred' WHERE PlanID IN (2, 3);"
+                                  "DELETE FROM hist_Debts WHERE PlanID = 3 AND rowid NOT IN "
+                                  "(SELECT MIN(rowid) FROM hist_Debts WHERE PlanID = 3);"
+                                  "UPDATE hist_Debts SET APR = 24, Balance = 10000, Payment = 50 WHERE PlanID = 3;"
+                                  "DELETE FROM hist_OneOffPayments WHERE PlanID = 3;")});
+    ASSERT_TRUE(sql.waitForFinished(20000));
+    ASSERT_EQ(sql.exitCode(), 0) << sql.readAllStandardError().constData();
+
+    const Result r = cli({QStringLiteral("date-finder"), QStringLiteral("--plan"), QStringLiteral("2"),
+                          QStringLiteral("--months"), QStringLiteral("5")});
+    ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+    EXPECT_EQ(r.out, QStringLiteral("2512\n5\n"));
+    const Result first = cli({QStringLiteral("date-finder"), QStringLiteral("--plan"), QStringLiteral("2"),
+                              QStringLiteral("--months"), QStringLiteral("1")});
+    ASSERT_EQ(first.code, 0) << qPrintable(first.err);
+    EXPECT_TRUE(first.out.endsWith(QStringLiteral("\n2\n"))) << qPrintable(first.out);
+
+    const Result none = cli({QStringLiteral("date-finder"), QStringLiteral("--plan"), QStringLiteral("3"),
+                             QStringLiteral("--months"), QStringLiteral("2")});
+    EXPECT_EQ(none.code, 1);
+    EXPECT_TRUE(none.out.isEmpty());
+    EXPECT_TRUE(none.err.contains(QStringLiteral("No pledge money up to 10151 pays off this plan within 2 months"))) << qPrintable(none.err);
 }
 
 // Names with separators, quotes and line breaks stay one field of one

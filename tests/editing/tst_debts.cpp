@@ -156,7 +156,8 @@ private slots:
         QTest::addRow("apr 99.9") << "edAPR" << "99.9" << false << -1.0 << "from 0 to 60.00";
         QTest::addRow("balance grouped") << "edBalance" << "3,415.25" << false << 3415.25 << QString();
         QTest::addRow("balance pasted") << "edBalance" << "12345.67" << true << 12345.67 << QString();
-        QTest::addRow("balance too large") << "edBalance" << "1000000001" << false << -1.0 << "from 0 to 1,000,000,000.00";
+        QTest::addRow("balance too large") << "edBalance" << "1000000001" << false << -1.0 << "more than 0 and at most 1,000,000,000.00";
+        QTest::addRow("payment too large") << "edPayment" << "1000000001" << false << -1.0 << "from 25.00 to 1,000,000,000.00";
         QTest::addRow("balance 3 decimals") << "edBalance" << "12.345" << false << -1.0 << "at most two decimals";
         QTest::addRow("balance two points") << "edBalance" << "5.5.5" << false << -1.0 << "typed in digits";
         QTest::addRow("payment pasted words") << "edPayment" << "about 90" << true << -1.0 << "typed in digits";
@@ -260,8 +261,8 @@ private slots:
                                                 << kLow.arg("25.00") << 25.0 << "edPayment";
         QTest::addRow("loan at minimum") << us << 25 << loan << "Car" << 0.0 << 20.0 << 25.0
                                          << "" << 0.0 << "edDebtType";
-        QTest::addRow("no thousands separator in message") << us << 25 << card << "Visa" << 18.0 << 200000.0 << 10.0
-                                                           << kLow.arg("5000.00") << 5000.0 << "edPayment";
+        QTest::addRow("thousands separator in message") << us << 25 << card << "Visa" << 18.0 << 200000.0 << 10.0
+                                                           << kLow.arg("5,000.00") << 5000.0 << "edPayment";
         // A German system still reads the program's one form.
         QTest::addRow("german system, same form") << QStringLiteral("de_DE") << 15 << card << "Visa" << 18.0 << 1000.0
                                                   << 24.99 << kLow.arg("25.00") << 25.0 << "edPayment";

@@ -117,7 +117,7 @@ void Test_oneoffs::typedAmounts_data()
     QTest::addRow("cents") << "250.5" << -1.0 << "whole amounts only";
     QTest::addRow("negative") << "-100" << -1.0 << "typed in digits";
     QTest::addRow("exponent") << "1e9" << -1.0 << "typed in digits";
-    QTest::addRow("too large") << "1000001" << -1.0 << "from 0 to 1,000,000";
+    QTest::addRow("too large") << "1000001" << -1.0 << "more than 0 and at most 1,000,000";
 }
 
 void Test_oneoffs::typedAmounts()

@@ -88,14 +88,79 @@ TEST(DateFinder, ClampsTheTargetToReachableMonths)
     }
 }
 
-TEST(DateFinder, DeferredPlanGetsThePledgeFromTheFirstMonth)
+// The plan as the refresh runs it: its own pledge, deferred by its plan type.
+int MonthsAsStored(TPaymentPlan plan, double pledge)
 {
-    TPaymentPlan deferred = MakeSample2();
-    deferred.PlanType = QStringLiteral("Deferred");
-    TPaymentPlan immediate = MakeSample2();
-    const double found = TPaymentRecEngine().DateFinderSearch(deferred, 5).PledgeMoney;
-    EXPECT_EQ(found, TPaymentRecEngine().DateFinderSearch(immediate, 5).PledgeMoney);
-    EXPECT_EQ(deferred.KXPayments.front().PaymentAmount, 94 + found);
+    plan.PledgeMoney = pledge;
+    TPaymentRecEngine::InitializeWorkArrays(plan);
+    TPaymentRecEngine().DoKorvoCalculations(plan, 0, false, false);
+    return plan.NumMonths;
+}
+
+TPaymentPlan DeferredSample2()
+{
+    TPaymentPlan plan = MakeSample2();
+    plan.PlanType = QStringLiteral("Deferred");
+    return plan;
+}
+
+// Stored as the pledge, the amount found gives the chosen month and one unit
+// less does not; the pledge is held back in month 1 as the plan holds it.
+TEST(DateFinder, DeferredPlanHoldsTheAmountBackInTheFirstMonth)
+{
+    const TargetCase cases[] = {{2, -1}, {3, -1}, {5, 2512}, {12, -1}, {42, -1}};
+    for (const TargetCase& c : cases) {
+        TPaymentPlan plan = DeferredSample2();
+        const TDateFinderResult result = TPaymentRecEngine().DateFinderSearch(plan, c.months);
+        EXPECT_TRUE(result.Reached) << c.months;
+        EXPECT_EQ(result.TargetMonths, c.months);
+        if (c.pledge >= 0) {
+            EXPECT_EQ(result.PledgeMoney, c.pledge) << c.months;
+        }
+        EXPECT_EQ(MonthsAsStored(DeferredSample2(), result.PledgeMoney), c.months) << c.months;
+        EXPECT_GT(MonthsAsStored(DeferredSample2(), result.PledgeMoney - 1), c.months) << c.months;
+        // The recorded run is the stored plan: month 1 pays the regular payments and one-offs only.
+        EXPECT_EQ(plan.NumMonths, c.months) << c.months;
+        EXPECT_EQ(plan.PledgeMoney, result.PledgeMoney);
+        EXPECT_EQ(plan.KXPayments.front().PaymentAmount, MakeSample2().arrDebts.front().Payment) << c.months;
+    }
+}
+
+TEST(DateFinder, DeferredPlanCannotBeDebtFreeInTheFirstMonthFromThePledge)
+{
+    for (const int target : {-3, 0, 1}) {
+        TPaymentPlan plan = DeferredSample2();
+        const TDateFinderResult result = TPaymentRecEngine().DateFinderSearch(plan, target);
+        EXPECT_EQ(result.TargetMonths, 2) << target;
+        EXPECT_TRUE(result.Reached) << target;
+        EXPECT_EQ(plan.NumMonths, 2) << target;
+    }
+}
+
+// Payments below interest: even the upper amount, deferred a month, does not
+// reach month 2. The search says so and leaves the plan's own pledge.
+TEST(DateFinder, UnreachableMonthIsReportedAndChangesNothing)
+{
+    TPaymentPlan plan;
+    plan.StartDate = Ymd(2026, 6, 5);
+    plan.PlanType = QStringLiteral("Deferred");
+    plan.PledgeMoney = 75;
+    plan.arrDebts = {Debt(1, "Loan", "Behind", 24, 10000, 50, 200)};
+    TPaymentRecEngine::InitializeWorkArrays(plan);
+    const TDateFinderResult result = TPaymentRecEngine().DateFinderSearch(plan, 2);
+    EXPECT_FALSE(result.Reached);
+    EXPECT_EQ(result.TargetMonths, 2);
+    EXPECT_EQ(result.PledgeMoney, 0);
+    EXPECT_EQ(result.UpperAmount, 10151);
+    EXPECT_EQ(plan.PledgeMoney, 75);
+    EXPECT_EQ(plan.NumMonths, MonthsAsStored(plan, 75));
+    ASSERT_GE(plan.KXPayments.size(), 2u);
+    EXPECT_EQ(plan.KXPayments[1].PaymentAmount, 125);
+
+    // A month the upper amount does reach is found as usual.
+    const TDateFinderResult later = TPaymentRecEngine().DateFinderSearch(plan, 3);
+    EXPECT_TRUE(later.Reached);
+    EXPECT_EQ(MonthsAsStored(plan, later.PledgeMoney), 3);
 }
 
 TEST(DateFinder, PlanWithNothingOwedNeedsNoPledge)

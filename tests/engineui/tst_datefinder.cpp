@@ -145,6 +145,64 @@ private slots:
         QCOMPARE(TAppinfo::DateFinderMonths, empty ? 18 : 1);
     }
 
+    // A Deferred plan's pledge starts in the second month, so its list does
+    // too; the amount found, once stored, gives exactly the month chosen.
+    void deferredPlanStartsAtTheSecondMonth()
+    {
+        fx->db().execBatch(QStringLiteral("UPDATE Plan SET PlanType = 'Deferred';"));
+        TfDateFinder dlg(*engine);
+        QCOMPARE(dlg.FDateFinderFirstMonth, 2);
+        QComboBox *cb = dlg.cbDebtFreeDate;
+        QCOMPARE(cb->count(), 41);
+        QCOMPARE(cb->itemText(0), QStringLiteral("Jul 2026 (2 months)"));
+        QCOMPARE(cb->itemText(40), QStringLiteral("Nov 2029 (42 months)"));
+        cb->setCurrentIndex(3);
+        dlg.Button1Click();
+        QCOMPARE(TAppinfo::DateFinderMonths, 5);
+
+        QVERIFY(engine->btnDateFinderClick().Reached);
+        QCOMPARE(TAppinfo::DateFinderPledgeMoney, 2512.0);
+        fx->db().execBatch(QStringLiteral("UPDATE Plan SET PledgeMoney = 2512;"));
+        engine->btnKorvoPaymentsClick();
+        QCOMPARE(fx->db().scalar(QStringLiteral("SELECT MAX(PaymentNumber) FROM tblKXPaymentsFromArray")).toInt(), 5);
+        fx->db().execBatch(QStringLiteral("UPDATE Plan SET PledgeMoney = 2511;"));
+        engine->btnKorvoPaymentsClick();
+        QCOMPARE(fx->db().scalar(QStringLiteral("SELECT MAX(PaymentNumber) FROM tblKXPaymentsFromArray")).toInt(), 6);
+    }
+
+    void deferredPlanPaidOffInTwoMonthsOffersNothing()
+    {
+        fx->db().execBatch(QStringLiteral(
+            "UPDATE Plan SET PlanType = 'Deferred'; DELETE FROM Debts; DELETE FROM OneOffPayments;"
+            "INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment) VALUES (1, 'Loan', 'A', 0, 100, 60);"));
+        TfDateFinder dlg(*engine);
+        QCOMPARE(dlg.cbDebtFreeDate->count(), 0);
+        QVERIFY(!dlg.Button1->isEnabled());
+        QVERIFY(dlg.lblNoDates->text().contains(QStringLiteral("second month")));
+    }
+
+    // Payments below interest: not even the search's upper amount reaches the
+    // month, so nothing is stored and the message says so.
+    void unreachableMonthChangesNothing()
+    {
+        fx->db().execBatch(QStringLiteral(
+            "UPDATE Plan SET PlanType = 'Deferred'; DELETE FROM Debts; DELETE FROM OneOffPayments;"
+            "INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment) VALUES (1, 'Loan', 'A', 24, 10000, 50);"));
+        engine->btnKorvoPaymentsClick();
+        const QVariant before = fx->db().scalar(QStringLiteral("SELECT group_concat(PaymentAmount) FROM tblKXPaymentsFromArray"));
+        TAppinfo::DateFinderPledgeMoney = 7;
+        TAppinfo::DateFinderMonths = 2;
+        const TDateFinderResult r = engine->btnDateFinderClick();
+        QVERIFY(!r.Reached);
+        QCOMPARE(TAppinfo::DateFinderPledgeMoney, 7.0);
+        QCOMPARE(fx->db().scalar(QStringLiteral("SELECT group_concat(PaymentAmount) FROM tblKXPaymentsFromArray")), before);
+        TfDateFinder dlg(*engine);
+        QCOMPARE(dlg.NotReachedMessage(r.TargetMonths, r.UpperAmount),
+                 QStringLiteral("Date Finder cannot pay off this plan by Jul 2026 (2 months).\r\n\r\n"
+                                "Even Pledge Money of 10,151.00 a month does not reach that month, because the payments "
+                                "do not cover the interest first. The plan was not changed."));
+    }
+
     // A wheel turn over the list only picks another month once the list has
     // the focus.
     void wheelNeedsTheFocus()

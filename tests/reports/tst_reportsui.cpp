@@ -70,27 +70,40 @@ private slots:
     {
         enter(panel->btnPayoffSummaryReport);  // tag 1: Image2.png, 200 x 100
         QVERIFY(panel->txtInstructions->isHidden());
-        QCOMPARE(panel->Image1->geometry(), QRect(0, 100, 400, 200));
+        // The picture is a fixed sample, and a line above it says so; the
+        // picture is centred in the rest of the area.
+        QLabel *sample = panel->lblSample;
+        QVERIFY(sample->isVisible());
+        QVERIFY(sample->text().startsWith(QStringLiteral("Sample picture.")));
+        const int caption = sample->height();
+        QVERIFY(caption > 0);
+        const QRect picture(0, caption + (400 - caption - 200) / 2, 400, 200);
+        QCOMPARE(panel->Image1->geometry(), picture);
+        QCOMPARE(sample->geometry().bottom(), picture.top() - 1);
         QCOMPARE(panel->Image1->pixmap().size(), QSize(400, 200));
         QVERIFY(panel->FImageBorder);
-        QCOMPARE(panel->FImageBorder->geometry(), QRect(-1, 99, 402, 202));
+        QCOMPARE(panel->FImageBorder->geometry(), picture.adjusted(-1, -1, 1, 1));
 
         // Straight to another button: Image1.png, 100 x 50, replaces it.
         leave(panel->btnPayoffSummaryReport);
+        QVERIFY(sample->isHidden());
         enter(panel->btnPayoffSavingsReport);
-        QCOMPARE(panel->Image1->geometry(), QRect(0, 100, 400, 200));
+        QCOMPARE(panel->Image1->geometry(), picture);
+        QVERIFY(sample->isVisible());
         enter(panel->btnDataEntryWorksheet);  // Image6.png 600 x 300
         QCOMPARE(panel->Image1->size(), QSize(400, 200));
 
         leave(panel->btnDataEntryWorksheet);
         QVERIFY(!panel->txtInstructions->isHidden());
+        QVERIFY(sample->isHidden());
         QCOMPARE(panel->Image1->size(), QSize(0, 0));
         QCOMPARE(panel->FImageBorder->size(), QSize(0, 0));
 
-        // A missing picture leaves the area empty.
+        // A missing picture leaves the area empty, with no caption.
         QFile::remove(QDir(pictures->path()).filePath(QStringLiteral("Image3.png")));
         enter(panel->btnMonthlyPaymentReport);
         QVERIFY(panel->Image1->pixmap().isNull());
+        QVERIFY(sample->isHidden());
     }
 
     void instructionTextFollowsTheTheme()

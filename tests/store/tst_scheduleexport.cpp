@@ -142,11 +142,18 @@ TEST_F(ScheduleExportTest, FilesReadBackAsTheTablesAndTheComparison)
         const QList<QStringList> records = parseCsv(bytes);
         Statement st(dm->conSQLite(), QStringLiteral("SELECT * FROM %1 ORDER BY rowid")
                                           .arg(SE::ScheduleTable(i == 0 ? SE::Kind::Minimum : SE::Kind::Accelerated)));
+        const SE::Kind kind = i == 0 ? SE::Kind::Minimum : SE::Kind::Accelerated;
+        // The exact text has the table's own names and every digit of the stored numbers.
+        const QList<QStringList> exact =
+            parseCsv(SE::ScheduleText(dm->conSQLite(), kind, SE::Format::Csv, SE::LineEnd::CrLf, SE::Amounts::Exact).toUtf8());
         ASSERT_FALSE(records.isEmpty());
         ASSERT_EQ(records[0].size(), st.columnCount());
+        EXPECT_EQ(records[0], SE::ScheduleHeader(kind));
+        ASSERT_EQ(exact.size(), records.size());
         for (int c = 0; c < st.columnCount(); ++c)
-            EXPECT_EQ(records[0][c], st.columnName(c));
-        int n = 0, awkward = 0;
+            EXPECT_EQ(exact[0][c], st.columnName(c));
+        const int firstMoney = i == 0 ? 4 : 5;
+        int n = 0, awkward = 0, noisy = 0;
         while (st.step()) {
             ++n;
             ASSERT_LT(n, records.size());
@@ -154,14 +161,21 @@ TEST_F(ScheduleExportTest, FilesReadBackAsTheTablesAndTheComparison)
             ASSERT_EQ(rec.size(), st.columnCount()) << n;
             for (int c = 0; c < st.columnCount(); ++c) {
                 const QVariant v = st.getValue(c);
-                // Every digit comes back: the number that was stored, not a rounded one.
                 if (v.typeId() == QMetaType::Double)
-                    EXPECT_EQ(rec[c].toDouble(), v.toDouble()) << n << "/" << c << ": " << qPrintable(rec[c]);
+                    EXPECT_EQ(exact[n][c].toDouble(), v.toDouble()) << n << "/" << c << ": " << qPrintable(exact[n][c]);
                 else
-                    EXPECT_EQ(rec[c], v.toString()) << n << "/" << c;
+                    EXPECT_EQ(exact[n][c], v.toString()) << n << "/" << c;
+                // Money has its cents, whole amounts included; nothing else changes.
+                if (c >= firstMoney) {
+                    EXPECT_EQ(rec[c], QString::number(v.toDouble(), 'f', 2)) << n << "/" << c;
+                    noisy += exact[n][c].size() > rec[c].size() + 2;
+                } else {
+                    EXPECT_EQ(rec[c], exact[n][c]) << n << "/" << c;
+                }
             }
             awkward += rec.contains(kAwkward);
         }
+        EXPECT_GT(noisy, 0) << "the stored numbers carry floating noise the files leave out";
         EXPECT_EQ(records.size(), n + 1);
         EXPECT_GT(awkward, 0);
         // The same bytes as orvessa-cli prints, apart from line ends.

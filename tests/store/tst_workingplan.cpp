@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
         AmountCase{"AprThreeDecimals", kApr, "99.999", std::nullopt, "at most two decimals"},
         AmountCase{"BalanceGrouped", kBalance, "3,415.00", 3415, ""},
         AmountCase{"BalanceTop", kBalance, "1,000,000,000", 1e9, ""},
-        AmountCase{"BalanceAboveRange", kBalance, "1000000001", std::nullopt, "from 0 to 1,000,000,000.00"},
+        AmountCase{"BalanceAboveRange", kBalance, "1000000001", std::nullopt, "Sorry, the Balance must be more than 0 and at most 1,000,000,000.00."},
         AmountCase{"BalanceThreeDecimals", kBalance, "12.345", std::nullopt, "at most two decimals"},
         AmountCase{"BalanceTrailingZeros", kBalance, "12.3400", 12.34, ""},
         AmountCase{"BalanceTwoPoints", kBalance, "5.5.5", std::nullopt, "typed in digits"},
@@ -146,12 +146,26 @@ INSTANTIATE_TEST_SUITE_P(
         AmountCase{"PledgeCents", kPledge, "250.5", std::nullopt, "whole amounts only"},
         AmountCase{"PledgeTwelveDigits", kPledge, "999,999,999,999", 999999999999.0, ""},
         AmountCase{"PledgeThirteenDigits", kPledge, "1000000000000", std::nullopt, "from 0 to 999,999,999,999"},
-        AmountCase{"PledgeNegative", kPledge, "-100", std::nullopt, "typed in digits"},
+        AmountCase{"PledgeNegative", kPledge, "-100", std::nullopt, "a number from 0 to 999,999,999,999, typed in digits such as 1,500."},
         AmountCase{"PledgeExponent", kPledge, "1e9", std::nullopt, "typed in digits"},
         AmountCase{"PledgeArabicDigit", kPledge, "\u0665", std::nullopt, "typed in digits"},
         AmountCase{"OneOffTop", kOneOff, "1,000,000", 1e6, ""},
-        AmountCase{"OneOffAboveRange", kOneOff, "1000001", std::nullopt, "from 0 to 1,000,000"}),
+        AmountCase{"OneOffAboveRange", kOneOff, "1000001", std::nullopt, "Sorry, the One-Off amount must be more than 0 and at most 1,000,000."},
+        AmountCase{"OneOffLetters", kOneOff, "ten", std::nullopt, "a number more than 0 and at most 1,000,000, typed in digits such as 1,500."}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// The Payment's range starts at the minimum payment allowed, not at 0.
+TEST(AmountRange, PaymentNamesItsFloor)
+{
+    QString why;
+    EXPECT_FALSE(WorkingPlan::CheckAmount(QStringLiteral("2e3"), WorkingPlan::PaymentRule, &why, 25));
+    EXPECT_TRUE(why.startsWith(QStringLiteral("Sorry, the Payment must be a number from 25.00 to 1,000,000,000.00, "
+                                              "typed in digits such as 94.50.")))
+        << why.toStdString();
+    EXPECT_FALSE(WorkingPlan::CheckAmount(QStringLiteral("1000000001"), WorkingPlan::PaymentRule, &why, 35));
+    EXPECT_TRUE(why.startsWith(QStringLiteral("Sorry, the Payment must be from 35.00 to 1,000,000,000.00.")))
+        << why.toStdString();
+}
 
 // ---------------------------------------------------------------- pledge money
 
@@ -337,9 +351,10 @@ TEST_P(DebtRuleTest, RefusesBlankNamesZeroBalancesAndPaymentsBelowTheFloor)
         break;
     default:
         EXPECT_DOUBLE_EQ(r.leastPayment, c.least);
+        // With the thousands separator, as every amount in a message.
         EXPECT_EQ(r.message, QStringLiteral("Sorry, that Payment is too low and cannot be used.\r\n"
                                             "Please enter a value greater than or equal to %1.")
-                                 .arg(c.least, 0, 'f', 2));
+                                 .arg(QLocale(QLocale::English, QLocale::UnitedStates).toString(c.least, 'f', 2)));
         break;
     }
 }
@@ -362,6 +377,7 @@ INSTANTIATE_TEST_SUITE_P(
         DebtCase{"CardBelowFloor", card("Visa", 18, 1000, 24.99), 25, Field::Payment, 25},
         DebtCase{"CardFloorAboveMinimum", card("Visa", 24, 5000, 149.99), 25, Field::Payment, 150},
         DebtCase{"CardRoundsToCents", card("Visa", 19.8, 1705, 45.17), 15, Field::Payment, 45.18},
+        DebtCase{"CardFloorInThousands", card("Visa", 20, 200000, 100), 25, Field::Payment, 5333.33},
         // Other debts pay their interest plus 5.
         DebtCase{"LoanAtFloor", loan("Car", 12, 10000, 105), 15, Field::None, 0},
         DebtCase{"LoanAtZeroRate", loan("Mom", 0, 100, 15), 15, Field::None, 0},

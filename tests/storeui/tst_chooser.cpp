@@ -122,10 +122,10 @@ private slots:
         QTest::addColumn<int>("planId");
         QTest::addColumn<QStringList>("texts"); // Start, Strategy, Total, Cards, Loans, One-Offs, Updated
         QTest::addColumn<double>("balance");
-        QTest::addRow("Sample 2") << 2 << QStringList{"Jun 2026", "Avalanche", "11,742.00", "4", "1", "2", "06-04-2026"} << 11742.0;
-        QTest::addRow("Sample 3") << 3 << QStringList{"Jun 2026", "Custom", "190,742.00", "4", "2", "2", "06-04-2026"} << 190742.0;
-        QTest::addRow("cents") << 40 << QStringList{"Jan 2027", "Snowball", "1,234.50", "0", "1", "0", "12-31-2026"} << 1234.5;
-        QTest::addRow("no debts") << 41 << QStringList{"Feb 2026", "Custom", "0.00", "0", "0", "0", "01-02-2026"} << 0.0;
+        QTest::addRow("Sample 2") << 2 << QStringList{"06/05/2026", "Avalanche", "11,742.00", "4", "1", "2", "06/04/2026"} << 11742.0;
+        QTest::addRow("Sample 3") << 3 << QStringList{"06/05/2026", "Custom", "190,742.00", "4", "2", "2", "06/04/2026"} << 190742.0;
+        QTest::addRow("cents") << 40 << QStringList{"01/15/2027", "Snowball", "1,234.50", "0", "1", "0", "12/31/2026"} << 1234.5;
+        QTest::addRow("no debts") << 41 << QStringList{"02/01/2026", "Custom", "0.00", "0", "0", "0", "01/02/2026"} << 0.0;
     }
     void formatsColumns()
     {
