@@ -15,11 +15,15 @@
 #include "widgets/TdmImages.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QDialog>
 #include <QPrintPreviewDialog>
 #include <QTableWidget>
 #include <QTabWidget>
+#include <QSignalSpy>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <memory>
 
@@ -197,6 +201,79 @@ private slots:
             TReportPreview preview(doc, QStringLiteral("Report"), w.get());
             checkDialog(*preview.dialog());
         }
+    }
+
+    // Every action of the report preview's tool bar is a Tab stop with a name,
+    // and print, export and close have their keys.
+    void previewToolBarByKeyboard()
+    {
+        TReportDocument doc;
+        doc.pages.emplace_back();
+        doc.pages.emplace_back();
+        TReportPreview preview(doc, QStringLiteral("Report"), w.get());
+        QPrintPreviewDialog *d = preview.dialog();
+        d->resize(1000, 700); // as shown on a small screen
+        d->show();
+        d->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        QTRY_COMPARE(QApplication::activeWindow(), d);
+        auto *bar = d->findChild<QToolBar *>();
+        QVERIFY(bar);
+
+        QSet<QWidget *> reached;
+        for (int i = 0; i < 80; ++i) {
+            QWidget *at = d->focusWidget() ? d->focusWidget() : d;
+            reached << at;
+            QTest::keyClick(at, Qt::Key_Tab);
+        }
+        QStringList missing;
+        QAction *print = nullptr;
+        for (QAction *a : bar->actions()) {
+            // First and Previous page wait on the first page.
+            if (a->isSeparator() || !a->isVisible() || !a->isEnabled())
+                continue;
+            if (a->text().remove(u'&') == QLatin1String("Print"))
+                print = a;
+            QWidget *button = bar->widgetForAction(a);
+            // A box in the bar may sit in a plain holder with a caption.
+            if (button && button->focusPolicy() == Qt::NoFocus)
+                for (QWidget *inner : button->findChildren<QWidget *>())
+                    if (inner->focusPolicy() != Qt::NoFocus) {
+                        button = inner;
+                        break;
+                    }
+            QAccessibleInterface *iface = button ? QAccessible::queryAccessibleInterface(button) : nullptr;
+            if (!iface || !reached.contains(button) || !iface->state().focusable
+                || iface->text(QAccessible::Name).trimmed().isEmpty())
+                missing << (a->text().isEmpty() && button ? button->metaObject()->className() : a->text());
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1String(", "))));
+
+        // The keys work from a tool bar button as from the pages.
+        QWidget *from = bar->widgetForAction(preview.outlineAction());
+        from->setFocus(Qt::TabFocusReason);
+        QVERIFY(print);
+        // The real print asks for a printer or a file; only the key is checked.
+        QObject::disconnect(print, &QAction::triggered, nullptr, nullptr);
+        QSignalSpy printed(print, &QAction::triggered);
+        QTest::keyClick(from, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(printed.count(), 1);
+
+        const TReportPreview::Seams saved = TReportPreview::DefaultSeams();
+        int asked = 0;
+        TReportPreview::DefaultSeams().GetSaveFileName = [&](QWidget *, const QString &) {
+            ++asked;
+            return QString();
+        };
+        QVERIFY(!preview.exportAction()->shortcut().isEmpty());
+        QTest::keySequence(from, preview.exportAction()->shortcut());
+        TReportPreview::DefaultSeams() = saved;
+        QCOMPARE(asked, 1);
+        QVERIFY(preview.exportAction()->toolTip().contains(preview.exportAction()->shortcut().toString(QKeySequence::NativeText)));
+
+        QTest::keyClick(from, Qt::Key_Escape);
+        QVERIFY(!d->isVisible());
+        QCOMPARE(d->result(), int(QDialog::Rejected));
     }
 };
 
