@@ -6,6 +6,7 @@
 #include "base/Links.h"
 #include "widgets/MsgDialogs.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/HiddenTabs.h"
 #include "widgets/UrlOpener.h"
 #include "widgets/WheelGuard.h"
 #include "widgets/TdmImages.h"
@@ -113,6 +114,7 @@ TfMain::TfMain(TdmSQLite &db, QWidget *parent)
 {
     setObjectName(QStringLiteral("fMain"));
     setLocale(DisplayLocale());
+    InstallTabBarAccessible();
     BuildMenus();
     BuildLayout();
     TAppinfo::OnThemeStyleApplied = [this](TkxThemeStyle style, const QString &stylePath) {
@@ -297,6 +299,8 @@ void TfMain::BuildLayout()
     tcRight = new QTabWidget(pnlRight);
     tcRight->setObjectName(QStringLiteral("tcRight"));
     tcRight->setAccessibleName(QStringLiteral("Plan pages"));
+    // The developer pages below are hidden, not gone.
+    SkipHiddenTabs(tcRight);
     pnlLayout->addWidget(tcRight);
     rightLayout->addWidget(pnlRight);
 

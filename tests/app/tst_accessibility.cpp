@@ -19,6 +19,7 @@
 #include <QDialog>
 #include <QPrintPreviewDialog>
 #include <QTableWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QSignalSpy>
 #include <QTest>
@@ -135,6 +136,53 @@ private slots:
         QCOMPARE(w->tcRight->currentIndex(), tab);
         const QStringList missing = nameless(w.get());
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1String("\n"))));
+    }
+
+    // The developer pages stay out of reach: no key on the tab bar brings
+    // them forward and a screen reader does not list them. The result pages
+    // of a plan without debts are read out as disabled.
+    void hiddenPagesStayHidden_data()
+    {
+        QTest::addColumn<bool>("debts");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addRow("no debts, from Debts") << false << int(TfMain::tabIdxDebts)
+                                              << QStringList{"Debts", "Debt Reduction (disabled)", "Reports (disabled)"};
+        QTest::addRow("debts, from Reports") << true << int(TfMain::tabIdxReports)
+                                             << QStringList{"Debts", "Debt Reduction", "Reports"};
+    }
+    void hiddenPagesStayHidden()
+    {
+        QFETCH(bool, debts);
+        QFETCH(int, start);
+        QFETCH(QStringList, listed);
+        if (!debts) {
+            fx->db().execBatch(QStringLiteral("DELETE FROM Debts;"));
+            w->RefreshDebtGridWithData();
+        }
+        QTabBar *bar = w->tcRight->tabBar();
+        w->tcRight->setCurrentIndex(start);
+        QCOMPARE(w->tcRight->currentIndex(), start);
+        bar->setFocus(Qt::TabFocusReason);
+        for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Right}) {
+            QTest::keyClick(bar, key);
+            QCOMPARE(w->tcRight->currentIndex(), start);
+        }
+        for (int i = 0; i < 6; ++i) {
+            QTest::keyClick(bar, Qt::Key_Tab, Qt::ControlModifier);
+            QVERIFY(w->tcRight->isTabVisible(w->tcRight->currentIndex()));
+        }
+
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(bar);
+        QVERIFY(iface);
+        QStringList tabs;
+        for (int i = 0; i < iface->childCount(); ++i) {
+            QAccessibleInterface *c = iface->child(i);
+            if (!c || c->role() != QAccessible::PageTab)
+                continue;
+            tabs << c->text(QAccessible::Name) + (c->state().disabled ? QStringLiteral(" (disabled)") : QString());
+        }
+        QCOMPARE(tabs, listed);
     }
 
     // The glyph cells say what they do and to which row.
