@@ -80,7 +80,8 @@ TfAboutNew::TfAboutNew(QWidget *parent)
     setModal(true);
     BuildLayout();
     FormCreate();
-    // Enter and Escape close the box whichever control has the focus.
+    // Enter and Escape close the box whichever control has the focus; Enter
+    // on a link opens the link instead.
     installEventFilter(this);
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
@@ -229,6 +230,9 @@ bool TfAboutNew::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
+        // Enter on a link opens it.
+        if (qobject_cast<TLinkLabel *>(watched) && key != Qt::Key_Escape)
+            return QDialog::eventFilter(watched, event);
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
             event->accept();
             if (key == Qt::Key_Escape)
