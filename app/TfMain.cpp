@@ -49,6 +49,7 @@
 #include <QMenuBar>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QShowEvent>
@@ -475,6 +476,18 @@ void TfMain::ReloadWorkingPlan()
     FocusPlanName();
 }
 
+void TfMain::ReturnFocus(QWidget *before)
+{
+    // Loading a plan leaves nothing focused; a keyboard user goes on from
+    // where the command was given, or from the first field when that is
+    // now out of sight.
+    QWidget *to = before && before->window() == this && before->isVisible() && before->isEnabled()
+                      ? before
+                      : static_cast<QWidget *>(fPlan->edPlanName);
+    activateWindow();
+    to->setFocus(Qt::OtherFocusReason);
+}
+
 void TfMain::FocusPlanName()
 {
     fPlan->edPlanName->setFocus();
@@ -613,14 +626,18 @@ bool TfMain::AskToSaveChanges()
 
 void TfMain::mbNewPaymentPlanClick()
 {
+    const QPointer<QWidget> before = QApplication::focusWidget();
     if (!AskToSaveChanges())
         return;
-    if (TryChange(QStringLiteral("start a new plan"), [this] { WorkingPlan(m_db.conSQLite()).New(Clock::Today()); }))
+    if (TryChange(QStringLiteral("start a new plan"), [this] { WorkingPlan(m_db.conSQLite()).New(Clock::Today()); })) {
         ReloadWorkingPlan();
+        ReturnFocus(before);
+    }
 }
 
 void TfMain::mbOpenExistingPlanClick()
 {
+    const QPointer<QWidget> before = QApplication::focusWidget();
     if (!AskToSaveChanges())
         return;
     TfChooser chooser(m_db, this);
@@ -635,6 +652,7 @@ void TfMain::mbOpenExistingPlanClick()
     if (!TryChange(QStringLiteral("open the saved plan"), [this, chosen] { WorkingPlan(m_db.conSQLite()).Open(chosen); }))
         return;
     ReloadWorkingPlan();
+    ReturnFocus(before);
 }
 
 void TfMain::mbSavePaymentPlanClick()

@@ -12,6 +12,7 @@
 #include "engine/ui/TfDateFinder.h"
 #include "engine/ui/TfDebtReduction.h"
 #include "reports/ui/TfReports.h"
+#include "store/ui/TfChooser.h"
 #include "store/ui/TfSaveAs.h"
 
 #include <QAction>
@@ -291,6 +292,46 @@ private slots:
         QTest::keyClick(w->fReports->btnPayoffSummaryReport, Qt::Key_Space);
         QVERIFY(dialogSeen);
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    }
+
+    // A report preview, an opened plan and a new plan give the keyboard focus
+    // back to where it was, so the next Tab goes on from there.
+    void focusComesBackAfterACommand_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addRow("report preview") << "preview";
+        QTest::addRow("open a plan") << "open";
+        QTest::addRow("new plan") << "new";
+    }
+    void focusComesBackAfterACommand()
+    {
+        QFETCH(QString, command);
+        addDebt(QStringLiteral("Card"));
+        TAppinfo::SetPlanModified(false);
+        QWidget *before = w->fDebts->edCreditorName;
+        if (command == QLatin1String("preview")) {
+            w->tcRight->setCurrentIndex(TfMain::tabIdxReports);
+            before = w->fReports->btnPayoffSummaryReport;
+        }
+        before->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(before->hasFocus());
+        if (command == QLatin1String("preview")) {
+            inNextDialog<QPrintPreviewDialog>([](QPrintPreviewDialog *d) { QTest::keyClick(d, Qt::Key_Escape); });
+            QTest::keyClick(before, Qt::Key_Space);
+        } else if (command == QLatin1String("open")) {
+            inNextDialog<TfChooser>([](TfChooser *c) {
+                c->sgChooser->selectRow(0);
+                c->Button2Click();
+            });
+            QTest::keyClick(before, Qt::Key_O, Qt::ControlModifier);
+        } else {
+            QTest::keyClick(before, Qt::Key_N, Qt::ControlModifier);
+            dialogSeen = true;
+        }
+        QVERIFY(dialogSeen);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QTRY_COMPARE(QApplication::focusWidget(), before);
     }
 
     // Tab runs down the left column, then to the tab bar and the page under
