@@ -357,12 +357,20 @@ void TfMain::FormCreate()
     fPlan = new TfPlan(m_db, this, this);
     lytPlan->addWidget(fPlan->lytPlan);
     fOneoffs = new TfOneoffs(m_db, this, this);
-    FOneOffsGridToolTip = new TSGToolTip(this, this, fOneoffs->sgPayments, {{0, "Delete"}, {4, "Edit"}});
+    FOneOffsGridToolTip = new TSGToolTip(this, this, fOneoffs->sgPayments, {{0, "Delete (Del)"}, {4, "Edit (Enter or F2)"}});
     lytOneoffs->addWidget(fOneoffs->lytOneoffs);
     fDebts = new TfDebts(m_db, this, this);
+    // The tips name the grid's keys, which do the same on the current row.
     FDebtsGridToolTip = new TSGToolTip(this, this, fDebts->sgDebts,
-                                       {{0, "Delete"}, {8, "Move Up"}, {9, "Move Down"}, {10, "Edit"}});
+                                       {{0, "Delete (Del)"}, {8, "Move Up (Ctrl+Up)"}, {9, "Move Down (Ctrl+Down)"},
+                                        {10, "Edit (Enter or F2)"}});
     lytDebts->addWidget(fDebts->lytDebts);
+    // Edit: the debts grid's commands and keys, where people look for them.
+    QMenu *edit = new QMenu(QStringLiteral("&Edit"), menuBar());
+    edit->setObjectName(QStringLiteral("mbEdit"));
+    edit->addActions(fDebts->GridActions());
+    connect(edit, &QMenu::aboutToShow, fDebts, &TfDebts::UpdateGridActions);
+    menuBar()->insertMenu(findChild<QMenu *>(QStringLiteral("mbDateFinder"))->menuAction(), edit);
     fPaymentRec = new TfPaymentRec(m_db, this);
     lytPaymentRec->addWidget(fPaymentRec->lytPaymentRec);
     fDebtReduction = new TfDebtReduction(m_db, *fPaymentRec, this);

@@ -308,7 +308,15 @@ bool TfOneoffs::GridKeyPress(const QKeyEvent *key)
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
     if (mods != Qt::NoModifier)
         return false;
-    switch (key->key()) {
+    int k = key->key();
+    // Space on a glyph cell does what the cell is named.
+    if (k == Qt::Key_Space) {
+        const int current = sgPayments->currentColumn();
+        if (current != colDelete && current != colEdit)
+            return false;
+        k = current == colDelete ? Qt::Key_Delete : Qt::Key_F2;
+    }
+    switch (k) {
     case Qt::Key_Delete:
         if (!key->isAutoRepeat())
             Guarded([&] { sgPaymentsCellClick(row, colDelete); });

@@ -9,6 +9,7 @@
 #include "editing/TfDebts.h"
 #include "editing/TfOneoffs.h"
 #include "editing/TfPlan.h"
+#include "editing/TSGToolTip.h"
 #include "engine/ui/TfDateFinder.h"
 #include "engine/ui/TfDebtReduction.h"
 #include "reports/ui/TfReports.h"
@@ -26,6 +27,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -332,6 +336,72 @@ private slots:
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         QTRY_COMPARE(QApplication::focusWidget(), before);
+    }
+
+    // The debts grid's keys are where people look: an Edit menu names them
+    // as shortcuts and the glyph tips mention them. The keys still act only
+    // in the grid, and Space on a glyph cell does what the cell is named.
+    void gridKeysAreShownAndSpaceActs()
+    {
+        MainWindowFixture::addDebt(QStringLiteral("Visa"), 20, 2000, 80);
+        MainWindowFixture::addDebt(QStringLiteral("Auto"), 6, 9000, 250);
+        QCOMPARE(debtNames(), (QStringList{"Visa", "Auto"}));
+        TAppinfo::SetPlanModified(false);
+
+        auto *edit = w->findChild<QMenu *>(QStringLiteral("mbEdit"));
+        QVERIFY(edit);
+        const QList<QAction *> bar = w->menuBar()->actions();
+        QCOMPARE(bar.indexOf(edit->menuAction()), 1); // after File
+        QStringList items;
+        for (QAction *a : edit->actions())
+            items << a->text().remove(u'&') + u' ' + a->shortcut().toString(QKeySequence::PortableText);
+        QCOMPARE(items, (QStringList{"Edit Debt F2", "Delete Debt Del", "Move Debt Up Ctrl+Up",
+                                     "Move Debt Down Ctrl+Down"}));
+
+        // From the menu, on the grid's current row.
+        QTableWidget *grid = w->fDebts->sgDebts;
+        grid->setCurrentCell(0, TfDebts::colCreditorName);
+        emit edit->aboutToShow();
+        auto *up = w->findChild<QAction *>(QStringLiteral("actMoveDebtUp"));
+        auto *down = w->findChild<QAction *>(QStringLiteral("actMoveDebtDown"));
+        QVERIFY(!up->isEnabled());
+        QVERIFY(down->isEnabled());
+        down->trigger();
+        QCOMPARE(debtNames(), (QStringList{"Auto", "Visa"}));
+
+        // A key shown in the menu does nothing in an entry field.
+        w->fDebts->edCreditorName->setFocus();
+        QTest::keyClick(w->fDebts->edCreditorName, Qt::Key_Delete);
+        QTest::keyClick(w->fDebts->edCreditorName, Qt::Key_Up, Qt::ControlModifier);
+        QCOMPARE(debtNames(), (QStringList{"Auto", "Visa"}));
+        QVERIFY(fx->boxes.empty());
+
+        // The tip over a glyph names its key.
+        const QRect upCell = grid->visualRect(grid->model()->index(1, TfDebts::colMoveUp));
+        QMouseEvent move(QEvent::MouseMove, upCell.center(), grid->viewport()->mapToGlobal(upCell.center()),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(grid->viewport(), &move);
+        QVERIFY2(w->FDebtsGridToolTip->CurrentText().contains(QStringLiteral("Ctrl+Up")),
+                 qPrintable(w->FDebtsGridToolTip->CurrentText()));
+
+        // Space on "Move up Visa", then on "Delete Visa".
+        grid->setFocus();
+        grid->setCurrentCell(1, TfDebts::colMoveUp);
+        QTest::keyClick(grid, Qt::Key_Space);
+        QCOMPARE(debtNames(), (QStringList{"Visa", "Auto"}));
+        grid->setCurrentCell(0, TfDebts::colDelete);
+        QTest::keyClick(grid, Qt::Key_Space);
+        QCOMPARE(fx->boxes.size(), size_t(1));
+        QCOMPARE(debtNames(), QStringList{"Auto"});
+
+        // And on a one-off's edit glyph.
+        fx->db().execBatch(QStringLiteral("INSERT INTO OneOffPayments (OneOffDate, OneOffPayment) VALUES ('2027-12-15', 1500);"));
+        w->fOneoffs->SQLDataToGrid();
+        QTableWidget *payments = w->fOneoffs->sgPayments;
+        payments->setFocus();
+        payments->setCurrentCell(0, TfOneoffs::colEdit);
+        QTest::keyClick(payments, Qt::Key_Space);
+        QVERIFY(w->fOneoffs->RowID() != 0);
     }
 
     // Tab runs down the left column, then to the tab bar and the page under
