@@ -107,6 +107,7 @@ void TfAboutNew::BuildLayout()
     lytLeft->setSpacing(6);
     Image2 = label(rectLeft, "Image2", QString());
     Image2->setFixedSize(128, 128);
+    Image2->setAccessibleName(QStringLiteral("Orvessa logo"));
     if (TdmImages::Exists())
         Image2->setPixmap(TdmImages::Instance().SVGIconImageList1.icon(TdmImages::SvgLogo).pixmap(128, 128));
     lytLeft->addWidget(Image2, 0, Qt::AlignHCenter);

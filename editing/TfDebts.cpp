@@ -171,6 +171,9 @@ TfDebts::TfDebts(TdmSQLite &db, TMainHost *host, QObject *parent)
                                         QStringLiteral("Type"), QStringLiteral("Creditor Name"),
                                         QStringLiteral("APR"), QStringLiteral("Balance"),
                                         QStringLiteral("Payment"), QString(), QString(), QString()});
+    // The glyph columns' headers show nothing; a screen reader names them.
+    for (const Column col : {colDelete, colMoveUp, colMoveDown, colEdit})
+        sgDebts->horizontalHeaderItem(col)->setData(Qt::AccessibleTextRole, GlyphSpokenName(col));
     QHeaderView *header = sgDebts->horizontalHeader();
     // Every reader addresses cells by position, so columns stay where they are.
     header->setSectionsMovable(false);

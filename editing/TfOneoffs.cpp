@@ -94,6 +94,9 @@ TfOneoffs::TfOneoffs(TdmSQLite &db, TMainHost *host, QObject *parent)
     sgPayments->setObjectName(QStringLiteral("sgPayments"));
     sgPayments->setHorizontalHeaderLabels({QString(), QStringLiteral("RowId"), QStringLiteral("Date"),
                                            QStringLiteral("Amount"), QString()});
+    // The glyph columns' headers show nothing; a screen reader names them.
+    sgPayments->horizontalHeaderItem(colDelete)->setData(Qt::AccessibleTextRole, QStringLiteral("Delete"));
+    sgPayments->horizontalHeaderItem(colEdit)->setData(Qt::AccessibleTextRole, QStringLiteral("Edit"));
     sgPayments->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgPayments->setSelectionMode(QAbstractItemView::SingleSelection);
     sgPayments->setEditTriggers(QAbstractItemView::NoEditTriggers);

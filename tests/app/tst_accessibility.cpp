@@ -8,6 +8,7 @@
 #include "editing/TfDebts.h"
 #include "editing/TfOneoffs.h"
 #include "engine/ui/TfDateFinder.h"
+#include "engine/ui/TfPayoffComparison.h"
 #include "reports/TReportDocument.h"
 #include "reports/ui/TReportPreview.h"
 #include "store/ui/TfChooser.h"
@@ -17,6 +18,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QPrintPreviewDialog>
 #include <QTableWidget>
 #include <QTabBar>
@@ -219,6 +221,47 @@ private slots:
         }
         QVERIFY(cell);
         QCOMPARE(cell->text(QAccessible::Name), name);
+    }
+
+    // Pictures and header cells that show no text still have a name: the
+    // glyph columns' headers, the about boxes' logos and the comparison's
+    // empty cells.
+    void silentPicturesAndCellsHaveNames()
+    {
+        QStringList missing;
+        const auto headers = [&](QTableWidget *table) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(table);
+            // The column headers follow the corner cell.
+            for (int col = 0; col < table->columnCount(); ++col) {
+                QAccessibleInterface *c = iface->child(1 + col);
+                QVERIFY(c && c->role() == QAccessible::ColumnHeader);
+                if (!table->isColumnHidden(col) && c->text(QAccessible::Name).trimmed().isEmpty())
+                    missing << QStringLiteral("%1 header %2").arg(table->objectName()).arg(col);
+            }
+        };
+        headers(w->fDebts->sgDebts);
+        headers(w->fOneoffs->sgPayments);
+
+        const auto picture = [&](QWidget *logo) {
+            if (QAccessible::queryAccessibleInterface(logo)->text(QAccessible::Name).trimmed().isEmpty())
+                missing << logo->objectName();
+        };
+        TfAbout compact(w.get());
+        picture(compact.imgLogo);
+        TfAboutNew about(w.get());
+        picture(about.Image2);
+
+        // Minimum payments save nothing against themselves: an empty cell.
+        const std::unique_ptr<TfPayoffComparison> compare = w->NewPayoffComparison();
+        compare->show();
+        for (QTableWidget *table : compare->findChildren<QTableWidget *>())
+            for (int r = 0; r < table->rowCount(); ++r)
+                for (int c = 0; c < table->columnCount(); ++c)
+                    if (QTableWidgetItem *item = table->item(r, c);
+                        !item || (item->data(Qt::AccessibleTextRole).toString().trimmed().isEmpty()
+                                  && item->text().trimmed().isEmpty()))
+                        missing << QStringLiteral("%1 cell %2,%3").arg(table->objectName()).arg(r).arg(c);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1String("\n"))));
     }
 
     void everyDialogNamesItsControls()
