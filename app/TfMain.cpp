@@ -478,6 +478,7 @@ void TfMain::ReloadWorkingPlan()
     fOneoffs->ResetEntryFields(1);
     fOneoffs->SQLDataToGrid();
     fDebts->RefreshDebtGridWithData();
+    fDebtReduction->ClearFigures();
     TAppinfo::SetPlanModified(false);
     SetDebtsTabActive();
     UpdateTabs();
@@ -566,6 +567,10 @@ void TfMain::UpdateTabs()
     // recomputes a plan without debts.
     if (!hasDebts)
         SetDebtsTabActive();
+    // The page keeps no figures, and screen readers no descriptions, of a
+    // plan that is gone or of the design's sample.
+    if (!hasDebts && fDebtReduction)
+        fDebtReduction->ClearFigures();
     for (int i : {int(tabIdxPaymentRec), int(tabIdxDebtReduction), int(tabIdxReports)})
         tcRight->setTabEnabled(i, hasDebts);
 }

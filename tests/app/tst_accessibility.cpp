@@ -8,6 +8,8 @@
 #include "editing/TfDebts.h"
 #include "editing/TfOneoffs.h"
 #include "engine/ui/TfDateFinder.h"
+#include "engine/ui/TChartView.h"
+#include "engine/ui/TfDebtReduction.h"
 #include "engine/ui/TfPayoffComparison.h"
 #include "reports/TReportDocument.h"
 #include "reports/ui/TReportPreview.h"
@@ -16,6 +18,7 @@
 #include "widgets/TdmImages.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -262,6 +265,27 @@ private slots:
                                   && item->text().trimmed().isEmpty()))
                         missing << QStringLiteral("%1 cell %2,%3").arg(table->objectName()).arg(r).arg(c);
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1String("\n"))));
+    }
+
+    // The charts' descriptions are of the open plan: none of the design's
+    // sample figures at a first start, none of the last plan after New.
+    void chartDescriptionsFollowThePlan()
+    {
+        const auto charts = [this] {
+            QStringList out;
+            for (QWidget *c : {static_cast<QWidget *>(w->fDebtReduction->DonutChart),
+                               static_cast<QWidget *>(w->fDebtReduction->BarChart),
+                               static_cast<QWidget *>(w->fDebtReduction->BarChartInterest)})
+                out << c->accessibleDescription();
+            return out.join(QLatin1String("; "));
+        };
+        QVERIFY2(!charts().contains(QStringLiteral("11,242")), qPrintable(charts()));
+        w->tcRight->setCurrentIndex(TfMain::tabIdxDebtReduction);
+        QVERIFY2(charts().contains(QStringLiteral("12,000")), qPrintable(charts()));
+        TAppinfo::SetPlanModified(false);
+        w->findChild<QAction *>(QStringLiteral("mbNewPaymentPlan"))->trigger();
+        QCOMPARE(w->fDebts->sgDebts->rowCount(), 0);
+        QVERIFY2(!charts().contains(QStringLiteral("12,000")), qPrintable(charts()));
     }
 
     void everyDialogNamesItsControls()
