@@ -12,6 +12,7 @@
 #include "editing/TSGToolTip.h"
 #include "engine/ui/TfDateFinder.h"
 #include "engine/ui/TfDebtReduction.h"
+#include "engine/ui/TfPayoffComparison.h"
 #include "reports/ui/TfReports.h"
 #include "store/ui/TfChooser.h"
 #include "store/ui/TfSaveAs.h"
@@ -464,6 +465,55 @@ private slots:
             QTRY_VERIFY(c->hasFocus());
             if (c->grab().toImage() == before)
                 plain << QStringLiteral("%1 %2").arg(QString::fromLatin1(c->metaObject()->className()), c->objectName());
+        }
+        QVERIFY2(plain.isEmpty(), qPrintable(plain.join(QLatin1String(", "))));
+    }
+
+    // A table or the balance chart with the keyboard focus looks different
+    // from the same one without it, in both themes, with or without a
+    // current cell.
+    void tablesAndChartShowFocus_data()
+    {
+        QTest::addColumn<QString>("theme");
+        for (const char *theme : {"light", "dark"})
+            QTest::addRow("%s", theme) << QString(theme);
+    }
+    void tablesAndChartShowFocus()
+    {
+        QFETCH(QString, theme);
+        setTheme(theme);
+        addDebt(QStringLiteral("Card"));
+        fx->db().execBatch(QStringLiteral("INSERT INTO OneOffPayments (OneOffDate, OneOffPayment) VALUES ('2027-12-15', 1500);"));
+        w->fOneoffs->SQLDataToGrid();
+        const std::unique_ptr<TfPayoffComparison> compare = w->NewPayoffComparison();
+        compare->show();
+        compare->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(compare.get()));
+        QStringList plain;
+        const auto check = [&](QWidget *c, QWidget *elsewhere, const QString &what) {
+            elsewhere->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(!c->hasFocus());
+            const QImage before = c->grab().toImage();
+            c->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(c->hasFocus());
+            if (c->grab().toImage() == before)
+                plain << what;
+        };
+        auto *chart = compare->findChild<QWidget *>(QStringLiteral("BalanceChart"));
+        QVERIFY(chart);
+        compare->tcComparison->setCurrentWidget(chart);
+        check(chart, compare->btnClose, QStringLiteral("balance chart"));
+        for (QTableWidget *t : compare->findChildren<QTableWidget *>()) {
+            compare->tcComparison->setCurrentWidget(t->parentWidget());
+            t->setCurrentCell(-1, -1);
+            check(t, compare->btnClose, t->objectName());
+        }
+        compare->close();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        for (QTableWidget *t : {w->fDebts->sgDebts, w->fOneoffs->sgPayments}) {
+            t->setCurrentCell(-1, -1);
+            check(t, w->fPlan->edPlanName, t->objectName());
         }
         QVERIFY2(plain.isEmpty(), qPrintable(plain.join(QLatin1String(", "))));
     }
