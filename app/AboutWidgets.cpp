@@ -1,6 +1,9 @@
 #include "app/AboutWidgets.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPainter>
@@ -32,10 +35,54 @@ void TRectangle::paintEvent(QPaintEvent *)
         p.fillRect(QRect(0, 0, 1, height()), m_leftEdge);
 }
 
+namespace {
+
+class TLinkLabelAccessible : public QAccessibleWidget {
+public:
+    explicit TLinkLabelAccessible(TLinkLabel *l) : QAccessibleWidget(l, QAccessible::Link) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        const QString s = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && s.isEmpty())
+            return label()->text();
+        if (t == QAccessible::Description && s.isEmpty())
+            return label()->toolTip();
+        return s;
+    }
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+    void doAction(const QString &name) override
+    {
+        if (name == pressAction())
+            label()->Activate();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+
+private:
+    TLinkLabel *label() const { return static_cast<TLinkLabel *>(widget()); }
+};
+
+QAccessibleInterface *linkFactory(const QString &key, QObject *object)
+{
+    if (key == QLatin1String("TLinkLabel"))
+        if (auto *l = qobject_cast<TLinkLabel *>(object))
+            return new TLinkLabelAccessible(l);
+    return nullptr;
+}
+
+} // namespace
+
 TLinkLabel::TLinkLabel(const QString &text, QWidget *parent)
     : QLabel(text, parent)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(linkFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
     ApplyLook();
 }
 
@@ -51,7 +98,7 @@ void TLinkLabel::SetColors(const QColor &normal, const QColor &hover)
 void TLinkLabel::ApplyLook()
 {
     setStyleSheet(QStringLiteral("color: %1; text-decoration: %2; background: transparent;")
-                      .arg(CssColor(CurrentColor()), m_hovered ? QStringLiteral("underline") : QStringLiteral("none")));
+                      .arg(CssColor(CurrentColor()), m_hovered || hasFocus() ? QStringLiteral("underline") : QStringLiteral("none")));
 }
 
 void TLinkLabel::enterEvent(QEnterEvent *event)
@@ -83,6 +130,32 @@ void TLinkLabel::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     QLabel::mouseReleaseEvent(event);
+}
+
+void TLinkLabel::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        if (!event->isAutoRepeat())
+            emit clicked();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+// The underline shows where the keyboard is.
+void TLinkLabel::focusInEvent(QFocusEvent *event)
+{
+    QLabel::focusInEvent(event);
+    ApplyLook();
+}
+
+void TLinkLabel::focusOutEvent(QFocusEvent *event)
+{
+    QLabel::focusOutEvent(event);
+    ApplyLook();
 }
 
 void CenterOnMainWindow(QWidget *box)

@@ -26,10 +26,15 @@ private:
     QColor m_leftEdge;
 };
 
+// A Tab stop that a screen reader reads as a link; Enter, Space and the
+// reader's press action open it as a click does.
 class TLinkLabel : public QLabel {
     Q_OBJECT
 public:
     explicit TLinkLabel(const QString &text, QWidget *parent = nullptr);
+
+    // What a click does.
+    void Activate() { emit clicked(); }
 
     void SetColors(const QColor &normal, const QColor &hover);
     QColor LinkColor() const { return m_normal; }
@@ -46,6 +51,9 @@ protected:
     void leaveEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void ApplyLook();

@@ -50,6 +50,7 @@ TfAbout::TfAbout(QWidget *parent)
     auto *head = new QHBoxLayout;
     imgLogo = label(this, "imgLogo", QString(), 12);
     imgLogo->setFixedSize(96, 96);
+    imgLogo->setAccessibleName(QStringLiteral("Orvessa logo"));
     if (TdmImages::Exists())
         imgLogo->setPixmap(TdmImages::Instance().SVGIconImageList1.icon(TdmImages::SvgLogo).pixmap(96, 96));
     auto *names = new QVBoxLayout;

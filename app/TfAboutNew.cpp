@@ -80,7 +80,8 @@ TfAboutNew::TfAboutNew(QWidget *parent)
     setModal(true);
     BuildLayout();
     FormCreate();
-    // Enter and Escape close the box whichever control has the focus.
+    // Enter and Escape close the box whichever control has the focus; Enter
+    // on a link opens the link instead.
     installEventFilter(this);
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
@@ -106,6 +107,7 @@ void TfAboutNew::BuildLayout()
     lytLeft->setSpacing(6);
     Image2 = label(rectLeft, "Image2", QString());
     Image2->setFixedSize(128, 128);
+    Image2->setAccessibleName(QStringLiteral("Orvessa logo"));
     if (TdmImages::Exists())
         Image2->setPixmap(TdmImages::Instance().SVGIconImageList1.icon(TdmImages::SvgLogo).pixmap(128, 128));
     lytLeft->addWidget(Image2, 0, Qt::AlignHCenter);
@@ -229,6 +231,9 @@ bool TfAboutNew::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
+        // Enter on a link opens it.
+        if (qobject_cast<TLinkLabel *>(watched) && key != Qt::Key_Escape)
+            return QDialog::eventFilter(watched, event);
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
             event->accept();
             if (key == Qt::Key_Escape)

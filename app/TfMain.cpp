@@ -6,6 +6,7 @@
 #include "base/Links.h"
 #include "widgets/MsgDialogs.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/HiddenTabs.h"
 #include "widgets/UrlOpener.h"
 #include "widgets/WheelGuard.h"
 #include "widgets/TdmImages.h"
@@ -50,6 +51,7 @@
 #include <QMenuBar>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QShowEvent>
@@ -115,6 +117,7 @@ TfMain::TfMain(TdmSQLite &db, QWidget *parent)
 {
     setObjectName(QStringLiteral("fMain"));
     setLocale(DisplayLocale());
+    InstallTabBarAccessible();
     BuildMenus();
     BuildLayout();
     TAppinfo::OnThemeStyleApplied = [this](TkxThemeStyle style, const QString &stylePath) {
@@ -301,6 +304,8 @@ void TfMain::BuildLayout()
     tcRight = new QTabWidget(pnlRight);
     tcRight->setObjectName(QStringLiteral("tcRight"));
     tcRight->setAccessibleName(QStringLiteral("Plan pages"));
+    // The developer pages below are hidden, not gone.
+    SkipHiddenTabs(tcRight);
     pnlLayout->addWidget(tcRight);
     rightLayout->addWidget(pnlRight);
 
@@ -356,12 +361,20 @@ void TfMain::FormCreate()
     fPlan = new TfPlan(m_db, this, this);
     lytPlan->addWidget(fPlan->lytPlan);
     fOneoffs = new TfOneoffs(m_db, this, this);
-    FOneOffsGridToolTip = new TSGToolTip(this, this, fOneoffs->sgPayments, {{0, "Delete"}, {4, "Edit"}});
+    FOneOffsGridToolTip = new TSGToolTip(this, this, fOneoffs->sgPayments, {{0, "Delete (Del)"}, {4, "Edit (Enter or F2)"}});
     lytOneoffs->addWidget(fOneoffs->lytOneoffs);
     fDebts = new TfDebts(m_db, this, this);
+    // The tips name the grid's keys, which do the same on the current row.
     FDebtsGridToolTip = new TSGToolTip(this, this, fDebts->sgDebts,
-                                       {{0, "Delete"}, {8, "Move Up"}, {9, "Move Down"}, {10, "Edit"}});
+                                       {{0, "Delete (Del)"}, {8, "Move Up (Ctrl+Up)"}, {9, "Move Down (Ctrl+Down)"},
+                                        {10, "Edit (Enter or F2)"}});
     lytDebts->addWidget(fDebts->lytDebts);
+    // Edit: the debts grid's commands and keys, where people look for them.
+    QMenu *edit = new QMenu(QStringLiteral("&Edit"), menuBar());
+    edit->setObjectName(QStringLiteral("mbEdit"));
+    edit->addActions(fDebts->GridActions());
+    connect(edit, &QMenu::aboutToShow, fDebts, &TfDebts::UpdateGridActions);
+    menuBar()->insertMenu(findChild<QMenu *>(QStringLiteral("mbDateFinder"))->menuAction(), edit);
     fPaymentRec = new TfPaymentRec(m_db, this);
     lytPaymentRec->addWidget(fPaymentRec->lytPaymentRec);
     fDebtReduction = new TfDebtReduction(m_db, *fPaymentRec, this);
@@ -471,10 +484,23 @@ void TfMain::ReloadWorkingPlan()
     fOneoffs->ResetEntryFields(1);
     fOneoffs->SQLDataToGrid();
     fDebts->RefreshDebtGridWithData();
+    fDebtReduction->ClearFigures();
     TAppinfo::SetPlanModified(false);
     SetDebtsTabActive();
     UpdateTabs();
     FocusPlanName();
+}
+
+void TfMain::ReturnFocus(QWidget *before)
+{
+    // Loading a plan leaves nothing focused; a keyboard user goes on from
+    // where the command was given, or from the first field when that is
+    // now out of sight.
+    QWidget *to = before && before->window() == this && before->isVisible() && before->isEnabled()
+                      ? before
+                      : static_cast<QWidget *>(fPlan->edPlanName);
+    activateWindow();
+    to->setFocus(Qt::OtherFocusReason);
 }
 
 void TfMain::FocusPlanName()
@@ -586,6 +612,10 @@ void TfMain::UpdateTabs()
     // recomputes a plan without debts.
     if (!hasDebts)
         SetDebtsTabActive();
+    // The page keeps no figures, and screen readers no descriptions, of a
+    // plan that is gone or of the design's sample.
+    if (!hasDebts && fDebtReduction)
+        fDebtReduction->ClearFigures();
     for (int i : {int(tabIdxPaymentRec), int(tabIdxDebtReduction), int(tabIdxReports)})
         tcRight->setTabEnabled(i, hasDebts);
 }
@@ -655,14 +685,18 @@ bool TfMain::AskToSaveChanges()
 
 void TfMain::mbNewPaymentPlanClick()
 {
+    const QPointer<QWidget> before = QApplication::focusWidget();
     if (!AskToSaveChanges())
         return;
-    if (TryChange(QStringLiteral("start a new plan"), [this] { WorkingPlan(m_db.conSQLite()).New(Clock::Today()); }))
+    if (TryChange(QStringLiteral("start a new plan"), [this] { WorkingPlan(m_db.conSQLite()).New(Clock::Today()); })) {
         ReloadWorkingPlan();
+        ReturnFocus(before);
+    }
 }
 
 void TfMain::mbOpenExistingPlanClick()
 {
+    const QPointer<QWidget> before = QApplication::focusWidget();
     if (!AskToSaveChanges())
         return;
     TfChooser chooser(m_db, this);
@@ -677,6 +711,7 @@ void TfMain::mbOpenExistingPlanClick()
     if (!TryChange(QStringLiteral("open the saved plan"), [this, chosen] { WorkingPlan(m_db.conSQLite()).Open(chosen); }))
         return;
     ReloadWorkingPlan();
+    ReturnFocus(before);
 }
 
 void TfMain::mbSavePaymentPlanClick()

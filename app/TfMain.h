@@ -158,6 +158,8 @@ private:
     bool FormCloseQuery();
     void FormClose();
     void FocusPlanName();
+    // After a plan is loaded: the focus back on `before`, else the first field.
+    void ReturnFocus(QWidget *before);
     // The Date Finder dialog and, on OK, its search into the pledge money.
     void ShowDateFinder();
 

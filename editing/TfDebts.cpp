@@ -13,6 +13,7 @@
 #include "store/TdmSQLite.h"
 #include "store/WorkingPlan.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -170,6 +171,9 @@ TfDebts::TfDebts(TdmSQLite &db, TMainHost *host, QObject *parent)
                                         QStringLiteral("Type"), QStringLiteral("Creditor Name"),
                                         QStringLiteral("APR"), QStringLiteral("Balance"),
                                         QStringLiteral("Payment"), QString(), QString(), QString()});
+    // The glyph columns' headers show nothing; a screen reader names them.
+    for (const Column col : {colDelete, colMoveUp, colMoveDown, colEdit})
+        sgDebts->horizontalHeaderItem(col)->setData(Qt::AccessibleTextRole, GlyphSpokenName(col));
     QHeaderView *header = sgDebts->horizontalHeader();
     // Every reader addresses cells by position, so columns stay where they are.
     header->setSectionsMovable(false);
@@ -189,6 +193,30 @@ TfDebts::TfDebts(TdmSQLite &db, TMainHost *host, QObject *parent)
     InstallColumnWidthRules(sgDebts, DebtsColumnRules());
     sgDebts->installEventFilter(this);
     FGridHeaderPopupMenu = new TDebtGridHeaderPopup(sgDebts, this);
+    const struct {
+        const char *name;
+        const char *text;
+        Column column;
+        QList<QKeySequence> keys;
+    } gridActions[] = {
+        {"actEditDebt", "&Edit Debt", colEdit, {QKeySequence(Qt::Key_F2)}},
+        {"actDeleteDebt", "&Delete Debt", colDelete, {QKeySequence(QKeySequence::Delete)}},
+        {"actMoveDebtUp", "Move Debt &Up", colMoveUp, {QKeySequence(Qt::CTRL | Qt::Key_Up)}},
+        {"actMoveDebtDown", "Move Debt Do&wn", colMoveDown, {QKeySequence(Qt::CTRL | Qt::Key_Down)}},
+    };
+    for (const auto &g : gridActions) {
+        auto *a = new QAction(QLatin1String(g.text), lytDebts);
+        a->setObjectName(QLatin1String(g.name));
+        a->setData(int(g.column));
+        a->setShortcuts(g.keys);
+        // Shown in the menu only: the grid's own key handling acts on them.
+        a->setShortcutContext(Qt::WidgetShortcut);
+        a->setAutoRepeat(false);
+        const int column = g.column;
+        connect(a, &QAction::triggered, this, [this, column] { RunOnCurrentRow(column); });
+        m_gridActions << a;
+    }
+    connect(sgDebts, &QTableWidget::currentCellChanged, this, [this] { UpdateGridActions(); });
     v->addWidget(sgDebts, 1);
 
     auto *summary = new QWidget(lytDebts);
@@ -434,7 +462,12 @@ bool TfDebts::GridKeyPress(const QKeyEvent *key)
     }
     // The same handlers as the glyph columns, so the rules and messages match.
     int column = -1;
-    if (key->key() == Qt::Key_Delete && mods == Qt::NoModifier)
+    const int current = sgDebts->currentColumn();
+    const bool onGlyph = current == colDelete || current == colMoveUp || current == colMoveDown || current == colEdit;
+    // Space on a glyph cell does what the cell is named.
+    if (key->key() == Qt::Key_Space && mods == Qt::NoModifier && onGlyph)
+        column = current;
+    else if (key->key() == Qt::Key_Delete && mods == Qt::NoModifier)
         column = colDelete;
     else if (key->key() == Qt::Key_Up && mods == Qt::ControlModifier)
         column = colMoveUp;
@@ -447,10 +480,29 @@ bool TfDebts::GridKeyPress(const QKeyEvent *key)
         return false;
     if (key->isAutoRepeat() && (column == colDelete || column == colEdit))
         return true;
-    Guarded([&] { GridCellClick(column, Row); });
-    if (column == colEdit)
-        edDebtType->setFocus(Qt::TabFocusReason);
+    RunOnCurrentRow(column);
     return true;
+}
+
+void TfDebts::RunOnCurrentRow(int Column)
+{
+    const int Row = sgDebts->currentRow();
+    if (Row < 0 || Row >= sgDebts->rowCount())
+        return;
+    Guarded([&] { GridCellClick(Column, Row); });
+    if (Column == colEdit)
+        edDebtType->setFocus(Qt::TabFocusReason);
+}
+
+void TfDebts::UpdateGridActions()
+{
+    const int Row = sgDebts->currentRow();
+    const bool has = Row >= 0 && Row < sgDebts->rowCount();
+    for (QAction *a : m_gridActions) {
+        const int column = a->data().toInt();
+        a->setEnabled(has && (column != colMoveUp || Row > 0)
+                      && (column != colMoveDown || Row < sgDebts->rowCount() - 1));
+    }
 }
 
 bool TfDebts::eventFilter(QObject *watched, QEvent *event)

@@ -5,8 +5,10 @@
 #include "widgets/TPanel.h"
 
 #include <QDoubleSpinBox>
+#include <QList>
 #include <QObject>
 
+class QAction;
 class QComboBox;
 class QKeyEvent;
 class QLabel;
@@ -85,6 +87,14 @@ public:
     // What a screen reader says for a glyph column's cell, before the creditor.
     static QString GlyphSpokenName(int Column);
 
+    // Delete, move up, move down and edit for the grid's current row, with
+    // the grid's keys shown as their shortcuts; the main window's Edit menu
+    // holds them. The keys themselves stay the grid's, so they never act
+    // from another control.
+    QList<QAction *> GridActions() const { return m_gridActions; }
+    // Enables the actions the current row allows.
+    void UpdateGridActions();
+
     // Event handlers, public so the main window and tests can drive them.
     void btnAddUpdateClick();
     void btnCancelClick();
@@ -108,5 +118,9 @@ private:
     void SetModifiedToTrue(const QString &senderName);
     void ShowAddUpdateMode(int AMode);
 
+    // The glyph column's command on the current row, as its key does.
+    void RunOnCurrentRow(int Column);
+
     int FRowID = 0;
+    QList<QAction *> m_gridActions;
 };

@@ -94,6 +94,9 @@ TfOneoffs::TfOneoffs(TdmSQLite &db, TMainHost *host, QObject *parent)
     sgPayments->setObjectName(QStringLiteral("sgPayments"));
     sgPayments->setHorizontalHeaderLabels({QString(), QStringLiteral("RowId"), QStringLiteral("Date"),
                                            QStringLiteral("Amount"), QString()});
+    // The glyph columns' headers show nothing; a screen reader names them.
+    sgPayments->horizontalHeaderItem(colDelete)->setData(Qt::AccessibleTextRole, QStringLiteral("Delete"));
+    sgPayments->horizontalHeaderItem(colEdit)->setData(Qt::AccessibleTextRole, QStringLiteral("Edit"));
     sgPayments->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgPayments->setSelectionMode(QAbstractItemView::SingleSelection);
     sgPayments->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -308,7 +311,15 @@ bool TfOneoffs::GridKeyPress(const QKeyEvent *key)
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
     if (mods != Qt::NoModifier)
         return false;
-    switch (key->key()) {
+    int k = key->key();
+    // Space on a glyph cell does what the cell is named.
+    if (k == Qt::Key_Space) {
+        const int current = sgPayments->currentColumn();
+        if (current != colDelete && current != colEdit)
+            return false;
+        k = current == colDelete ? Qt::Key_Delete : Qt::Key_F2;
+    }
+    switch (k) {
     case Qt::Key_Delete:
         if (!key->isAutoRepeat())
             Guarded([&] { sgPaymentsCellClick(row, colDelete); });

@@ -39,6 +39,7 @@ void TLineChartView::SetThemeColors(const QColor &background, const QColor &text
 
 void TLineChartView::SetTheme(bool dark)
 {
+    m_focus = dark ? QColor(0x5C, 0x9B, 0xD1) : QColor(0x3B, 0x82, 0xC4);
     SetThemeColors(dark ? QColor(0x33, 0x33, 0x33) : QColor(Qt::white), dark ? QColor(Qt::white) : QColor(Qt::black));
 }
 
@@ -69,6 +70,24 @@ void TLineChartView::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.fillRect(rect(), m_background);
     PaintLineChart(p, QRectF(rect()).adjusted(6, 6, -6, -6), m_data, lineStyle);
+    // The keyboard focus: a frame in the margin, clear of the drawing.
+    if (hasFocus()) {
+        p.setPen(QPen(m_focus, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+}
+
+void TLineChartView::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void TLineChartView::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void TLineChartView::ApplyFont()

@@ -37,6 +37,8 @@ public:
 protected:
     void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void ApplyFont();
@@ -44,4 +46,6 @@ private:
 
     TLineChartData m_data;
     QColor m_background = Qt::white;
+    // The keyboard focus frame, in the colour the theme gives focused boxes.
+    QColor m_focus = QColor(0x3B, 0x82, 0xC4);
 };

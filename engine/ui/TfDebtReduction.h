@@ -58,6 +58,9 @@ public:
     void UpdateDataLabels();
     // Colours only; the figures stay as they are.
     void MakeThemeAdjustments();
+    // Blank labels and empty charts: after a refresh that failed, and while
+    // the plan has figures of no one (no debts, or another plan loaded).
+    void ClearFigures();
 
     // The "Date Finder" header label's click.
     void lblDebtFreeDateClick();
@@ -90,8 +93,6 @@ private:
     void FitSavingsText(QLabel *label);
     void FitFigure(QLabel *label);
     void RefreshFigures();
-    // Blank labels and empty charts, after a refresh that failed.
-    void ClearFigures();
     void ShowWhatIsLeft(int monthsMinPmt, int monthsKorvo);
     void ApplyCompareStyle();
 

@@ -60,6 +60,9 @@ QTableWidgetItem *cell(const QString &text, Qt::Alignment align = Qt::AlignRight
 {
     auto *item = new QTableWidgetItem(text);
     item->setTextAlignment(align | Qt::AlignVCenter);
+    // A blank cell would be read as nothing at all.
+    if (text.trimmed().isEmpty())
+        item->setData(Qt::AccessibleTextRole, QStringLiteral("none"));
     return item;
 }
 

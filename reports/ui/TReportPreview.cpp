@@ -22,6 +22,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 
 TReportPreview::Seams &TReportPreview::DefaultSeams()
@@ -128,6 +129,37 @@ TReportPreview::TReportPreview(const TReportDocument &doc, const QString &title,
 
     m_close = addAction(QStringLiteral("Close"), "actClose");
     connect(m_close, &QAction::triggered, m_dialog.get(), &QDialog::reject);
+
+    m_export->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    m_close->setShortcut(QKeySequence(Qt::Key_Escape));
+    if (bar)
+        MakeToolBarKeyboardReachable(bar);
+}
+
+void TReportPreview::MakeToolBarKeyboardReachable(QToolBar *bar)
+{
+    for (QAction *a : bar->actions()) {
+        if (a->text().remove(u'&') == QLatin1String("Print") && a->shortcut().isEmpty())
+            a->setShortcuts(QKeySequence::Print);
+    }
+    // Qt's tool bar buttons take no focus, which leaves a keyboard user with
+    // the page view alone; each button is a Tab stop named after its action,
+    // and so is the arrow that shows the buttons a narrow window cuts off.
+    for (QToolButton *more : bar->findChildren<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"))) {
+        more->setFocusPolicy(Qt::TabFocus);
+        more->setAccessibleName(QStringLiteral("More tools"));
+    }
+    for (QAction *a : bar->actions()) {
+        QWidget *button = bar->widgetForAction(a);
+        if (a->isSeparator() || !button || !qobject_cast<QToolButton *>(button))
+            continue;
+        button->setFocusPolicy(Qt::TabFocus);
+        const QString name = a->text().remove(u'&');
+        if (button->accessibleName().isEmpty())
+            button->setAccessibleName(name);
+        if (!a->shortcut().isEmpty())
+            a->setToolTip(QStringLiteral("%1 (%2)").arg(name, a->shortcut().toString(QKeySequence::NativeText)));
+    }
 }
 
 TReportPreview::~TReportPreview() = default;

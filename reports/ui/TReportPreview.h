@@ -14,6 +14,7 @@
 class QAction;
 class QPrintPreviewDialog;
 class QPrinter;
+class QToolBar;
 class QWidget;
 
 class TReportPreview : public QObject {
@@ -46,6 +47,8 @@ public:
 
 private:
     void paint(QPrinter *printer);
+    // Every button a Tab stop with a name; print, export and close on keys.
+    void MakeToolBarKeyboardReachable(QToolBar *bar);
 
     TReportDocument m_doc;
     QString m_title;

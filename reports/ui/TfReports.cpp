@@ -15,6 +15,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
+#include <QApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -181,6 +183,7 @@ void TfReports::SetReportName(const QString &caption)
 
 void TfReports::produce(TReportKind kind, QPushButton *button)
 {
+    const QPointer<QWidget> before = QApplication::focusWidget();
     try {
         const bool sharedHeader = kind != TReportKind::Savings && kind != TReportKind::Worksheet;
         if (sharedHeader)
@@ -201,8 +204,12 @@ void TfReports::produce(TReportKind kind, QPushButton *button)
     } catch (const std::exception &e) {
         KxMsgDialog(QString::fromUtf8(e.what()), 1);
     }
-    if (button)
-        button->clearFocus();
+    // The keyboard goes on from where the report was asked for.
+    QWidget *back = before ? before.data() : button;
+    if (back && back->isVisible() && back->isEnabled()) {
+        back->window()->activateWindow();
+        back->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TfReports::btnPayoffSavingsReportClick()

@@ -8,6 +8,9 @@
 #include "editing/TfDebts.h"
 #include "editing/TfOneoffs.h"
 #include "engine/ui/TfDateFinder.h"
+#include "engine/ui/TChartView.h"
+#include "engine/ui/TfDebtReduction.h"
+#include "engine/ui/TfPayoffComparison.h"
 #include "reports/TReportDocument.h"
 #include "reports/ui/TReportPreview.h"
 #include "store/ui/TfChooser.h"
@@ -15,11 +18,18 @@
 #include "widgets/TdmImages.h"
 
 #include <QAccessible>
+#include <QAction>
+#include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QPrintPreviewDialog>
 #include <QTableWidget>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QSignalSpy>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <memory>
 
@@ -133,6 +143,53 @@ private slots:
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1String("\n"))));
     }
 
+    // The developer pages stay out of reach: no key on the tab bar brings
+    // them forward and a screen reader does not list them. The result pages
+    // of a plan without debts are read out as disabled.
+    void hiddenPagesStayHidden_data()
+    {
+        QTest::addColumn<bool>("debts");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addRow("no debts, from Debts") << false << int(TfMain::tabIdxDebts)
+                                              << QStringList{"Debts", "Debt Reduction (disabled)", "Reports (disabled)"};
+        QTest::addRow("debts, from Reports") << true << int(TfMain::tabIdxReports)
+                                             << QStringList{"Debts", "Debt Reduction", "Reports"};
+    }
+    void hiddenPagesStayHidden()
+    {
+        QFETCH(bool, debts);
+        QFETCH(int, start);
+        QFETCH(QStringList, listed);
+        if (!debts) {
+            fx->db().execBatch(QStringLiteral("DELETE FROM Debts;"));
+            w->RefreshDebtGridWithData();
+        }
+        QTabBar *bar = w->tcRight->tabBar();
+        w->tcRight->setCurrentIndex(start);
+        QCOMPARE(w->tcRight->currentIndex(), start);
+        bar->setFocus(Qt::TabFocusReason);
+        for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Right}) {
+            QTest::keyClick(bar, key);
+            QCOMPARE(w->tcRight->currentIndex(), start);
+        }
+        for (int i = 0; i < 6; ++i) {
+            QTest::keyClick(bar, Qt::Key_Tab, Qt::ControlModifier);
+            QVERIFY(w->tcRight->isTabVisible(w->tcRight->currentIndex()));
+        }
+
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(bar);
+        QVERIFY(iface);
+        QStringList tabs;
+        for (int i = 0; i < iface->childCount(); ++i) {
+            QAccessibleInterface *c = iface->child(i);
+            if (!c || c->role() != QAccessible::PageTab)
+                continue;
+            tabs << c->text(QAccessible::Name) + (c->state().disabled ? QStringLiteral(" (disabled)") : QString());
+        }
+        QCOMPARE(tabs, listed);
+    }
+
     // The glyph cells say what they do and to which row.
     void glyphCellsNameTheirRow_data()
     {
@@ -169,6 +226,68 @@ private slots:
         QCOMPARE(cell->text(QAccessible::Name), name);
     }
 
+    // Pictures and header cells that show no text still have a name: the
+    // glyph columns' headers, the about boxes' logos and the comparison's
+    // empty cells.
+    void silentPicturesAndCellsHaveNames()
+    {
+        QStringList missing;
+        const auto headers = [&](QTableWidget *table) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(table);
+            // The column headers follow the corner cell.
+            for (int col = 0; col < table->columnCount(); ++col) {
+                QAccessibleInterface *c = iface->child(1 + col);
+                QVERIFY(c && c->role() == QAccessible::ColumnHeader);
+                if (!table->isColumnHidden(col) && c->text(QAccessible::Name).trimmed().isEmpty())
+                    missing << QStringLiteral("%1 header %2").arg(table->objectName()).arg(col);
+            }
+        };
+        headers(w->fDebts->sgDebts);
+        headers(w->fOneoffs->sgPayments);
+
+        const auto picture = [&](QWidget *logo) {
+            if (QAccessible::queryAccessibleInterface(logo)->text(QAccessible::Name).trimmed().isEmpty())
+                missing << logo->objectName();
+        };
+        TfAbout compact(w.get());
+        picture(compact.imgLogo);
+        TfAboutNew about(w.get());
+        picture(about.Image2);
+
+        // Minimum payments save nothing against themselves: an empty cell.
+        const std::unique_ptr<TfPayoffComparison> compare = w->NewPayoffComparison();
+        compare->show();
+        for (QTableWidget *table : compare->findChildren<QTableWidget *>())
+            for (int r = 0; r < table->rowCount(); ++r)
+                for (int c = 0; c < table->columnCount(); ++c)
+                    if (QTableWidgetItem *item = table->item(r, c);
+                        !item || (item->data(Qt::AccessibleTextRole).toString().trimmed().isEmpty()
+                                  && item->text().trimmed().isEmpty()))
+                        missing << QStringLiteral("%1 cell %2,%3").arg(table->objectName()).arg(r).arg(c);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1String("\n"))));
+    }
+
+    // The charts' descriptions are of the open plan: none of the design's
+    // sample figures at a first start, none of the last plan after New.
+    void chartDescriptionsFollowThePlan()
+    {
+        const auto charts = [this] {
+            QStringList out;
+            for (QWidget *c : {static_cast<QWidget *>(w->fDebtReduction->DonutChart),
+                               static_cast<QWidget *>(w->fDebtReduction->BarChart),
+                               static_cast<QWidget *>(w->fDebtReduction->BarChartInterest)})
+                out << c->accessibleDescription();
+            return out.join(QLatin1String("; "));
+        };
+        QVERIFY2(!charts().contains(QStringLiteral("11,242")), qPrintable(charts()));
+        w->tcRight->setCurrentIndex(TfMain::tabIdxDebtReduction);
+        QVERIFY2(charts().contains(QStringLiteral("12,000")), qPrintable(charts()));
+        TAppinfo::SetPlanModified(false);
+        w->findChild<QAction *>(QStringLiteral("mbNewPaymentPlan"))->trigger();
+        QCOMPARE(w->fDebts->sgDebts->rowCount(), 0);
+        QVERIFY2(!charts().contains(QStringLiteral("12,000")), qPrintable(charts()));
+    }
+
     void everyDialogNamesItsControls()
     {
         {
@@ -197,6 +316,79 @@ private slots:
             TReportPreview preview(doc, QStringLiteral("Report"), w.get());
             checkDialog(*preview.dialog());
         }
+    }
+
+    // Every action of the report preview's tool bar is a Tab stop with a name,
+    // and print, export and close have their keys.
+    void previewToolBarByKeyboard()
+    {
+        TReportDocument doc;
+        doc.pages.emplace_back();
+        doc.pages.emplace_back();
+        TReportPreview preview(doc, QStringLiteral("Report"), w.get());
+        QPrintPreviewDialog *d = preview.dialog();
+        d->resize(1000, 700); // as shown on a small screen
+        d->show();
+        d->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        QTRY_COMPARE(QApplication::activeWindow(), d);
+        auto *bar = d->findChild<QToolBar *>();
+        QVERIFY(bar);
+
+        QSet<QWidget *> reached;
+        for (int i = 0; i < 80; ++i) {
+            QWidget *at = d->focusWidget() ? d->focusWidget() : d;
+            reached << at;
+            QTest::keyClick(at, Qt::Key_Tab);
+        }
+        QStringList missing;
+        QAction *print = nullptr;
+        for (QAction *a : bar->actions()) {
+            // First and Previous page wait on the first page.
+            if (a->isSeparator() || !a->isVisible() || !a->isEnabled())
+                continue;
+            if (a->text().remove(u'&') == QLatin1String("Print"))
+                print = a;
+            QWidget *button = bar->widgetForAction(a);
+            // A box in the bar may sit in a plain holder with a caption.
+            if (button && button->focusPolicy() == Qt::NoFocus)
+                for (QWidget *inner : button->findChildren<QWidget *>())
+                    if (inner->focusPolicy() != Qt::NoFocus) {
+                        button = inner;
+                        break;
+                    }
+            QAccessibleInterface *iface = button ? QAccessible::queryAccessibleInterface(button) : nullptr;
+            if (!iface || !reached.contains(button) || !iface->state().focusable
+                || iface->text(QAccessible::Name).trimmed().isEmpty())
+                missing << (a->text().isEmpty() && button ? button->metaObject()->className() : a->text());
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1String(", "))));
+
+        // The keys work from a tool bar button as from the pages.
+        QWidget *from = bar->widgetForAction(preview.outlineAction());
+        from->setFocus(Qt::TabFocusReason);
+        QVERIFY(print);
+        // The real print asks for a printer or a file; only the key is checked.
+        QObject::disconnect(print, &QAction::triggered, nullptr, nullptr);
+        QSignalSpy printed(print, &QAction::triggered);
+        QTest::keyClick(from, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(printed.count(), 1);
+
+        const TReportPreview::Seams saved = TReportPreview::DefaultSeams();
+        int asked = 0;
+        TReportPreview::DefaultSeams().GetSaveFileName = [&](QWidget *, const QString &) {
+            ++asked;
+            return QString();
+        };
+        QVERIFY(!preview.exportAction()->shortcut().isEmpty());
+        QTest::keySequence(from, preview.exportAction()->shortcut());
+        TReportPreview::DefaultSeams() = saved;
+        QCOMPARE(asked, 1);
+        QVERIFY(preview.exportAction()->toolTip().contains(preview.exportAction()->shortcut().toString(QKeySequence::NativeText)));
+
+        QTest::keyClick(from, Qt::Key_Escape);
+        QVERIFY(!d->isVisible());
+        QCOMPARE(d->result(), int(QDialog::Rejected));
     }
 };
 

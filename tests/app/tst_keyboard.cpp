@@ -9,9 +9,12 @@
 #include "editing/TfDebts.h"
 #include "editing/TfOneoffs.h"
 #include "editing/TfPlan.h"
+#include "editing/TSGToolTip.h"
 #include "engine/ui/TfDateFinder.h"
 #include "engine/ui/TfDebtReduction.h"
+#include "engine/ui/TfPayoffComparison.h"
 #include "reports/ui/TfReports.h"
+#include "store/ui/TfChooser.h"
 #include "store/ui/TfSaveAs.h"
 
 #include <QAction>
@@ -25,6 +28,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -293,6 +299,112 @@ private slots:
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
     }
 
+    // A report preview, an opened plan and a new plan give the keyboard focus
+    // back to where it was, so the next Tab goes on from there.
+    void focusComesBackAfterACommand_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addRow("report preview") << "preview";
+        QTest::addRow("open a plan") << "open";
+        QTest::addRow("new plan") << "new";
+    }
+    void focusComesBackAfterACommand()
+    {
+        QFETCH(QString, command);
+        addDebt(QStringLiteral("Card"));
+        TAppinfo::SetPlanModified(false);
+        QWidget *before = w->fDebts->edCreditorName;
+        if (command == QLatin1String("preview")) {
+            w->tcRight->setCurrentIndex(TfMain::tabIdxReports);
+            before = w->fReports->btnPayoffSummaryReport;
+        }
+        before->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(before->hasFocus());
+        if (command == QLatin1String("preview")) {
+            inNextDialog<QPrintPreviewDialog>([](QPrintPreviewDialog *d) { QTest::keyClick(d, Qt::Key_Escape); });
+            QTest::keyClick(before, Qt::Key_Space);
+        } else if (command == QLatin1String("open")) {
+            inNextDialog<TfChooser>([](TfChooser *c) {
+                c->sgChooser->selectRow(0);
+                c->Button2Click();
+            });
+            QTest::keyClick(before, Qt::Key_O, Qt::ControlModifier);
+        } else {
+            QTest::keyClick(before, Qt::Key_N, Qt::ControlModifier);
+            dialogSeen = true;
+        }
+        QVERIFY(dialogSeen);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QTRY_COMPARE(QApplication::focusWidget(), before);
+    }
+
+    // The debts grid's keys are where people look: an Edit menu names them
+    // as shortcuts and the glyph tips mention them. The keys still act only
+    // in the grid, and Space on a glyph cell does what the cell is named.
+    void gridKeysAreShownAndSpaceActs()
+    {
+        MainWindowFixture::addDebt(QStringLiteral("Visa"), 20, 2000, 80);
+        MainWindowFixture::addDebt(QStringLiteral("Auto"), 6, 9000, 250);
+        QCOMPARE(debtNames(), (QStringList{"Visa", "Auto"}));
+        TAppinfo::SetPlanModified(false);
+
+        auto *edit = w->findChild<QMenu *>(QStringLiteral("mbEdit"));
+        QVERIFY(edit);
+        const QList<QAction *> bar = w->menuBar()->actions();
+        QCOMPARE(bar.indexOf(edit->menuAction()), 1); // after File
+        QStringList items;
+        for (QAction *a : edit->actions())
+            items << a->text().remove(u'&') + u' ' + a->shortcut().toString(QKeySequence::PortableText);
+        QCOMPARE(items, (QStringList{"Edit Debt F2", "Delete Debt Del", "Move Debt Up Ctrl+Up",
+                                     "Move Debt Down Ctrl+Down"}));
+
+        // From the menu, on the grid's current row.
+        QTableWidget *grid = w->fDebts->sgDebts;
+        grid->setCurrentCell(0, TfDebts::colCreditorName);
+        emit edit->aboutToShow();
+        auto *up = w->findChild<QAction *>(QStringLiteral("actMoveDebtUp"));
+        auto *down = w->findChild<QAction *>(QStringLiteral("actMoveDebtDown"));
+        QVERIFY(!up->isEnabled());
+        QVERIFY(down->isEnabled());
+        down->trigger();
+        QCOMPARE(debtNames(), (QStringList{"Auto", "Visa"}));
+
+        // A key shown in the menu does nothing in an entry field.
+        w->fDebts->edCreditorName->setFocus();
+        QTest::keyClick(w->fDebts->edCreditorName, Qt::Key_Delete);
+        QTest::keyClick(w->fDebts->edCreditorName, Qt::Key_Up, Qt::ControlModifier);
+        QCOMPARE(debtNames(), (QStringList{"Auto", "Visa"}));
+        QVERIFY(fx->boxes.empty());
+
+        // The tip over a glyph names its key.
+        const QRect upCell = grid->visualRect(grid->model()->index(1, TfDebts::colMoveUp));
+        QMouseEvent move(QEvent::MouseMove, upCell.center(), grid->viewport()->mapToGlobal(upCell.center()),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(grid->viewport(), &move);
+        QVERIFY2(w->FDebtsGridToolTip->CurrentText().contains(QStringLiteral("Ctrl+Up")),
+                 qPrintable(w->FDebtsGridToolTip->CurrentText()));
+
+        // Space on "Move up Visa", then on "Delete Visa".
+        grid->setFocus();
+        grid->setCurrentCell(1, TfDebts::colMoveUp);
+        QTest::keyClick(grid, Qt::Key_Space);
+        QCOMPARE(debtNames(), (QStringList{"Visa", "Auto"}));
+        grid->setCurrentCell(0, TfDebts::colDelete);
+        QTest::keyClick(grid, Qt::Key_Space);
+        QCOMPARE(fx->boxes.size(), size_t(1));
+        QCOMPARE(debtNames(), QStringList{"Auto"});
+
+        // And on a one-off's edit glyph.
+        fx->db().execBatch(QStringLiteral("INSERT INTO OneOffPayments (OneOffDate, OneOffPayment) VALUES ('2027-12-15', 1500);"));
+        w->fOneoffs->SQLDataToGrid();
+        QTableWidget *payments = w->fOneoffs->sgPayments;
+        payments->setFocus();
+        payments->setCurrentCell(0, TfOneoffs::colEdit);
+        QTest::keyClick(payments, Qt::Key_Space);
+        QVERIFY(w->fOneoffs->RowID() != 0);
+    }
+
     // Tab runs down the left column, then to the tab bar and the page under
     // it, and comes back round without a trap.
     void tabOrderFollowsTheLayout()
@@ -353,6 +465,55 @@ private slots:
             QTRY_VERIFY(c->hasFocus());
             if (c->grab().toImage() == before)
                 plain << QStringLiteral("%1 %2").arg(QString::fromLatin1(c->metaObject()->className()), c->objectName());
+        }
+        QVERIFY2(plain.isEmpty(), qPrintable(plain.join(QLatin1String(", "))));
+    }
+
+    // A table or the balance chart with the keyboard focus looks different
+    // from the same one without it, in both themes, with or without a
+    // current cell.
+    void tablesAndChartShowFocus_data()
+    {
+        QTest::addColumn<QString>("theme");
+        for (const char *theme : {"light", "dark"})
+            QTest::addRow("%s", theme) << QString(theme);
+    }
+    void tablesAndChartShowFocus()
+    {
+        QFETCH(QString, theme);
+        setTheme(theme);
+        addDebt(QStringLiteral("Card"));
+        fx->db().execBatch(QStringLiteral("INSERT INTO OneOffPayments (OneOffDate, OneOffPayment) VALUES ('2027-12-15', 1500);"));
+        w->fOneoffs->SQLDataToGrid();
+        const std::unique_ptr<TfPayoffComparison> compare = w->NewPayoffComparison();
+        compare->show();
+        compare->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(compare.get()));
+        QStringList plain;
+        const auto check = [&](QWidget *c, QWidget *elsewhere, const QString &what) {
+            elsewhere->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(!c->hasFocus());
+            const QImage before = c->grab().toImage();
+            c->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(c->hasFocus());
+            if (c->grab().toImage() == before)
+                plain << what;
+        };
+        auto *chart = compare->findChild<QWidget *>(QStringLiteral("BalanceChart"));
+        QVERIFY(chart);
+        compare->tcComparison->setCurrentWidget(chart);
+        check(chart, compare->btnClose, QStringLiteral("balance chart"));
+        for (QTableWidget *t : compare->findChildren<QTableWidget *>()) {
+            compare->tcComparison->setCurrentWidget(t->parentWidget());
+            t->setCurrentCell(-1, -1);
+            check(t, compare->btnClose, t->objectName());
+        }
+        compare->close();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        for (QTableWidget *t : {w->fDebts->sgDebts, w->fOneoffs->sgPayments}) {
+            t->setCurrentCell(-1, -1);
+            check(t, w->fPlan->edPlanName, t->objectName());
         }
         QVERIFY2(plain.isEmpty(), qPrintable(plain.join(QLatin1String(", "))));
     }

@@ -10,6 +10,7 @@
 #include "widgets/TitleBar.h"
 #include "widgets/UrlOpener.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
@@ -162,14 +163,19 @@ private slots:
         QTest::addColumn<QString>("focusOn");
         QTest::addColumn<int>("key");
         QTest::addColumn<bool>("closes");
-        for (const char *target : {"Button1", "lblWebsite", "fAboutNew"}) {
-            QTest::addRow("%s Return", target) << QString::fromLatin1(target) << int(Qt::Key_Return) << true;
-            QTest::addRow("%s Enter", target) << QString::fromLatin1(target) << int(Qt::Key_Enter) << true;
-            QTest::addRow("%s Escape", target) << QString::fromLatin1(target) << int(Qt::Key_Escape) << true;
+        QTest::addColumn<bool>("opens");
+        for (const char *target : {"Button1", "fAboutNew"}) {
+            QTest::addRow("%s Return", target) << QString::fromLatin1(target) << int(Qt::Key_Return) << true << false;
+            QTest::addRow("%s Enter", target) << QString::fromLatin1(target) << int(Qt::Key_Enter) << true << false;
+            QTest::addRow("%s Escape", target) << QString::fromLatin1(target) << int(Qt::Key_Escape) << true << false;
         }
-        QTest::addRow("Button1 Space") << QStringLiteral("Button1") << int(Qt::Key_Space) << true;
-        QTest::addRow("Button1 A") << QStringLiteral("Button1") << int(Qt::Key_A) << false;
-        QTest::addRow("fAboutNew Tab") << QStringLiteral("fAboutNew") << int(Qt::Key_Tab) << false;
+        // A link with the focus opens on Enter, as a click does.
+        QTest::addRow("lblWebsite Return") << QStringLiteral("lblWebsite") << int(Qt::Key_Return) << false << true;
+        QTest::addRow("lblWebsite Enter") << QStringLiteral("lblWebsite") << int(Qt::Key_Enter) << false << true;
+        QTest::addRow("lblWebsite Escape") << QStringLiteral("lblWebsite") << int(Qt::Key_Escape) << true << false;
+        QTest::addRow("Button1 Space") << QStringLiteral("Button1") << int(Qt::Key_Space) << true << false;
+        QTest::addRow("Button1 A") << QStringLiteral("Button1") << int(Qt::Key_A) << false << false;
+        QTest::addRow("fAboutNew Tab") << QStringLiteral("fAboutNew") << int(Qt::Key_Tab) << false << false;
     }
 
     void keysClose()
@@ -177,6 +183,7 @@ private slots:
         QFETCH(QString, focusOn);
         QFETCH(int, key);
         QFETCH(bool, closes);
+        QFETCH(bool, opens);
         TfAboutNew box;
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
@@ -184,7 +191,57 @@ private slots:
         QVERIFY(target);
         QTest::keyClick(target, Qt::Key(key));
         QCOMPARE(box.isVisible(), !closes);
-        QVERIFY(opened.isEmpty());
+        QCOMPARE(opened.size(), opens ? 1 : 0);
+    }
+
+    // Each link is a Tab stop that a screen reader knows as a link by its
+    // text; Enter, Space and the reader's press action open it.
+    void linksByKeyboard_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("url");
+        QTest::addRow("website") << "new" << "lblWebsite" << kSite + "?" + kTracking + "about_box_left";
+        QTest::addRow("we believe") << "new" << "lblWeBelieve" << kSite + "about-us.asp?" + kTracking + "about_box_left#stands-for";
+        QTest::addRow("story left") << "new" << "lblShareYourStory_01" << kSite + "share-your-story.asp?" + kTracking + "about_box_left";
+        QTest::addRow("story right") << "new" << "lblShareYourStory_02" << kSite + "share-your-story.asp?" + kTracking + "about_box_right";
+        QTest::addRow("support") << "new" << "lblContactSupport" << SupportMailLink();
+        QTest::addRow("compact website") << "compact" << "lblWebsite" << kSite;
+    }
+    void linksByKeyboard()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, label);
+        QFETCH(QString, url);
+        std::unique_ptr<QDialog> d;
+        if (box == QLatin1String("new"))
+            d = std::make_unique<TfAboutNew>();
+        else
+            d = std::make_unique<TfAbout>();
+        d->show();
+        d->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d.get()));
+        auto *l = d->findChild<TLinkLabel *>(label);
+        QVERIFY(l);
+        for (int i = 0; i < 12 && !l->hasFocus(); ++i)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d.get(), Qt::Key_Tab);
+        QVERIFY(l->hasFocus());
+
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(l);
+        QVERIFY(iface);
+        QCOMPARE(iface->role(), QAccessible::Link);
+        QCOMPARE(iface->text(QAccessible::Name), l->text());
+        QVERIFY(iface->state().focusable);
+        QVERIFY(iface->state().focused);
+
+        QTest::keyClick(l, Qt::Key_Return);
+        QTest::keyClick(l, Qt::Key_Space);
+        QAccessibleActionInterface *act = iface->actionInterface();
+        QVERIFY(act);
+        QVERIFY(act->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        act->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(opened, (QStringList{url, url, url}));
+        QVERIFY(d->isVisible());
     }
 
     void linkClicks_data()
