@@ -49,6 +49,7 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QStyle>
 #include <QShowEvent>
 #include <QStandardPaths>
@@ -56,6 +57,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -74,6 +76,19 @@ const char *const kCompareNeedsDebts =
     "The comparison needs at least one debt.\r\n\r\n"
     "Please add a debt on the Debts tab, then compare the strategies again.";
 const char *const kSavePrompt = "Information has changed.\r\nWould you like to save these changes?";
+
+// On a screen smaller than the window's least size the content scrolls
+// rather than being squeezed over itself.
+class TContentScroll : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    // The least size stays the content's, so a screen that has room shows it
+    // all without scroll bars.
+    QSize minimumSizeHint() const override
+    {
+        return widget() ? widget()->minimumSizeHint() : QScrollArea::minimumSizeHint();
+    }
+};
 
 QVBoxLayout *hostLayout(QWidget *parent, const char *name, const QMargins &margins = {})
 {
@@ -263,8 +278,9 @@ void TfMain::BuildLayout()
     lblNotice = new QLabel(sb);
     lblNotice->setObjectName(QStringLiteral("lblNotice"));
     lblNotice->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    lblNotice->setFixedWidth(813);
-    sb->addWidget(lblNotice);
+    // 813 wide where there is room; a narrow window keeps the text whole.
+    lblNotice->setMaximumWidth(813);
+    sb->addWidget(lblNotice, 1);
     setStatusBar(sb);
 
     auto *central = new QWidget(this);
@@ -302,7 +318,14 @@ void TfMain::BuildLayout()
 
     lytMain->addWidget(left);
     lytMain->addWidget(right, 1);
-    setCentralWidget(central);
+    auto *scroll = new TContentScroll(this);
+    scroll->setObjectName(QStringLiteral("scrMain"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    // Tab passes it by; it scrolls to whatever takes the focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidget(central);
+    setCentralWidget(scroll);
 
     auto *tabDebts = new QWidget;
     tabDebts->setObjectName(QStringLiteral("tabDebts"));
@@ -594,6 +617,8 @@ void TfMain::MakeThemeAdjustments()
     fOneoffs->MakeThemeAdjustments();
     fDebtReduction->MakeThemeAdjustments();
     fReports->UpdateInstructionTextAppearance();
+    // The theme's style sheet changes what the panels need.
+    FitToFont();
 }
 
 bool TfMain::AskToSaveChanges()
@@ -826,9 +851,24 @@ void TfMain::mnuAboutNewClick()
 void TfMain::showEvent(QShowEvent *e)
 {
     QMainWindow::showEvent(e);
+    // Only a polished window knows what its panels need.
+    if (!e->spontaneous())
+        FitToFont();
     // FormShow: the header menu needs the header as it is on screen.
     if (!e->spontaneous() && fDebts)
         fDebts->InitializeDebtGridHeaderPopup();
+}
+
+bool TfMain::event(QEvent *e)
+{
+    // Placed before the window manager framed it, the title bar may lie off
+    // the screen; the frame is known once the window is active.
+    if (!m_frameFitted && (e->type() == QEvent::WindowActivate || e->type() == QEvent::Move) && isVisible()
+        && frameGeometry() != geometry()) {
+        m_frameFitted = true;
+        QTimer::singleShot(0, this, [this] { KeepOnScreen(); });
+    }
+    return QMainWindow::event(e);
 }
 
 void TfMain::mbDefaultScreenSizeClick()

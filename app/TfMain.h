@@ -140,6 +140,7 @@ public slots:
 protected:
     void closeEvent(QCloseEvent *e) override;
     void showEvent(QShowEvent *e) override;
+    bool event(QEvent *e) override;
 
 private:
     void FormCreate();
@@ -165,4 +166,6 @@ private:
     QVBoxLayout *lytReports = nullptr;
     QActionGroup *m_minPmtGroup = nullptr;
     QActionGroup *m_themeGroup = nullptr;
+    // The window manager's frame is known only some time after the first show.
+    bool m_frameFitted = false;
 };
