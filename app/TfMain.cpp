@@ -21,6 +21,7 @@
 #include "engine/ui/TfDebtReduction.h"
 #include "engine/ui/TfPaymentRec.h"
 #include "engine/ui/TfPayoffComparison.h"
+#include "reports/ChartPainter.h"
 #include "reports/TPayoffComparisonReport.h"
 #include "reports/TSavingsReport.h"
 #include "reports/ui/TReportPreview.h"
@@ -88,6 +89,53 @@ public:
     {
         return widget() ? widget()->minimumSizeHint() : QScrollArea::minimumSizeHint();
     }
+};
+
+// A status line that gives way to a narrow window: its text is elided, the
+// tooltip and the accessible name keep it whole.
+class TStatusLine : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    // A new line is sent to assistive technology as the label's new name
+    // (Qt sends the name change); the same line again says nothing.
+    void SetLine(const QString &line)
+    {
+        if (line == m_line)
+            return;
+        m_line = line;
+        setAccessibleName(line);
+        Elide();
+        updateGeometry();
+    }
+    QString Line() const { return m_line; }
+
+    QSize sizeHint() const override
+    {
+        return QSize(fontMetrics().horizontalAdvance(m_line) + 2 * margin() + 4, QLabel::sizeHint().height());
+    }
+    QSize minimumSizeHint() const override
+    {
+        return QSize(qMin(sizeHint().width(), fontMetrics().horizontalAdvance(QStringLiteral("Wm\u2026"))),
+                     QLabel::minimumSizeHint().height());
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *e) override
+    {
+        QLabel::resizeEvent(e);
+        Elide();
+    }
+
+private:
+    void Elide()
+    {
+        const QString shown = fontMetrics().elidedText(m_line, Qt::ElideRight, contentsRect().width() - 2 * margin());
+        setText(shown);
+        setToolTip(shown == m_line ? QString() : m_line);
+    }
+
+    QString m_line;
 };
 
 QVBoxLayout *hostLayout(QWidget *parent, const char *name, const QMargins &margins = {})
@@ -275,12 +323,17 @@ void TfMain::BuildLayout()
     sb->setObjectName(QStringLiteral("sbMain"));
     sb->setFixedHeight(22);
     sb->setSizeGripEnabled(true);
-    lblNotice = new QLabel(sb);
+    lblNotice = new TStatusLine(sb);
     lblNotice->setObjectName(QStringLiteral("lblNotice"));
     lblNotice->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // 813 wide where there is room; a narrow window keeps the text whole.
+    // 813 wide where there is room; a narrow window elides it.
     lblNotice->setMaximumWidth(813);
     sb->addWidget(lblNotice, 1);
+    auto *status = new TStatusLine(sb);
+    status->setObjectName(QStringLiteral("lblPlanStatus"));
+    status->setAccessibleDescription(QStringLiteral("Your plan's outcome"));
+    lblPlanStatus = status;
+    sb->addPermanentWidget(lblPlanStatus);
     setStatusBar(sb);
 
     auto *central = new QWidget(this);
@@ -471,7 +524,7 @@ void TfMain::InitializeForm()
     TAppinfo::LoadConfigSettings(*this);
     UseDarkTitleBar(this, TAppinfo::GetThemeStyle() == tsDark);
     setWindowTitle(QString::fromLatin1(TAppinfo::ProductName));
-    lblNotice->setText(TAppinfo::NoticeText);
+    static_cast<TStatusLine *>(lblNotice)->SetLine(TAppinfo::NoticeText);
     Log(QStringLiteral("SQL ORDER BY = ") + TAppinfo::GetPlanSort(), false);
     UpdateTabs();
     MakeThemeAdjustments();
@@ -566,6 +619,8 @@ void TfMain::UpdateTabs()
         SetDebtsTabActive();
     for (int i : {int(tabIdxPaymentRec), int(tabIdxDebtReduction), int(tabIdxReports)})
         tcRight->setTabEnabled(i, hasDebts);
+    // Called after every change of the debts list.
+    SchedulePlanStatus();
 }
 
 void TfMain::SetDebtsTabActive()
@@ -586,6 +641,38 @@ void TfMain::RefreshDebtGridWithData()
 void TfMain::UpdateDataLabels()
 {
     fDebtReduction->UpdateDataLabels();
+    SchedulePlanStatus();
+}
+
+void TfMain::SchedulePlanStatus()
+{
+    // One change may reach the window several times (a move re-sorts the
+    // list and switches the strategy); the line is worked out once, after.
+    if (m_planStatusDue)
+        return;
+    m_planStatusDue = true;
+    QMetaObject::invokeMethod(this, &TfMain::UpdatePlanStatus, Qt::QueuedConnection);
+}
+
+void TfMain::UpdatePlanStatus()
+{
+    m_planStatusDue = false;
+    QString line;
+    try {
+        const TPayoffAnalysis a = fPaymentRec->Engine().AnalysePayoff(TAppinfo::GetMinPmtAllowed());
+        if (const int row = a.PlanRow(); row >= 0) {
+            const TStrategyResult &s = a.Strategies[std::size_t(row)];
+            const QString months = s.Months == 1 ? QStringLiteral("1 month") : QStringLiteral("%1 months").arg(s.Months);
+            line = s.Finished ? QStringLiteral("%1: debt-free %2, %3, interest %4")
+                                    .arg(s.Name, TfPayoffComparison::MonthText(s.DebtFreeDate), months,
+                                         FormatThousands(s.TotalInterest))
+                              : QStringLiteral("%1: not debt-free within %2, interest %3")
+                                    .arg(s.Name, months, FormatThousands(s.TotalInterest));
+        }
+    } catch (const std::exception &) {
+        // The line only repeats the plan; a failure is told where it happens.
+    }
+    static_cast<TStatusLine *>(lblPlanStatus)->SetLine(line);
 }
 
 void TfMain::SetStrategyToCustom()

@@ -103,6 +103,9 @@ public:
     QWidget *tabReportsBG = nullptr;
     QPlainTextEdit *Memo1 = nullptr;
     QLabel *lblNotice = nullptr;
+    // The open plan's outcome in one line, said again to a screen reader
+    // whenever a change alters it.
+    QLabel *lblPlanStatus = nullptr;
     // Name the icon columns of the two grids under the mouse.
     TSGToolTip *FOneOffsGridToolTip = nullptr;
     TSGToolTip *FDebtsGridToolTip = nullptr;
@@ -156,6 +159,9 @@ private:
     void FocusPlanName();
     // The Date Finder dialog and, on OK, its search into the pledge money.
     void ShowDateFinder();
+    // Updates the status line once the change under way is complete.
+    void SchedulePlanStatus();
+    void UpdatePlanStatus();
 
     TdmSQLite &m_db;
     QVBoxLayout *lytPlan = nullptr;
@@ -168,4 +174,5 @@ private:
     QActionGroup *m_themeGroup = nullptr;
     // The window manager's frame is known only some time after the first show.
     bool m_frameFitted = false;
+    bool m_planStatusDue = false;
 };
