@@ -105,8 +105,11 @@ public:
             return;
         m_line = line;
         setAccessibleName(line);
-        Elide();
+        // Laid out at once, so what it shows follows the change now.
         updateGeometry();
+        if (QWidget *bar = parentWidget(); bar && bar->layout())
+            bar->layout()->activate();
+        Elide();
     }
     QString Line() const { return m_line; }
 
@@ -620,7 +623,7 @@ void TfMain::UpdateTabs()
     for (int i : {int(tabIdxPaymentRec), int(tabIdxDebtReduction), int(tabIdxReports)})
         tcRight->setTabEnabled(i, hasDebts);
     // Called after every change of the debts list.
-    SchedulePlanStatus();
+    UpdatePlanStatus();
 }
 
 void TfMain::SetDebtsTabActive()
@@ -641,22 +644,14 @@ void TfMain::RefreshDebtGridWithData()
 void TfMain::UpdateDataLabels()
 {
     fDebtReduction->UpdateDataLabels();
-    SchedulePlanStatus();
-}
-
-void TfMain::SchedulePlanStatus()
-{
-    // One change may reach the window several times (a move re-sorts the
-    // list and switches the strategy); the line is worked out once, after.
-    if (m_planStatusDue)
-        return;
-    m_planStatusDue = true;
-    QMetaObject::invokeMethod(this, &TfMain::UpdatePlanStatus, Qt::QueuedConnection);
+    UpdatePlanStatus();
 }
 
 void TfMain::UpdatePlanStatus()
 {
-    m_planStatusDue = false;
+    // Panels built before the engine report their first state early.
+    if (!fPaymentRec || !lblPlanStatus)
+        return;
     QString line;
     try {
         const TPayoffAnalysis a = fPaymentRec->Engine().AnalysePayoff(TAppinfo::GetMinPmtAllowed());

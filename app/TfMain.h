@@ -159,8 +159,8 @@ private:
     void FocusPlanName();
     // The Date Finder dialog and, on OK, its search into the pledge money.
     void ShowDateFinder();
-    // Updates the status line once the change under way is complete.
-    void SchedulePlanStatus();
+    // The status line after a change; a line that stays the same is not
+    // said again, so a change that reaches the window twice speaks once.
     void UpdatePlanStatus();
 
     TdmSQLite &m_db;
@@ -174,5 +174,4 @@ private:
     QActionGroup *m_themeGroup = nullptr;
     // The window manager's frame is known only some time after the first show.
     bool m_frameFitted = false;
-    bool m_planStatusDue = false;
 };
