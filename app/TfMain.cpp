@@ -111,7 +111,6 @@ public:
             bar->layout()->activate();
         Elide();
     }
-    QString Line() const { return m_line; }
 
     QSize sizeHint() const override
     {
