@@ -22,6 +22,7 @@
 #include "engine/ui/TfDebtReduction.h"
 #include "engine/ui/TfPaymentRec.h"
 #include "engine/ui/TfPayoffComparison.h"
+#include "reports/ChartPainter.h"
 #include "reports/ReportFormat.h"
 #include "reports/TPayoffComparisonReport.h"
 #include "reports/TReportTitle.h"
@@ -53,6 +54,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QStyle>
 #include <QShowEvent>
 #include <QStandardPaths>
@@ -60,6 +62,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -78,6 +81,68 @@ const char *const kCompareNeedsDebts =
     "The comparison needs at least one debt.\r\n\r\n"
     "Please add a debt on the Debts tab, then compare the strategies again.";
 const char *const kSavePrompt = "Information has changed.\r\nWould you like to save these changes?";
+
+// On a screen smaller than the window's least size the content scrolls
+// rather than being squeezed over itself.
+class TContentScroll : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    // The least size stays the content's, so a screen that has room shows it
+    // all without scroll bars.
+    QSize minimumSizeHint() const override
+    {
+        return widget() ? widget()->minimumSizeHint() : QScrollArea::minimumSizeHint();
+    }
+};
+
+// A status line that gives way to a narrow window: its text is elided, the
+// tooltip and the accessible name keep it whole.
+class TStatusLine : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    // A new line is sent to assistive technology as the label's new name
+    // (Qt sends the name change); the same line again says nothing.
+    void SetLine(const QString &line)
+    {
+        if (line == m_line)
+            return;
+        m_line = line;
+        setAccessibleName(line);
+        // Laid out at once, so what it shows follows the change now.
+        updateGeometry();
+        if (QWidget *bar = parentWidget(); bar && bar->layout())
+            bar->layout()->activate();
+        Elide();
+    }
+
+    QSize sizeHint() const override
+    {
+        return QSize(fontMetrics().horizontalAdvance(m_line) + 2 * margin() + 4, QLabel::sizeHint().height());
+    }
+    QSize minimumSizeHint() const override
+    {
+        return QSize(qMin(sizeHint().width(), fontMetrics().horizontalAdvance(QStringLiteral("Wm\u2026"))),
+                     QLabel::minimumSizeHint().height());
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *e) override
+    {
+        QLabel::resizeEvent(e);
+        Elide();
+    }
+
+private:
+    void Elide()
+    {
+        const QString shown = fontMetrics().elidedText(m_line, Qt::ElideRight, contentsRect().width() - 2 * margin());
+        setText(shown);
+        setToolTip(shown == m_line ? QString() : m_line);
+    }
+
+    QString m_line;
+};
 
 QVBoxLayout *hostLayout(QWidget *parent, const char *name, const QMargins &margins = {})
 {
@@ -267,11 +332,17 @@ void TfMain::BuildLayout()
     sb->setObjectName(QStringLiteral("sbMain"));
     sb->setFixedHeight(22);
     sb->setSizeGripEnabled(true);
-    lblNotice = new QLabel(sb);
+    lblNotice = new TStatusLine(sb);
     lblNotice->setObjectName(QStringLiteral("lblNotice"));
     lblNotice->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    lblNotice->setFixedWidth(813);
-    sb->addWidget(lblNotice);
+    // 813 wide where there is room; a narrow window elides it.
+    lblNotice->setMaximumWidth(813);
+    sb->addWidget(lblNotice, 1);
+    auto *status = new TStatusLine(sb);
+    status->setObjectName(QStringLiteral("lblPlanStatus"));
+    status->setAccessibleDescription(QStringLiteral("Your plan's outcome"));
+    lblPlanStatus = status;
+    sb->addPermanentWidget(lblPlanStatus);
     setStatusBar(sb);
 
     auto *central = new QWidget(this);
@@ -311,7 +382,14 @@ void TfMain::BuildLayout()
 
     lytMain->addWidget(left);
     lytMain->addWidget(right, 1);
-    setCentralWidget(central);
+    auto *scroll = new TContentScroll(this);
+    scroll->setObjectName(QStringLiteral("scrMain"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    // Tab passes it by; it scrolls to whatever takes the focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidget(central);
+    setCentralWidget(scroll);
 
     auto *tabDebts = new QWidget;
     tabDebts->setObjectName(QStringLiteral("tabDebts"));
@@ -467,7 +545,7 @@ void TfMain::InitializeForm()
     TAppinfo::LoadConfigSettings(*this);
     UseDarkTitleBar(this, TAppinfo::GetThemeStyle() == tsDark);
     UpdateWindowTitle();
-    lblNotice->setText(TAppinfo::NoticeText);
+    static_cast<TStatusLine *>(lblNotice)->SetLine(TAppinfo::NoticeText);
     Log(QStringLiteral("SQL ORDER BY = ") + TAppinfo::GetPlanSort(), false);
     UpdateTabs();
     MakeThemeAdjustments();
@@ -618,6 +696,8 @@ void TfMain::UpdateTabs()
         fDebtReduction->ClearFigures();
     for (int i : {int(tabIdxPaymentRec), int(tabIdxDebtReduction), int(tabIdxReports)})
         tcRight->setTabEnabled(i, hasDebts);
+    // Called after every change of the debts list.
+    UpdatePlanStatus();
 }
 
 void TfMain::SetDebtsTabActive()
@@ -638,6 +718,30 @@ void TfMain::RefreshDebtGridWithData()
 void TfMain::UpdateDataLabels()
 {
     fDebtReduction->UpdateDataLabels();
+    UpdatePlanStatus();
+}
+
+void TfMain::UpdatePlanStatus()
+{
+    // Panels built before the engine report their first state early.
+    if (!fPaymentRec || !lblPlanStatus)
+        return;
+    QString line;
+    try {
+        const TPayoffAnalysis a = fPaymentRec->Engine().AnalysePayoff(TAppinfo::GetMinPmtAllowed());
+        if (const int row = a.PlanRow(); row >= 0) {
+            const TStrategyResult &s = a.Strategies[std::size_t(row)];
+            const QString months = s.Months == 1 ? QStringLiteral("1 month") : QStringLiteral("%1 months").arg(s.Months);
+            line = s.Finished ? QStringLiteral("%1: debt-free %2, %3, interest %4")
+                                    .arg(s.Name, TfPayoffComparison::MonthText(s.DebtFreeDate), months,
+                                         FormatThousands(s.TotalInterest))
+                              : QStringLiteral("%1: not debt-free within %2, interest %3")
+                                    .arg(s.Name, months, FormatThousands(s.TotalInterest));
+        }
+    } catch (const std::exception &) {
+        // The line only repeats the plan; a failure is told where it happens.
+    }
+    static_cast<TStatusLine *>(lblPlanStatus)->SetLine(line);
 }
 
 void TfMain::SetStrategyToCustom()
@@ -669,6 +773,8 @@ void TfMain::MakeThemeAdjustments()
     fOneoffs->MakeThemeAdjustments();
     fDebtReduction->MakeThemeAdjustments();
     fReports->UpdateInstructionTextAppearance();
+    // The theme's style sheet changes what the panels need.
+    FitToFont();
 }
 
 bool TfMain::AskToSaveChanges()
@@ -916,9 +1022,24 @@ void TfMain::mnuAboutNewClick()
 void TfMain::showEvent(QShowEvent *e)
 {
     QMainWindow::showEvent(e);
+    // Only a polished window knows what its panels need.
+    if (!e->spontaneous())
+        FitToFont();
     // FormShow: the header menu needs the header as it is on screen.
     if (!e->spontaneous() && fDebts)
         fDebts->InitializeDebtGridHeaderPopup();
+}
+
+bool TfMain::event(QEvent *e)
+{
+    // Placed before the window manager framed it, the title bar may lie off
+    // the screen; the frame is known once the window is active.
+    if (!m_frameFitted && (e->type() == QEvent::WindowActivate || e->type() == QEvent::Move) && isVisible()
+        && frameGeometry() != geometry()) {
+        m_frameFitted = true;
+        QTimer::singleShot(0, this, [this] { KeepOnScreen(); });
+    }
+    return QMainWindow::event(e);
 }
 
 void TfMain::mbDefaultScreenSizeClick()

@@ -103,6 +103,9 @@ public:
     QWidget *tabReportsBG = nullptr;
     QPlainTextEdit *Memo1 = nullptr;
     QLabel *lblNotice = nullptr;
+    // The open plan's outcome in one line, said again to a screen reader
+    // whenever a change alters it.
+    QLabel *lblPlanStatus = nullptr;
     // Name the icon columns of the two grids under the mouse.
     TSGToolTip *FOneOffsGridToolTip = nullptr;
     TSGToolTip *FDebtsGridToolTip = nullptr;
@@ -140,6 +143,7 @@ public slots:
 protected:
     void closeEvent(QCloseEvent *e) override;
     void showEvent(QShowEvent *e) override;
+    bool event(QEvent *e) override;
 
 private:
     void FormCreate();
@@ -162,6 +166,9 @@ private:
     void ReturnFocus(QWidget *before);
     // The Date Finder dialog and, on OK, its search into the pledge money.
     void ShowDateFinder();
+    // The status line after a change; a line that stays the same is not
+    // said again, so a change that reaches the window twice speaks once.
+    void UpdatePlanStatus();
 
     TdmSQLite &m_db;
     QVBoxLayout *lytPlan = nullptr;
@@ -172,4 +179,6 @@ private:
     QVBoxLayout *lytReports = nullptr;
     QActionGroup *m_minPmtGroup = nullptr;
     QActionGroup *m_themeGroup = nullptr;
+    // The window manager's frame is known only some time after the first show.
+    bool m_frameFitted = false;
 };

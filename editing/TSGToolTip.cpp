@@ -1,6 +1,7 @@
 #include "editing/TSGToolTip.h"
 
 #include <QEvent>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTableWidget>
@@ -249,8 +250,15 @@ bool TSGToolTip::eventFilter(QObject *watched, QEvent *event)
         case QEvent::Hide:
             GridMouseLeave();
             break;
-        case QEvent::ToolTip:
-            return true;
+        case QEvent::ToolTip: {
+            // Over a glyph the box above speaks; elsewhere a cell's own
+            // tooltip (an elided text whole) shows as usual.
+            const QModelIndex cell = FGrid->indexAt(static_cast<QHelpEvent *>(event)->pos());
+            for (const TSGToolTipColumn &m : FMappings)
+                if (m.Column == cell.column())
+                    return true;
+            return !cell.isValid();
+        }
         default:
             break;
         }

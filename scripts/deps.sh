@@ -2,10 +2,12 @@
 # Installs the Debian 12 packages the build and the tests need, if missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libsqlite3-dev libgtest-dev libbenchmark-dev
-          qt6-base-dev qt6-svg-dev sqlite3 poppler-utils
+          qt6-base-dev qt6-base-private-dev qt6-svg-dev sqlite3 poppler-utils
           fonts-dejavu-core fonts-liberation2 fonts-symbola fonts-cantarell
           desktop-file-utils appstream "$@")
 # poppler-utils: the report tests read PDFs with pdftotext.
+# qt6-base-private-dev: the accessibility tests switch Qt's events on without
+# a screen reader, as Qt's own tests do.
 # desktop-file-utils, appstream: the install test validates the desktop entry
 # and the AppStream metadata.
 # Fonts: DejaVu Sans is the window's designed face (a minimal system has only

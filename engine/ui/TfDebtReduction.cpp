@@ -3,6 +3,7 @@
 #include "base/DisplayLocale.h"
 #include "settings/TAppinfo.h"
 #include "engine/ui/TChartView.h"
+#include "engine/ui/TFigureTable.h"
 #include "engine/ui/TfPaymentRec.h"
 #include "engine/TPaymentRecEngine.h"
 #include "reports/ReportFormat.h"
@@ -167,11 +168,12 @@ void TfDebtReduction::SetUpTop()
 
     auto cell = [this, &columnEdge, rowHeight](int row, int col, const QString &name, const QString &text,
                                                Qt::Alignment align, const QColor &fill) {
-        auto *l = new QLabel(text, lytTop);
+        // The header row lies on the block; the rows under it in the table.
+        auto *l = new QLabel(text, row == 1 ? lytTop : static_cast<QWidget *>(tblFigures));
         if (!name.isEmpty())
             l->setObjectName(name);
         const int x = columnEdge(col - 1);
-        l->setGeometry(x, (row - 1) * rowHeight, columnEdge(col) - x, rowHeight);
+        l->setGeometry(x, row == 1 ? 0 : (row - 2) * rowHeight, columnEdge(col) - x, rowHeight);
         l->setAlignment(align | Qt::AlignVCenter);
         if (fill.isValid()) {
             // White lines at the bottom and right; the last column only at the bottom.
@@ -209,6 +211,16 @@ void TfDebtReduction::SetUpTop()
     lblDebtFreeDate->setFocusPolicy(Qt::StrongFocus);
     lblDebtFreeDate->setAccessibleDescription(QStringLiteral("Opens the Date Finder"));
 
+    // Its headers say what each column holds; the last one's header cell on
+    // the page is the Date Finder link.
+    tblFigures = new TFigureTable(3, {QStringLiteral("Plan"), QStringLiteral("# Debts"), QStringLiteral("Debt"),
+                                      QStringLiteral("Interest"), QStringLiteral("Months"), QStringLiteral("Debt-Free Date")},
+                                  lytTop);
+    tblFigures->setObjectName(QStringLiteral("tblFigures"));
+    tblFigures->setAccessibleName(QStringLiteral("Debt reduction figures"));
+    tblFigures->setAccessibleDescription(QStringLiteral("Arrow keys move from figure to figure"));
+    tblFigures->setGeometry(0, rowHeight, columnEdge(6), 3 * rowHeight);
+
     const QColor fills[] = {kDarkGrey, kSteelBlue, kSeaGreen};
     const QString titles[] = {QStringLiteral("Minimum Payments"), QStringLiteral("Your Payoff Plan"),
                               QStringLiteral("Savings")};
@@ -220,12 +232,16 @@ void TfDebtReduction::SetUpTop()
     const Qt::Alignment aligns[] = {centre, right, right, right, centre};
     for (int row = 2; row <= 4; ++row) {
         const QColor fill = fills[row - 2];
-        cell(row, 1, QStringLiteral("lblR%1C1").arg(row), titles[row - 2], left, fill)->setFont(titleFont);
+        QLabel *title = cell(row, 1, QStringLiteral("lblR%1C1").arg(row), titles[row - 2], left, fill);
+        title->setFont(titleFont);
+        tblFigures->SetCell(row - 2, 0, title);
         for (int col = 2; col <= 6; ++col) {
             // The savings row has no debt count or debt figure: plain cells.
             const bool figure = row != 4 || col >= 4;
             figures[row - 2][col - 2] = cell(row, col, figure ? QStringLiteral("lblR%1C%2").arg(row).arg(col) : QString(),
                                              QString(), aligns[col - 2], fill);
+            tblFigures->SetCell(row - 2, col - 1, figures[row - 2][col - 2],
+                                figure ? QStringLiteral("blank") : QStringLiteral("not applicable"));
         }
     }
     lblR2C2 = figures[0][0], lblR2C3 = figures[0][1], lblR2C4 = figures[0][2], lblR2C5 = figures[0][3], lblR2C6 = figures[0][4];

@@ -15,6 +15,7 @@ class QLabel;
 class QPushButton;
 class QWidget;
 class TChartView;
+class TFigureTable;
 class TdmSQLite;
 class TfPaymentRec;
 
@@ -35,6 +36,9 @@ public:
     QLabel *lblR2C2 = nullptr, *lblR2C3 = nullptr, *lblR2C4 = nullptr, *lblR2C5 = nullptr, *lblR2C6 = nullptr;
     QLabel *lblR3C2 = nullptr, *lblR3C3 = nullptr, *lblR3C4 = nullptr, *lblR3C5 = nullptr, *lblR3C6 = nullptr;
     QLabel *lblR4C4 = nullptr, *lblR4C5 = nullptr, *lblR4C6 = nullptr;
+    // The three rows of figures under the header row, one table to a screen
+    // reader and one Tab stop.
+    TFigureTable *tblFigures = nullptr;
 
     // Beside the top block: opens the strategy comparison.
     QPushButton *btnCompare = nullptr;

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -76,21 +77,31 @@ void markBest(QTableWidgetItem *item)
     item->setData(Qt::AccessibleTextRole, item->text() + QStringLiteral(", best"));
 }
 
-// Rows grow with the font; columns with their widest text.
-void fitTable(QTableWidget *t)
+// Rows grow with the font; columns with their widest text. When the columns
+// are wider than the screen, `nameColumn` gives way down to a dozen
+// characters: its texts are elided and say themselves whole in a tooltip.
+void fitTable(QTableWidget *t, int nameColumn = -1)
 {
     t->resizeColumnsToContents();
     t->resizeRowsToContents();
-    const QHeaderView *h = t->horizontalHeader();
-    int width = 2 * t->frameWidth();
-    for (int c = 0; c < t->columnCount(); ++c)
-        width += h->sectionSize(c);
-    int height = 2 * t->frameWidth() + h->sizeHint().height();
-    for (int r = 0; r < t->rowCount(); ++r)
-        height += t->rowHeight(r);
     const QScreen *screen = t->screen();
     // Room for the dialog's frame and margins.
     const QSize room = screen ? screen->availableGeometry().size() - QSize(60, 200) : QSize(1000, 600);
+    QHeaderView *h = t->horizontalHeader();
+    int width = 2 * t->frameWidth();
+    for (int c = 0; c < t->columnCount(); ++c)
+        width += h->sectionSize(c);
+    if (nameColumn >= 0 && width > room.width()) {
+        const QString header = t->horizontalHeaderItem(nameColumn)->text();
+        const int least = qMax(h->fontMetrics().horizontalAdvance(header) + 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin) + 4,
+                               t->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 12);
+        const int name = qMax(least, h->sectionSize(nameColumn) - (width - room.width()));
+        width -= h->sectionSize(nameColumn) - name;
+        h->resizeSection(nameColumn, name);
+    }
+    int height = 2 * t->frameWidth() + h->sizeHint().height();
+    for (int r = 0; r < t->rowCount(); ++r)
+        height += t->rowHeight(r);
     t->setMinimumWidth(qMin(width, room.width()));
     t->setMinimumHeight(qMin(height, room.height() / 2));
 }
@@ -257,6 +268,7 @@ void TfPayoffComparison::FillDebts()
     for (int r = 0; r < int(debts.size()); ++r) {
         const TDebtPayoff &d = debts[std::size_t(r)];
         sgDebts->setItem(r, dcCreditor, cell(d.CreditorName, Qt::AlignLeft));
+        sgDebts->item(r, dcCreditor)->setToolTip(d.CreditorName);
         sgDebts->setItem(r, dcMinPaidOff, cell(paidOff(d.MinFinished, d.MinPayoffDate, d.MinMonths), Qt::AlignLeft));
         sgDebts->setItem(r, dcPlanPaidOff, cell(paidOff(d.PlanFinished, d.PlanPayoffDate, d.PlanMonths), Qt::AlignLeft));
         sgDebts->setItem(r, dcMonthsSaved,
@@ -264,7 +276,7 @@ void TfPayoffComparison::FillDebts()
         sgDebts->setItem(r, dcMinInterest, cell(MoneyText(d.MinInterestCents)));
         sgDebts->setItem(r, dcPlanInterest, cell(MoneyText(d.PlanInterestCents)));
     }
-    fitTable(sgDebts);
+    fitTable(sgDebts, dcCreditor);
 }
 
 void TfPayoffComparison::SelectionChanged()

@@ -18,6 +18,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLocale>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 
@@ -96,6 +97,42 @@ private slots:
             w.tcRight->setCurrentIndex(tab);
             QApplication::processEvents();
             expectWhole(&w, QStringLiteral("smallest window, tab %1").arg(w.tcRight->tabText(tab)));
+        }
+    }
+
+    // The window placed as at start on the screen this run has: CTest runs it
+    // on a 1366x768 laptop at 1.75 and 2, where the logical screen is smaller
+    // than the window's least size. The frame stays on the screen and the
+    // content scrolls rather than lying over itself.
+    void mainWindowOnTheScreen_data() { fonts_data(); }
+    void mainWindowOnTheScreen()
+    {
+        QFETCH(QString, family);
+        QFETCH(int, points);
+        useFont(family, points);
+        UiFixture fx;
+        TfMain w(*fx.dm);
+        w.OpenSavedPlan(2);
+        w.KeepOnScreen();
+        w.show();
+        QApplication::processEvents();
+        w.KeepOnScreen();
+        const QRect room = w.screen()->availableGeometry();
+        QVERIFY2(room.contains(w.frameGeometry()), qPrintable(QStringLiteral("window %1,%2 %3x%4 on a screen of %5x%6")
+                                                               .arg(w.frameGeometry().x()).arg(w.frameGeometry().y())
+                                                               .arg(w.frameGeometry().width()).arg(w.frameGeometry().height())
+                                                               .arg(room.width()).arg(room.height())));
+        for (const char *theme : {"mbThemeLight", "mbThemeDark"}) {
+            w.findChild<QAction *>(QLatin1String(theme))->trigger();
+            for (int tab : {TfMain::tabIdxDebts, TfMain::tabIdxDebtReduction, TfMain::tabIdxReports}) {
+                w.tcRight->setCurrentIndex(tab);
+                for (int i = 0; i < 5; ++i) {
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                    QApplication::processEvents();
+                }
+                expectWhole(&w, QStringLiteral("%1 on %2x%3, tab %4").arg(QLatin1String(theme)).arg(room.width())
+                                    .arg(room.height()).arg(w.tcRight->tabText(tab)));
+            }
         }
     }
 

@@ -1,12 +1,15 @@
 // The debt-reduction page over the template database: figures, charts,
 // theme colours and the Date Finder link.
+#include "AccessibleEvents.h"
 #include "UiFixture.h"
 
 #include "engine/ui/TChartView.h"
+#include "engine/ui/TFigureTable.h"
 #include "engine/ui/TfDebtReduction.h"
 #include "engine/ui/TfPaymentRec.h"
 #include "store/DebtOrder.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <QLabel>
 #include <QLocale>
@@ -31,6 +34,18 @@ std::vector<double> values(TChartView *chart)
     for (const auto &item : chart->Series()->Items())
         v.push_back(item.value);
     return v;
+}
+
+QAccessibleInterface *findRole(QAccessibleInterface *iface, QAccessible::Role role, int depth = 0)
+{
+    if (!iface || depth > 30)
+        return nullptr;
+    if (iface->role() == role)
+        return iface;
+    for (int i = 0; i < iface->childCount(); ++i)
+        if (QAccessibleInterface *found = findRole(iface->child(i), role, depth + 1))
+            return found;
+    return nullptr;
 }
 
 } // namespace
@@ -285,6 +300,73 @@ private slots:
         page->DonutChart->setFocus();
         QTRY_VERIFY(!link->hasFocus());
         QVERIFY(!link->font().underline());
+    }
+
+    // To a screen reader the figures are a table: rows under named columns,
+    // each figure read with its row and column. Tab reaches it, the arrow keys
+    // move from figure to figure and a frame shows where the focus is.
+    void figuresAreATableToAssistiveTechnology()
+    {
+        open(2);
+        makePage();
+        page->UpdateDataLabels();
+        page->lytDebtReduction->resize(830, 480);
+        page->lytDebtReduction->show();
+        QVERIFY(QTest::qWaitForWindowActive(page->lytDebtReduction));
+
+        QAccessibleInterface *table = findRole(QAccessible::queryAccessibleInterface(page->lytDebtReduction), QAccessible::Table);
+        QVERIFY(table);
+        QAccessibleTableInterface *t = table->tableInterface();
+        QVERIFY(t);
+        QCOMPARE(t->rowCount(), 3);
+        QCOMPARE(t->columnCount(), 6);
+        const QStringList headers{"Plan", "# Debts", "Debt", "Interest", "Months", "Debt-Free Date"};
+        const QStringList rows{"Minimum Payments", "Your Payoff Plan", "Savings"};
+        const QStringList figures{"5", "11,742", "2,804", "31", "December 2028"};
+        for (int c = 0; c < 6; ++c) {
+            QCOMPARE(t->columnDescription(c), headers[c]);
+            for (int r = 0; r < 3; ++r) {
+                QAccessibleTableCellInterface *cell = t->cellAt(r, c)->tableCellInterface();
+                QVERIFY(cell);
+                QCOMPARE(cell->rowIndex(), r);
+                QCOMPARE(cell->columnIndex(), c);
+                QCOMPARE(cell->columnHeaderCells().value(0)->text(QAccessible::Name), headers[c]);
+                if (c > 0)
+                    QCOMPARE(cell->rowHeaderCells().value(0)->text(QAccessible::Name), rows[r]);
+                QVERIFY(!t->cellAt(r, c)->text(QAccessible::Name).isEmpty());
+                QVERIFY(!t->cellAt(r, c)->rect().isEmpty());
+            }
+        }
+        for (int c = 1; c < 6; ++c)
+            QCOMPARE(t->cellAt(1, c)->text(QAccessible::Name), figures[c - 1]);
+        QCOMPARE(t->cellAt(2, 1)->text(QAccessible::Name), QStringLiteral("not applicable"));
+        QCOMPARE(t->cellAt(2, 4)->text(QAccessible::Name), QStringLiteral("163"));
+
+        // Tab from the Date Finder link; the focus goes to the first cell and
+        // is sent to assistive technology with it.
+        QVERIFY(AccessibleEventRecorder::Available());
+        auto recorder = std::make_unique<AccessibleEventRecorder>();
+        page->lblDebtFreeDate->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(page->lblDebtFreeDate->hasFocus());
+        QTest::keyClick(page->lblDebtFreeDate, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        TFigureTable *figuresTable = page->tblFigures;
+        QVERIFY(figuresTable->hasFocus());
+        QVERIFY(table->state().focused);
+        QVERIFY(figuresTable->FocusFrame()->isVisible());
+        QCOMPARE(figuresTable->FocusFrame()->geometry(), page->lytDebtReduction->findChild<QLabel *>(QStringLiteral("lblR2C1"))->geometry());
+        QTest::keyClick(figuresTable, Qt::Key_Down);
+        QTest::keyClick(figuresTable, Qt::Key_End);
+        QCOMPARE(figuresTable->FocusFrame()->geometry(), page->lblR3C6->geometry());
+        QVERIFY(t->cellAt(1, 5)->state().focused);
+        // The table, then each cell the focus comes to, is read out.
+        const QStringList heard = recorder->names(QAccessible::Focus, QStringLiteral("tblFigures"));
+        recorder.reset();
+        QCOMPARE(heard, (QStringList{"Debt reduction figures", "Minimum Payments", "Your Payoff Plan", "December 2028"}));
+        page->DonutChart->setFocusPolicy(Qt::StrongFocus);
+        page->DonutChart->setFocus();
+        QTRY_VERIFY(!figuresTable->hasFocus());
+        QVERIFY(figuresTable->FocusFrame()->isHidden());
     }
 
     void f1OpensTheGeneralHelpTopic()

@@ -4,11 +4,13 @@
 #include "store/ui/TfChooser.h"
 
 #include <QAction>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QLocale>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
 #include <QWheelEvent>
 
 namespace {
@@ -115,6 +117,25 @@ private slots:
         QCOMPARE(dlg.sgChooser->editTriggers(), QAbstractItemView::NoEditTriggers);
         QCOMPARE(dlg.sgChooser->selectionBehavior(), QAbstractItemView::SelectRows);
         QVERIFY(!dlg.sgChooser->model()->index(0, TfChooser::colDelete).data(Qt::DecorationRole).value<QIcon>().isNull());
+    }
+
+    // A name longer than its column is elided; hovering it shows it whole.
+    void aLongNameShowsWholeInItsTooltip()
+    {
+        const QString name = QString(50, QLatin1Char('W'));
+        fx->db().execBatch(QStringLiteral("UPDATE hist_Plan SET PlanName = :n WHERE PlanID = 41"), {{QStringLiteral(":n"), name}});
+        TfChooser dlg(*fx->dm);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        const int row = int(listedNames(dlg).indexOf(name));
+        QVERIFY(row >= 0);
+        const QRect cell = dlg.sgChooser->visualRect(dlg.sgChooser->model()->index(row, TfChooser::colName));
+        QVERIFY(dlg.sgChooser->fontMetrics().horizontalAdvance(name) > cell.width());
+        QWidget *vp = dlg.sgChooser->viewport();
+        QHelpEvent hover(QEvent::ToolTip, cell.center(), vp->mapToGlobal(cell.center()));
+        QApplication::sendEvent(vp, &hover);
+        QCOMPARE(QToolTip::text(), name);
+        QToolTip::hideText();
     }
 
     void formatsColumns_data()

@@ -10,7 +10,9 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStringList>
 #include <QTabBar>
@@ -104,6 +106,53 @@ inline void checkCells(const QTableWidget *t, QStringList &faults)
     }
 }
 
+// The part of `w` hidden by its parents, in its own coordinates. Inside a
+// scroll area only what the scrolled content hides counts: scrolling shows
+// what lies outside the viewport.
+inline QRegion hiddenPart(const QWidget *w)
+{
+    for (const QWidget *p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
+        const auto *area = qobject_cast<const QScrollArea *>(p->parentWidget());
+        if (!area || area->viewport() != p)
+            continue;
+        QRect shown = w->rect();
+        QPoint offset;
+        for (const QWidget *c = w; c->parentWidget() != p; c = c->parentWidget()) {
+            offset += c->pos();
+            shown &= c->parentWidget()->rect().translated(-offset);
+        }
+        return QRegion(w->rect()).subtracted(shown);
+    }
+    return QRegion(w->rect()).subtracted(w->visibleRegion());
+}
+
+inline void collectLaidOut(const QLayout *l, QList<const QWidget *> &out)
+{
+    for (int i = 0; i < l->count(); ++i) {
+        QLayoutItem *item = l->itemAt(i);
+        if (const QWidget *w = item->widget()) {
+            if (shown(w))
+                out << w;
+        } else if (const QLayout *inner = item->layout()) {
+            collectLaidOut(inner, out);
+        }
+    }
+}
+
+// Widgets of one layout that lie over each other: the layout had less room
+// than they need, as in a window squeezed below its least size.
+inline void checkOverlaps(const QWidget *w, QStringList &faults)
+{
+    if (!w->layout())
+        return;
+    QList<const QWidget *> items;
+    collectLaidOut(w->layout(), items);
+    for (int i = 0; i < items.size(); ++i)
+        for (int j = i + 1; j < items.size(); ++j)
+            if (items[i]->geometry().intersects(items[j]->geometry()))
+                faults << QStringLiteral("%1 and %2 overlap").arg(where(items[i]), where(items[j]));
+}
+
 // Faults of every shown widget in `root`'s tree.
 inline QStringList faults(const QWidget *root)
 {
@@ -116,8 +165,9 @@ inline QStringList faults(const QWidget *root)
         // A control whose parent or the window cuts part of it off.
         const bool control = qobject_cast<const QLabel *>(w) || qobject_cast<const QAbstractButton *>(w)
                              || qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QComboBox *>(w);
+        checkOverlaps(w, out);
         if (control && !w->isWindow()) {
-            const QRegion hidden = QRegion(w->rect()).subtracted(w->visibleRegion());
+            const QRegion hidden = hiddenPart(w);
             if (!hidden.isEmpty())
                 out << QStringLiteral("%1: %2x%3 px of it are cut off").arg(where(w)).arg(hidden.boundingRect().width()).arg(hidden.boundingRect().height());
         }
