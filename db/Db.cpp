@@ -203,6 +203,11 @@ bool Statement::isNull(int i) const
     return sqlite3_column_type(m_stmt, i) == SQLITE_NULL;
 }
 
+bool Statement::isInteger(int i) const
+{
+    return sqlite3_column_type(m_stmt, i) == SQLITE_INTEGER;
+}
+
 int Statement::getInt(int i) const
 {
     return sqlite3_column_int(m_stmt, i);

@@ -71,6 +71,8 @@ public:
     QString columnName(int i) const;
     int columnIndex(const char *name) const;
     bool isNull(int i) const;
+    // Stored as an integer (not text, real or NULL).
+    bool isInteger(int i) const;
     int getInt(int i) const;
     long long getInt64(int i) const;
     double getDouble(int i) const;

@@ -562,11 +562,10 @@ struct SqlSum {
 
     void add(const Statement &q, int c)
     {
-        const QVariant v = q.getValue(c);
-        if (v.isNull())
+        if (q.isNull(c))
             return;
-        if (v.typeId() == QMetaType::LongLong) {
-            const long long n = v.toLongLong();
+        if (q.isInteger(c)) {
+            const long long n = q.getInt64(c);
             approx += double(n);
             if (!real && __builtin_add_overflow(whole, n, &whole))
                 real = true;
@@ -591,9 +590,8 @@ std::vector<SavedPlanRow> WorkingPlan::SavedPlans(int exceptPlanId) const
     // history table: the view joins the one-offs to its own grouped result,
     // which nothing indexes, and even grouped by index SQLite spends most of
     // a second on a long history. Debts are summed in row order, as the
-    // view sums them.
-    // Sums by plan id, kept in id order: a plan's rows lie together, so
-    // most rows find the plan of the row before.
+    // view sums them; a plan's rows lie together, so most rows find the
+    // plan of the row before.
     std::vector<long long> ids;
     {
         Statement p(m_db, QStringLiteral("SELECT PlanId FROM hist_Plan ORDER BY PlanId"));
@@ -601,27 +599,31 @@ std::vector<SavedPlanRow> WorkingPlan::SavedPlans(int exceptPlanId) const
             ids.push_back(p.getInt64(0));
     }
     std::vector<PlanSums> sums(ids.size());
-    const auto find = [&](const QVariant &id) -> PlanSums * {
-        if (id.typeId() != QMetaType::LongLong) // joins no plan
-            return nullptr;
-        const auto at = std::lower_bound(ids.cbegin(), ids.cend(), id.toLongLong());
-        return at != ids.cend() && *at == id.toLongLong() ? &sums[size_t(at - ids.cbegin())] : nullptr;
+    const auto find = [&](long long id) -> PlanSums * {
+        const auto at = std::lower_bound(ids.cbegin(), ids.cend(), id);
+        return at != ids.cend() && *at == id ? &sums[size_t(at - ids.cbegin())] : nullptr;
     };
-    // The plan of a row, found again only when the id changes.
-    const auto follow = [&find](QVariant &lastId, PlanSums *&last, const QVariant &id) {
-        if (id != lastId) {
-            lastId = id;
-            last = find(id);
-        }
-        return last;
+    // The plan of a row's column c, found again only when the id changes;
+    // an id that is no integer joins no plan.
+    struct Follow {
+        long long id = 0;
+        PlanSums *sums = nullptr;
+        bool any = false;
+    };
+    const auto follow = [&find](Follow &last, const Statement &row, int c) -> PlanSums * {
+        if (!row.isInteger(c))
+            return nullptr;
+        const long long id = row.getInt64(c);
+        if (!last.any || id != last.id)
+            last = {id, find(id), true};
+        return last.sums;
     };
     {
         Statement d(m_db, QStringLiteral("SELECT PlanID, DebtType = 'Credit Card', DebtType = 'Loan', Balance, "
                                          "Payment FROM hist_Debts"));
-        QVariant lastId;
-        PlanSums *last = nullptr;
+        Follow last;
         while (d.step()) {
-            PlanSums *s = follow(lastId, last, d.getValue(0));
+            PlanSums *s = follow(last, d, 0);
             if (!s)
                 continue;
             s->cards += d.getInt(1);
@@ -632,10 +634,9 @@ std::vector<SavedPlanRow> WorkingPlan::SavedPlans(int exceptPlanId) const
     }
     {
         Statement o(m_db, QStringLiteral("SELECT PlanId FROM hist_OneOffPayments"));
-        QVariant lastId;
-        PlanSums *last = nullptr;
+        Follow last;
         while (o.step())
-            if (PlanSums *s = follow(lastId, last, o.getValue(0)))
+            if (PlanSums *s = follow(last, o, 0))
                 ++s->oneOffs;
     }
     Statement q(m_db, QStringLiteral("SELECT PlanId, PlanName AS Name, StartDate, Strategy, PledgeMoney, "
@@ -645,7 +646,7 @@ std::vector<SavedPlanRow> WorkingPlan::SavedPlans(int exceptPlanId) const
     out.reserve(ids.size());
     const PlanSums none; // a plan saved since the sums were read
     while (q.step()) {
-        const PlanSums *found = find(q.getValue(0));
+        const PlanSums *found = q.isInteger(0) ? find(q.getInt64(0)) : nullptr;
         const PlanSums &s = found ? *found : none;
         out.push_back(SavedPlanRow{q.getValue(0), q.getValue(1), q.getValue(2), s.balance.value(), s.payment.value(),
                        q.getValue(3), QVariant(s.cards), QVariant(s.loans), QVariant(s.oneOffs), q.getValue(4),
