@@ -437,6 +437,12 @@ TEST_F(CliTest, AnUnreachableDataFolderIsSaidNeverCoveredWithTheSamples)
         {"started, its database gone", dataDir(started), false, "No such file or directory"},
         {"a folder it may not read", dataDir(locked), true, "Permission denied"},
     };
+    // The build may sit in a folder "nobody" cannot enter (/root): that
+    // case runs a copy of the program from the temporary folder.
+    const QString cliCopy = dir.filePath(QStringLiteral("orvessa-cli"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ORVESSA_CLI), cliCopy));
+    QFile::setPermissions(cliCopy, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                       | QFileDevice::ReadOther | QFileDevice::ExeOther);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -450,8 +456,8 @@ TEST_F(CliTest, AnUnreachableDataFolderIsSaidNeverCoveredWithTheSamples)
                 if (setgid(65534) != 0 || setuid(65534) != 0)
                     _exit(99);
             });
-        p.start(QStringLiteral(ORVESSA_CLI), {QStringLiteral("plans")});
-        ASSERT_TRUE(p.waitForFinished(60000));
+        p.start(c.asNobody ? cliCopy : QStringLiteral(ORVESSA_CLI), {QStringLiteral("plans")});
+        ASSERT_TRUE(p.waitForFinished(60000)) << qPrintable(p.errorString());
         const QString out = QString::fromUtf8(p.readAllStandardOutput());
         const QString err = QString::fromUtf8(p.readAllStandardError());
         EXPECT_EQ(p.exitCode(), 1) << qPrintable(err);
