@@ -879,7 +879,7 @@ TfMain::ExportSeams &TfMain::DefaultExportSeams()
 void TfMain::mbExportSchedulesCsvClick()
 {
     Database &db = m_db.conSQLite();
-    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM Debts")).toInt() == 0) {
+    if (!WorkingPlan(db).HasDebts()) {
         KxMsgDialog(QLatin1String(kExportNeedsDebts), 2);
         return;
     }

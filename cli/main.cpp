@@ -306,7 +306,7 @@ int run(QCoreApplication &app)
     loadPlan(dm, p.value(QStringLiteral("plan")), minPmt);
     // Without debts there is no payoff to sum up, search or print; a
     // schedule is simply empty.
-    if (command != QLatin1String("schedule") && dm.conSQLite().scalar(QStringLiteral("SELECT COUNT(*) FROM Debts")).toInt() == 0)
+    if (command != QLatin1String("schedule") && !WorkingPlan(dm.conSQLite()).HasDebts())
         throw std::runtime_error(QStringLiteral("The plan \"%1\" has no debts, so there is no payoff to compute. "
                                                 "Add its debts in Orvessa first.")
                                      .arg(p.value(QStringLiteral("plan")))

@@ -291,6 +291,11 @@ double WorkingPlan::TotalBalance() const
     return total.isNull() ? 0 : total.toDouble();
 }
 
+bool WorkingPlan::HasDebts() const
+{
+    return m_db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Debts)")).toInt() != 0;
+}
+
 double WorkingPlan::LeastPayment(const DebtEntry &entry, int minPmtAllowed)
 {
     double least = entry.type == CreditCard ? InterestPlusOnePercent(entry.apr, entry.balance)

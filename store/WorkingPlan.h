@@ -141,6 +141,7 @@ public:
     DebtTotals Totals() const;
     // Sum of the working balances; 0 without debts.
     double TotalBalance() const;
+    bool HasDebts() const;
     // The payment floor: interest plus 1 % for a card, plus 5 otherwise, and
     // never below the minimum payment allowed.
     static double LeastPayment(const DebtEntry &entry, int minPmtAllowed);

@@ -86,7 +86,7 @@ QString monthYear(const std::chrono::year_month_day &d)
 } // namespace
 
 TfDebtReduction::TfDebtReduction(TdmSQLite &db, TfPaymentRec &engine, QObject *parent)
-    : QObject(parent), m_db(db), m_engine(engine), theDebtRedution(db.conSQLite())
+    : QObject(parent), m_db(db), m_engine(engine), theDebtReduction(db.conSQLite())
 {
     setObjectName(QStringLiteral("fDebtReduction"));
     lytDebtReduction = new QWidget;
@@ -124,14 +124,14 @@ TfDebtReduction::TfDebtReduction(TdmSQLite &db, TfPaymentRec &engine, QObject *p
     // Until the first refresh the charts show what the result tables hold,
     // possibly from the plan of an earlier run.
     BarChart->barStyle.title = QStringLiteral("Months");
-    BarChart->Series()->Add(theDebtRedution.MonthsMinPmt(), QStringLiteral("Min Pmt"), kDarkGrey);
-    BarChart->Series()->Add(theDebtRedution.MonthsKorvo(), QStringLiteral("Your Plan"), kYourPlan);
+    BarChart->Series()->Add(theDebtReduction.MonthsMinPmt(), QStringLiteral("Min Pmt"), kDarkGrey);
+    BarChart->Series()->Add(theDebtReduction.MonthsKorvo(), QStringLiteral("Your Plan"), kYourPlan);
     BarChartInterest->barStyle.title = QStringLiteral("Interest");
-    BarChartInterest->Series()->Add(theDebtRedution.InterestMinPmt(), QStringLiteral("Min Pmt"), kDarkGrey);
-    BarChartInterest->Series()->Add(theDebtRedution.InterestKorvo(), QStringLiteral("Your Plan"), kYourPlan);
+    BarChartInterest->Series()->Add(theDebtReduction.InterestMinPmt(), QStringLiteral("Min Pmt"), kDarkGrey);
+    BarChartInterest->Series()->Add(theDebtReduction.InterestKorvo(), QStringLiteral("Your Plan"), kYourPlan);
 
     lblSavingsInterest->setText(lblR4C4->text());
-    lblSavingsMonths->setText(theDebtRedution.YrMo());
+    lblSavingsMonths->setText(theDebtReduction.YrMo());
     FitSavingsText(lblSavingsInterest);
     FitSavingsText(lblSavingsMonths);
     DescribeFigures();
@@ -375,7 +375,7 @@ void TfDebtReduction::RefreshFigures()
     m_engine.btnKorvoPaymentsClick();
 
     // Each figure is read where it is used, as the summary defines them.
-    const TDebtReduction &r = theDebtRedution;
+    const TDebtReduction &r = theDebtReduction;
     lblR2C2->setText(QString::number(r.DebtCount()));
     lblR3C2->setText(QString::number(r.DebtCount()));
     lblR2C3->setText(FormatThousands(r.TotalDebt()));
@@ -415,7 +415,7 @@ void TfDebtReduction::ShowWhatIsLeft(int monthsMinPmt, int monthsKorvo)
     // The figures above stay as the schedules give them; this says that a
     // schedule stopped at its cap with money still owed. Only a schedule that
     // ran to its cap can owe anything, so the others cost no query.
-    const TDebtReduction &r = theDebtRedution;
+    const TDebtReduction &r = theDebtReduction;
     QStringList notes;
     if (const double left = monthsMinPmt >= TPaymentRecEngine::MaxMinimumPayments ? r.BalanceLeftMinPmt() : 0; left > 0)
         notes << QStringLiteral("Minimum payments do not pay off every debt within %1 payments: %2 is still owed "
@@ -449,11 +449,11 @@ void TfDebtReduction::DescribeFigures()
 
 void TfDebtReduction::UpdateBarCharts()
 {
-    BarChartInterest->Series()->SetValue(0, theDebtRedution.InterestMinPmt());
-    BarChartInterest->Series()->SetValue(1, theDebtRedution.InterestKorvo());
+    BarChartInterest->Series()->SetValue(0, theDebtReduction.InterestMinPmt());
+    BarChartInterest->Series()->SetValue(1, theDebtReduction.InterestKorvo());
     BarChartInterest->update();
-    BarChart->Series()->SetValue(0, theDebtRedution.MonthsMinPmt());
-    BarChart->Series()->SetValue(1, theDebtRedution.MonthsKorvo());
+    BarChart->Series()->SetValue(0, theDebtReduction.MonthsMinPmt());
+    BarChart->Series()->SetValue(1, theDebtReduction.MonthsKorvo());
     BarChart->update();
 }
 

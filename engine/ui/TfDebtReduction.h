@@ -102,6 +102,6 @@ private:
 
     TdmSQLite &m_db;
     TfPaymentRec &m_engine;
-    TDebtReduction theDebtRedution;
+    TDebtReduction theDebtReduction;
     bool m_linkHover = false;
 };
