@@ -728,9 +728,8 @@ void TfMain::UpdatePlanStatus()
         return;
     QString line;
     try {
-        const TPayoffAnalysis a = fPaymentRec->Engine().AnalysePayoff(TAppinfo::GetMinPmtAllowed());
-        if (const int row = a.PlanRow(); row >= 0) {
-            const TStrategyResult &s = a.Strategies[std::size_t(row)];
+        // The plan's own run only: the comparison's other runs would say nothing here.
+        if (const TStrategyResult s = fPaymentRec->Engine().PlanOutcome(); s.IsPlanStrategy) {
             const QString months = s.Months == 1 ? QStringLiteral("1 month") : QStringLiteral("%1 months").arg(s.Months);
             line = s.Finished ? QStringLiteral("%1: debt-free %2, %3, interest %4")
                                     .arg(s.Name, TfPayoffComparison::MonthText(s.DebtFreeDate), months,

@@ -61,6 +61,15 @@ TStrategyResult PlanRow(const TPaymentPlan &plan, const QString &strategy)
     return r;
 }
 
+// Anything but the two named strategies keeps the debts in the plan's own
+// order, as the page does.
+QString PlanStrategy(const TPaymentPlan &plan)
+{
+    if (plan.Strategy == QLatin1String("Avalanche") || plan.Strategy == QLatin1String("Snowball"))
+        return plan.Strategy;
+    return kCustom;
+}
+
 void Rank(std::vector<TStrategyResult> &rows)
 {
     const TStrategyResult &min = rows.front();
@@ -72,6 +81,18 @@ void Rank(std::vector<TStrategyResult> &rows)
 }
 
 } // namespace
+
+TStrategyResult PlanOutcome(const TPaymentRecEngine &engine, TPaymentPlan &plan)
+{
+    TStrategyResult r;
+    if (plan.arrDebts.empty())
+        return r;
+    RunPlan(engine, plan, plan.arrDebts);
+    r = PlanRow(plan, PlanStrategy(plan));
+    r.IsPlanStrategy = true;
+    r.TotalInterest = WholeUnits(r.InterestCents);
+    return r;
+}
 
 int TPayoffAnalysis::PlanRow() const
 {
@@ -183,11 +204,8 @@ TPayoffAnalysis AnalysePayoff(const TPaymentRecEngine &engine, TPaymentPlan &pla
             a.MinBalanceCents[m] += std::max(0LL, lastMinBalance[i]);
     }
 
-    // Anything but the two named strategies keeps the debts in the plan's
-    // own order, as the page does.
-    const bool avalanche = plan.Strategy == QLatin1String("Avalanche");
-    const bool snowball = plan.Strategy == QLatin1String("Snowball");
-    const QString planStrategy = avalanche ? QStringLiteral("Avalanche") : snowball ? QStringLiteral("Snowball") : kCustom;
+    const QString planStrategy = PlanStrategy(plan);
+    const bool avalanche = planStrategy == QLatin1String("Avalanche");
 
     a.Strategies.push_back(minRow);
     const struct {

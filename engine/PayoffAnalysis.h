@@ -90,3 +90,7 @@ struct TStrategyOrders {
 /// the page; the other rows from `orders`. `plan`'s work arrays are used as scratch.
 TPayoffAnalysis AnalysePayoff(const TPaymentRecEngine &engine, TPaymentPlan &plan, const TStrategyOrders &orders,
                               int minPmtAllowed);
+
+/// The plan's own row alone (no minimum payments, no other strategy): one run of `plan` in
+/// its own order. Months 0 without debts.
+TStrategyResult PlanOutcome(const TPaymentRecEngine &engine, TPaymentPlan &plan);

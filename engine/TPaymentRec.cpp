@@ -260,6 +260,13 @@ TPayoffAnalysis TPaymentRec::AnalysePayoff(int minPmtAllowed)
     return ::AnalysePayoff(m_engine, plan, orders, minPmtAllowed);
 }
 
+TStrategyResult TPaymentRec::PlanOutcome()
+{
+    TPaymentPlan plan;
+    ReadPaymentPlan(plan, PrioritySortIndex);
+    return ::PlanOutcome(m_engine, plan);
+}
+
 std::chrono::year_month_day TPaymentRec::KorvoStartDate()
 {
     TPaymentPlan plan;

@@ -45,6 +45,7 @@ public:
     // Every strategy, each debt and the balance over time for the working
     // plan as it stands; reads the working tables, writes nothing.
     TPayoffAnalysis AnalysePayoff(int minPmtAllowed);
+    TStrategyResult PlanOutcome();
 
     std::chrono::year_month_day KorvoStartDate();
     int KorvoMonthsNoPledgeMoney();

@@ -126,6 +126,16 @@ TEST_P(AnalysisTest, DebtsAndBalanceLinesAddUpToThePlanRow)
     EXPECT_EQ(a.Debts.front().PlanMonths, mine.FirstPayoffMonth);
     EXPECT_EQ(a.Debts.front().CreditorName, mine.FirstPayoffCreditor);
 
+    // The plan's row alone, as the status line reads it, is the same row.
+    const TStrategyResult alone = TPaymentRec(*db).PlanOutcome();
+    EXPECT_TRUE(alone.IsPlanStrategy);
+    EXPECT_EQ(alone.Name, mine.Name);
+    EXPECT_EQ(alone.Months, mine.Months);
+    EXPECT_EQ(alone.DebtFreeDate, mine.DebtFreeDate);
+    EXPECT_EQ(alone.InterestCents, mine.InterestCents);
+    EXPECT_EQ(alone.TotalInterest, mine.TotalInterest);
+    EXPECT_EQ(alone.Finished, mine.Finished);
+
     const long long start = llround(WorkingPlan(*db).TotalBalance() * 100);
     ASSERT_EQ(a.MinBalanceCents.size(), std::size_t(min.Months) + 1);
     ASSERT_EQ(a.PlanBalanceCents.size(), std::size_t(mine.Months) + 1);
@@ -204,6 +214,7 @@ TEST_F(NeverFinishesTest, NoDebtsNoRows)
     EXPECT_TRUE(a.Debts.empty());
     EXPECT_EQ(a.PlanRow(), -1);
     EXPECT_EQ(a.LeastInterestRow(), -1);
+    EXPECT_FALSE(rec->PlanOutcome().IsPlanStrategy);
 }
 
 TEST(WholeUnits, HalvesRoundAwayFromZero)
