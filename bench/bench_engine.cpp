@@ -2,8 +2,9 @@
 // Date Finder search, the strategy comparison, the CSV export, and a bare
 // insert of the same rows as the floor.
 #include "BenchPlans.h"
-#include "engine/TDebtReduction.h"
-#include "engine/TPaymentRec.h"
+#include "store/TDebtReduction.h"
+#include "store/TPaymentRec.h"
+#include "db/SortClauses.h"
 #include "engine/TPaymentRecEngine.h"
 #include "store/DebtOrder.h"
 #include "store/ScheduleExport.h"

@@ -3,11 +3,11 @@
 // whole page offscreen).
 #include "BenchPlans.h"
 #include "settings/TAppinfo.h"
-#include "engine/ui/TfDebtReduction.h"
-#include "engine/ui/TfPaymentRec.h"
+#include "ui/pages/TfDebtReduction.h"
+#include "ui/pages/TfPaymentRec.h"
 #include "store/DebtOrder.h"
 #include "store/TdmSQLite.h"
-#include "store/ui/TfChooser.h"
+#include "ui/plans/TfChooser.h"
 
 #include <QApplication>
 #include <QFile>

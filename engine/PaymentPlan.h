@@ -11,8 +11,6 @@
 // arrOneOffs and arrDebts, then calls TPaymentRecEngine::InitializeWorkArrays; the
 // simulations never see the database.
 
-/// The engine always reads the debts with PrioritySortIndex, ascending Priority.
-#include "db/SortClauses.h"
 
 struct TOneOffs {
     std::chrono::year_month_day OneOffDate{};

@@ -2,7 +2,7 @@
 
 #include "engine/CalendarDate.h"
 #include "engine/MonthTexts.h"
-#include "engine/TDebtReduction.h"
+#include "store/TDebtReduction.h"
 #include "reports/ReportBands.h"
 #include "reports/ReportFormat.h"
 #include "reports/TReportTitle.h"

@@ -7,5 +7,5 @@ cmake -S . -B build -G Ninja >/dev/null
 cmake --build build --target screenshots
 mkdir -m700 -p "${XDG_RUNTIME_DIR:=/tmp/orvessa-runtime-$(id -u)}"
 export XDG_RUNTIME_DIR
-QT_QPA_PLATFORM=offscreen build/app/screenshots docs/screenshots
+QT_QPA_PLATFORM=offscreen build/ui/app/screenshots docs/screenshots
 ls docs/screenshots

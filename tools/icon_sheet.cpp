@@ -2,7 +2,7 @@
 // and on the dark theme's #333333, with index numbers, into one PNG.
 // Usage: icon_sheet OUT.png             the lists
 //        icon_sheet OUT.png A.svg ...   loose files at 16, 32 and 128 px, for drawing new ones
-#include "widgets/TdmImages.h"
+#include "ui/widgets/TdmImages.h"
 
 #include <QFont>
 #include <QGuiApplication>

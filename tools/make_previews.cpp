@@ -1,7 +1,7 @@
 // Renders the six preview pictures of the Reports tab from the Sample 2 plan
 // of the template database, with the report renderer itself.
 // Usage: make_previews TEMPLATE_DB OUTDIR  (see scripts/make_previews.sh)
-#include "engine/TPaymentRec.h"
+#include "store/TPaymentRec.h"
 #include "reports/TReportCatalog.h"
 #include "reports/TReportPainter.h"
 #include "store/DebtOrder.h"

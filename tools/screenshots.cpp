@@ -2,10 +2,10 @@
 // themes, as a newcomer would see it.
 // Usage: screenshots OUTPUT_FOLDER [FONT_FAMILY POINT_SIZE]
 // The font stands in for another desktop's UI font (KDE, GNOME).
-#include "widgets/TdmImages.h"
+#include "ui/widgets/TdmImages.h"
 #include "settings/TAppinfo.h"
-#include "app/TfMain.h"
-#include "engine/ui/TfPayoffComparison.h"
+#include "ui/app/TfMain.h"
+#include "ui/pages/TfPayoffComparison.h"
 #include "store/PlanLookup.h"
 #include "store/TdmSQLite.h"
 

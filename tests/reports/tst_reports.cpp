@@ -1,7 +1,7 @@
 // The report renderer and the six layouts, checked on the laid-out objects.
 #include "settings/TAppinfo.h"
 #include "engine/CalendarDate.h"
-#include "engine/TPaymentRec.h"
+#include "store/TPaymentRec.h"
 #include "reports/ReportBands.h"
 #include "reports/ReportFormat.h"
 #include "reports/ReportTextFit.h"

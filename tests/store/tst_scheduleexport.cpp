@@ -2,7 +2,7 @@
 // failed export leaves the folder exactly as it was.
 #include "TestDb.h"
 
-#include "engine/TPaymentRec.h"
+#include "store/TPaymentRec.h"
 #include "store/ScheduleExport.h"
 #include "store/TdmSQLite.h"
 

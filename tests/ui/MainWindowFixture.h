@@ -5,8 +5,8 @@
 
 #include "UiFixture.h"
 
-#include "app/TfMain.h"
-#include "widgets/TdmImages.h"
+#include "ui/app/TfMain.h"
+#include "ui/widgets/TdmImages.h"
 
 #include <QApplication>
 #include <QFile>

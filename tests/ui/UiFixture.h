@@ -2,9 +2,9 @@
 // Shared set-up for widget tests: a private copy of the template database,
 // the settings a fresh start has, and the answers for message boxes.
 
-#include "widgets/MsgDialogs.h"
+#include "ui/widgets/MsgDialogs.h"
 #include "settings/TAppinfo.h"
-#include "widgets/TMainHost.h"
+#include "ui/widgets/TMainHost.h"
 #include "store/DebtOrder.h"
 #include "store/TdmSQLite.h"
 

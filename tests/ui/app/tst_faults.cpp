@@ -1,0 +1,693 @@
+// Faults a desktop meets, injected into the real program on real files: bad
+// files where the program expects its own, and a disk that fills up during the
+// first start. Each must end in a message, never a crash or a half-written file.
+#include "MainWindowFixture.h"
+#include "TestDb.h"
+
+#include "db/Db.h"
+#include "ui/editing/TfPlan.h"
+#include "ui/plans/TfChooser.h"
+#include "ui/plans/TfSaveAs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <map>
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+namespace {
+
+struct Outcome {
+    int code; // -1 when the program crashed
+    QString err;
+};
+
+QProcessEnvironment startEnv(const QString &data, const QString &runtime)
+{
+    auto e = QProcessEnvironment::systemEnvironment();
+    e.insert(QStringLiteral("ORVESSA_DATA_DIR"), data);
+    e.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    e.insert(QStringLiteral("ORVESSA_MESSAGES_TO_STDERR"), QStringLiteral("1"));
+    e.insert(QStringLiteral("ORVESSA_EXIT_AFTER_START"), QStringLiteral("1"));
+    return e;
+}
+
+// One start of the program; fileSizeLimit > 0 makes every file larger than
+// that many bytes fail to grow, as a full disk would.
+Outcome start(const QString &data, const QString &runtime, rlim_t fileSizeLimit = 0)
+{
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcess p;
+    p.setProcessEnvironment(startEnv(data, runtime));
+    if (fileSizeLimit > 0) {
+        p.setChildProcessModifier([fileSizeLimit] {
+            // A write past the limit then fails with EFBIG instead of killing.
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit lim{fileSizeLimit, fileSizeLimit};
+            setrlimit(RLIMIT_FSIZE, &lim);
+        });
+    }
+    p.start(QStringLiteral(ORVESSA_EXE), {});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+QByteArray randomBytes(int n, quint32 seed)
+{
+    QRandomGenerator gen(seed);
+    QByteArray out(n, '\0');
+    for (char &c : out)
+        c = char(gen.bounded(256));
+    return out;
+}
+
+// Relative path -> content hash, folders marked as such.
+std::map<QString, QByteArray> snapshot(const QString &root)
+{
+    std::map<QString, QByteArray> out;
+    QDirIterator it(root, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString rel = QDir(root).relativeFilePath(path);
+        out[rel] = it.fileInfo().isDir() ? QByteArray("<folder>")
+                                         : QCryptographicHash::hash(readAll(path), QCryptographicHash::Sha256).toHex();
+    }
+    return out;
+}
+
+QString integrity(const QString &dbPath)
+{
+    try {
+        Database db;
+        db.open(dbPath);
+        return db.scalar(QStringLiteral("PRAGMA integrity_check;")).toString();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    }
+}
+
+// ------------------------------------------------------------ bad files
+
+struct BadFile {
+    const char *name;
+    const char *path; // relative to the data folder; what the row plants there
+    std::function<void(const QString &)> plant;
+    int code;
+    std::vector<const char *> message;
+};
+
+void PrintTo(const BadFile &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const QString kTemplate = QStringLiteral(ORVESSA_TEMPLATE_DB);
+
+const char *const kDamaged[] = {"damaged or is not an Orvessa database", "It was not changed.",
+                                "Move it away and start Orvessa again to get a new database, or restore it from a backup."};
+
+std::vector<const char *> damaged(const char *detail)
+{
+    return {kDamaged[0], kDamaged[1], kDamaged[2], "Orvessa.db", detail};
+}
+
+std::vector<BadFile> badFiles()
+{
+    return {
+        {"EmptyDatabase", "Data/Orvessa.db", [](const QString &p) { writeFile(p, {}); }, 217, damaged("The file is empty.")},
+        {"TruncatedDatabase", "Data/Orvessa.db", [](const QString &p) { writeFile(p, readAll(kTemplate).left(40960)); },
+         217, damaged("")},
+        {"RandomBytes", "Data/Orvessa.db", [](const QString &p) { writeFile(p, randomBytes(8192, 15)); }, 217,
+         damaged("file is not a database")},
+        {"RandomBytesAfterAGoodHeader", "Data/Orvessa.db",
+         [](const QString &p) { writeFile(p, readAll(kTemplate).left(100) + randomBytes(16284, 7)); }, 217, damaged("")},
+        {"ForeignDatabase", "Data/Orvessa.db",
+         [](const QString &p) {
+             QDir().mkpath(QFileInfo(p).path());
+             Database mem;
+             mem.openMemory();
+             mem.execBatch(QStringLiteral("CREATE TABLE Recipes(Name TEXT); INSERT INTO Recipes VALUES ('Soup');"));
+             mem.copyTo(p);
+         },
+         217, damaged("The tables of a plan are missing.")},
+        {"DatabaseIsAFolder", "Data/Orvessa.db", [](const QString &p) { QDir().mkpath(p); }, 217,
+         {"Orvessa.db", "start again"}},
+        {"ConfigIsAFolder", "config.ini", [](const QString &p) { QDir().mkpath(p); }, 217, {"config.ini"}},
+        // Unreadable text is no setting at all: the shipped values apply.
+        {"BinaryConfig", "config.ini", [](const QString &p) { writeFile(p, randomBytes(4096, 3)); }, 0, {}},
+    };
+}
+
+class BadFileAtStart : public ::testing::TestWithParam<BadFile> {
+protected:
+    QTemporaryDir tmp;
+};
+
+TEST_P(BadFileAtStart, EndsWithAMessageAndLeavesTheFileAsItWas)
+{
+    const BadFile &c = GetParam();
+    const QString data = tmp.filePath(QStringLiteral("data"));
+    const QString runtime = tmp.filePath(QStringLiteral("run"));
+    const QString planted = data + u'/' + QLatin1String(c.path);
+    c.plant(planted);
+    const auto before = snapshot(QFileInfo(planted).path());
+
+    const Outcome r = start(data, runtime);
+    ASSERT_EQ(r.code, c.code) << qPrintable(r.err);
+    for (const char *part : c.message)
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(part))) << part << "\n" << qPrintable(r.err);
+    if (c.code != 0) {
+        auto after = snapshot(QFileInfo(planted).path());
+        // Files the start was still extracting beside the planted one may come.
+        for (auto it = after.begin(); it != after.end();)
+            it = before.count(it->first) ? std::next(it) : after.erase(it);
+        EXPECT_EQ(after, before);
+        // Moving the file away is all it takes.
+        QFileInfo(planted).isDir() ? QDir(planted).removeRecursively() : QFile::remove(planted);
+    }
+    const Outcome next = start(data, runtime);
+    EXPECT_EQ(next.code, 0) << qPrintable(next.err);
+    EXPECT_EQ(integrity(data + QStringLiteral("/Data/Orvessa.db")), QStringLiteral("ok"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, BadFileAtStart, ::testing::ValuesIn(badFiles()),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// ------------------------------------------------------------ full disk
+
+class FullDisk : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        reference = new QTemporaryDir;
+        ASSERT_EQ(start(reference->filePath(QStringLiteral("data")), reference->filePath(QStringLiteral("run"))).code, 0);
+    }
+    static void TearDownTestSuite()
+    {
+        delete reference;
+        reference = nullptr;
+    }
+    static QString refData() { return reference->filePath(QStringLiteral("data")); }
+    static inline QTemporaryDir *reference = nullptr;
+    QTemporaryDir tmp;
+};
+
+// Every shipped file present is whole, the database is sound, no temporary
+// file is left over.
+void expectNothingHalfWritten(const QString &data, const QString &refData)
+{
+    const auto ref = snapshot(refData);
+    for (const auto &[rel, hash] : snapshot(data)) {
+        SCOPED_TRACE(qPrintable(rel));
+        ASSERT_TRUE(ref.count(rel)) << "left over";
+        if (rel.startsWith(QLatin1String("Data/")) || rel == QLatin1String("config.ini"))
+            continue; // written to while running
+        EXPECT_EQ(hash, ref.at(rel)) << "truncated";
+    }
+    const QString db = data + QStringLiteral("/Data/Orvessa.db");
+    if (QFileInfo::exists(db)) {
+        EXPECT_EQ(integrity(db), QStringLiteral("ok"));
+    }
+}
+
+TEST_F(FullDisk, FirstStartFailsWholeAndTheNextStartWithRoomWorks)
+{
+    const qint64 dbSize = QFileInfo(refData() + QStringLiteral("/Data/Orvessa.db")).size();
+    qint64 largestImage = 0;
+    for (const QFileInfo &f : QDir(refData() + QStringLiteral("/Images")).entryInfoList(QDir::Files))
+        largestImage = qMax(largestImage, f.size());
+    // Inside the database, just short of it, and (if the pictures are larger)
+    // where the database fits but a picture does not.
+    std::vector<qint64> limits{1, 4096, dbSize / 2, dbSize - 1};
+    if (largestImage > dbSize)
+        limits.push_back((dbSize + largestImage) / 2);
+    // The soak walks every 4 KiB up to the largest file.
+    if (qEnvironmentVariableIsSet("ORVESSA_SOAK")) {
+        limits.clear();
+        for (qint64 l = 1; l < qMax(dbSize, largestImage); l += 4096)
+            limits.push_back(l);
+    }
+    for (const qint64 limit : limits) {
+        SCOPED_TRACE(limit);
+        const QString data = tmp.filePath(QStringLiteral("data%1").arg(limit));
+        const QString runtime = tmp.filePath(QStringLiteral("run"));
+        const Outcome full = start(data, runtime, rlim_t(limit));
+        ASSERT_EQ(full.code, 217) << qPrintable(full.err);
+        EXPECT_TRUE(full.err.contains(QStringLiteral("Cannot write ")) && full.err.contains(QStringLiteral("File too large")))
+            << qPrintable(full.err);
+        expectNothingHalfWritten(data, refData());
+
+        const Outcome next = start(data, runtime);
+        ASSERT_EQ(next.code, 0) << qPrintable(next.err);
+        expectNothingHalfWritten(data, refData());
+        EXPECT_EQ(snapshot(data).size(), snapshot(refData()).size());
+    }
+}
+
+// ------------------------------------------------------------ kill -9
+
+// Saved plans whose debts or one-offs do not match their name, or a problem
+// with the file itself.
+QStringList tornPlans(const QString &dbPath)
+{
+    QStringList out;
+    Database db;
+    db.open(dbPath);
+    if (const QString check = db.scalar(QStringLiteral("PRAGMA integrity_check;")).toString(); check != QLatin1String("ok"))
+        return {check};
+    Statement st(db, QStringLiteral("SELECT P.PlanName, COALESCE(D.n, 0), COALESCE(O.n, 0) FROM hist_Plan P "
+                                    "LEFT JOIN (SELECT PlanID, COUNT(*) AS n FROM hist_Debts GROUP BY PlanID) D "
+                                    "ON D.PlanID = P.PlanID "
+                                    "LEFT JOIN (SELECT PlanID, COUNT(*) AS n FROM hist_OneOffPayments GROUP BY PlanID) O "
+                                    "ON O.PlanID = P.PlanID WHERE P.PlanName LIKE 'L%'"));
+    while (st.step()) {
+        const QString name = st.getText(0);
+        const QString expected = QStringLiteral(" d%1 o%2").arg(st.getInt(1)).arg(st.getInt(2));
+        if (!name.endsWith(expected))
+            out << name + QStringLiteral(" holds") + expected;
+    }
+    return out;
+}
+
+TEST(KillNine, SavingAndEditingPlansSurviveAKillAtAnyMoment)
+{
+    QTemporaryDir tmp;
+    const QString db = tmp.filePath(QStringLiteral("Orvessa.db"));
+    ASSERT_TRUE(QFile::copy(kTemplate, db));
+    QFile::setPermissions(db, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const int trials = qEnvironmentVariableIsSet("ORVESSA_SOAK") ? 200 : 12;
+    QRandomGenerator gen(20261212);
+    int plansSeen = 0;
+    for (int trial = 0; trial < trials; ++trial) {
+        SCOPED_TRACE(trial);
+        QProcess driver;
+        driver.start(QStringLiteral(ORVESSA_FAULT_DRIVER), {db, QString::number(trial)});
+        ASSERT_TRUE(driver.waitForReadyRead(20000)) << qPrintable(driver.readAllStandardError());
+        QThread::msleep(gen.bounded(10, 300));
+        ASSERT_EQ(driver.state(), QProcess::Running) << qPrintable(driver.readAllStandardError());
+        ::kill(pid_t(driver.processId()), SIGKILL);
+        driver.waitForFinished(5000);
+
+        EXPECT_EQ(tornPlans(db), QStringList());
+        Database check;
+        check.open(db);
+        plansSeen = check.scalar(QStringLiteral("SELECT COUNT(*) FROM hist_Plan WHERE PlanName LIKE 'L%'")).toInt();
+    }
+    EXPECT_GT(plansSeen, 0); // the kills did land among saves
+    // The program itself starts on the file the kills left.
+    QDir().mkpath(tmp.filePath(QStringLiteral("data/Data")));
+    ASSERT_TRUE(QFile::rename(db, tmp.filePath(QStringLiteral("data/Data/Orvessa.db"))));
+    QFile::rename(db + QStringLiteral("-wal"), tmp.filePath(QStringLiteral("data/Data/Orvessa.db-wal")));
+    QFile::remove(db + QStringLiteral("-shm"));
+    const Outcome r = start(tmp.filePath(QStringLiteral("data")), tmp.filePath(QStringLiteral("run")));
+    EXPECT_EQ(r.code, 0) << qPrintable(r.err);
+}
+
+// A disk that fills while plans are saved and edited: the write that does
+// not fit fails, and every plan saved before it is whole.
+TEST(FullDiskSave, SavingOntoAFullDiskLeavesEverySavedPlanWhole)
+{
+    int plansSaved = 0;
+    for (const rlim_t limit : {rlim_t(16 * 1024), rlim_t(64 * 1024), rlim_t(256 * 1024)}) {
+        SCOPED_TRACE(int(limit));
+        QTemporaryDir tmp;
+        const QString db = tmp.filePath(QStringLiteral("Orvessa.db"));
+        ASSERT_TRUE(QFile::copy(kTemplate, db));
+        QFile::setPermissions(db, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QProcess driver;
+        driver.setChildProcessModifier([limit] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit lim{limit, limit};
+            setrlimit(RLIMIT_FSIZE, &lim);
+        });
+        driver.start(QStringLiteral(ORVESSA_FAULT_DRIVER), {db, QString::number(int(limit))});
+        // It saves until a write does not fit, then stops on that error.
+        ASSERT_TRUE(driver.waitForFinished(30000));
+        EXPECT_NE(driver.exitStatus() == QProcess::NormalExit ? driver.exitCode() : -1, 0);
+        EXPECT_EQ(tornPlans(db), QStringList());
+        {
+            Database check;
+            check.open(db);
+            plansSaved = qMax(plansSaved, check.scalar(QStringLiteral("SELECT COUNT(*) FROM hist_Plan WHERE PlanName LIKE 'L%'")).toInt());
+        }
+        const Outcome r = [&] {
+            QDir().mkpath(tmp.filePath(QStringLiteral("data/Data")));
+            QFile::rename(db, tmp.filePath(QStringLiteral("data/Data/Orvessa.db")));
+            QFile::rename(db + QStringLiteral("-wal"), tmp.filePath(QStringLiteral("data/Data/Orvessa.db-wal")));
+            QFile::remove(db + QStringLiteral("-shm"));
+            return start(tmp.filePath(QStringLiteral("data")), tmp.filePath(QStringLiteral("run")));
+        }();
+        EXPECT_EQ(r.code, 0) << qPrintable(r.err);
+    }
+    EXPECT_GT(plansSaved, 0); // the disk filled among saves, not before them
+}
+
+// ------------------------------------------------------------ failed changes in the window
+
+// A change the database refuses part-way (a full disk, another program
+// holding the write lock) must leave the window exactly as it was and say
+// why; the next save, once the cause is gone, must store the plan that is
+// open under its own name.
+enum class Cause { DiskFull, Locked };
+
+struct FailedChange {
+    const char *name;
+    Cause cause;
+    bool modified; // the plan has unsaved changes when the change starts
+    std::function<void(MainWindowFixture &)> act;
+};
+
+void PrintTo(const FailedChange &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+QAction *menuItem(MainWindowFixture &f, const char *name)
+{
+    return f.w->findChild<QAction *>(QLatin1String(name));
+}
+
+void chooseInChooser(MainWindowFixture &f, const QString &planName, bool remove)
+{
+    f.inNextDialog<TfChooser>([planName, remove](TfChooser *c) {
+        for (int r = 0; r < c->RowCount(); ++r)
+            if (c->CellText(r, TfChooser::colName) == planName) {
+                c->sgChooser->selectRow(r);
+                if (remove)
+                    c->sgChooserCellClick(r, TfChooser::colDelete);
+            }
+        remove ? c->reject() : c->Button2Click();
+    });
+}
+
+std::vector<FailedChange> failedChanges()
+{
+    const auto saveAs = [](MainWindowFixture &f) {
+        f.inNextDialog<TfSaveAs>([](TfSaveAs *d) {
+            d->Edit2->setText(QStringLiteral("Sample 2 copy"));
+            d->btnOkClick();
+        });
+        menuItem(f, "mbPaymentPlanSaveAs")->trigger();
+    };
+    // Save As onto another saved plan's name, agreeing to replace it.
+    const auto replace = [](MainWindowFixture &f) {
+        f.fx->answers.push_back(mrYes);
+        f.inNextDialog<TfSaveAs>([](TfSaveAs *d) {
+            d->Edit2->setText(QStringLiteral("sample 1"));
+            d->btnOkClick();
+        });
+        menuItem(f, "mbPaymentPlanSaveAs")->trigger();
+    };
+    const auto save = [](MainWindowFixture &f) { menuItem(f, "mbSavePaymentPlan")->trigger(); };
+    const auto open = [](MainWindowFixture &f) {
+        chooseInChooser(f, QStringLiteral("Sample 1"), false);
+        menuItem(f, "mbOpenExistingPlan")->trigger();
+    };
+    const auto newPlan = [](MainWindowFixture &f) {
+        f.fx->answers.push_back(mrYes); // save the changes first
+        menuItem(f, "mbNewPaymentPlan")->trigger();
+    };
+    const auto remove = [](MainWindowFixture &f) {
+        chooseInChooser(f, QStringLiteral("Sample 1"), true);
+        menuItem(f, "mbOpenExistingPlan")->trigger();
+    };
+    std::vector<FailedChange> out;
+    for (const Cause c : {Cause::DiskFull, Cause::Locked}) {
+        const bool full = c == Cause::DiskFull;
+        out.push_back({full ? "SaveAsOnAFullDisk" : "SaveAsWhileLocked", c, false, saveAs});
+        out.push_back({full ? "ReplaceOnAFullDisk" : "ReplaceWhileLocked", c, false, replace});
+        out.push_back({full ? "SaveOnAFullDisk" : "SaveWhileLocked", c, true, save});
+        out.push_back({full ? "OpenOnAFullDisk" : "OpenWhileLocked", c, false, open});
+        out.push_back({full ? "NewAfterAFailedSaveOnAFullDisk" : "NewAfterAFailedSaveWhileLocked", c, true, newPlan});
+        out.push_back({full ? "DeleteOnAFullDisk" : "DeleteWhileLocked", c, false, remove});
+    }
+    return out;
+}
+
+// What the person sees, and which saved plan the window is tied to.
+QStringList windowState(MainWindowFixture &f)
+{
+    QStringList out{QStringLiteral("plan id %1").arg(TAppinfo::GetPlanId()),
+                    QStringLiteral("modified %1").arg(TAppinfo::GetPlanModified()),
+                    QStringLiteral("title ") + f.w->windowTitle()};
+    for (const QLineEdit *e : f.w->findChildren<QLineEdit *>())
+        if (!e->objectName().isEmpty())
+            out << e->objectName() + QStringLiteral(": ") + e->text();
+    for (const QLabel *l : f.w->findChildren<QLabel *>())
+        if (!l->objectName().isEmpty() && l->objectName().startsWith(QLatin1String("lbl")))
+            out << l->objectName() + QStringLiteral(": ") + l->text();
+    out << queryRows(f.fx->db(), QStringLiteral("SELECT * FROM Plan"));
+    out << queryRows(f.fx->db(), QStringLiteral("SELECT * FROM Debts ORDER BY RowID"));
+    return out;
+}
+
+class FailedChangeInTheWindow : public ::testing::TestWithParam<FailedChange>, public MainWindowFixture {
+protected:
+    static void SetUpTestSuite() { std::signal(SIGXFSZ, SIG_IGN); }
+    void SetUp() override
+    {
+        startRun();
+        newWindow();
+        w->show();
+    }
+    void TearDown() override { closeWindow(); }
+};
+
+TEST_P(FailedChangeInTheWindow, LeavesTheWindowAsItWasAndTheNextSaveKeepsThePlan)
+{
+    const FailedChange &c = GetParam();
+    ASSERT_TRUE(w->OpenSavedPlan(2));
+    if (c.modified) {
+        w->fPlan->SetPledgeMoney(QStringLiteral("150"));
+        ASSERT_TRUE(TAppinfo::GetPlanModified());
+    }
+    Database &db = fx->db();
+    const QStringList before = windowState(*this);
+    const QStringList savedBefore = queryRows(db, QStringLiteral("SELECT PlanID, PlanName FROM hist_Plan ORDER BY PlanID"));
+    fx->boxes.clear();
+
+    Database other; // another program on the same file
+    rlimit oldLimit{};
+    if (c.cause == Cause::Locked) {
+        other.open(fx->path);
+        other.execBatch(QStringLiteral("BEGIN IMMEDIATE;"));
+        sqlite3_busy_timeout(db.handle(), 20);
+    } else {
+        // Nothing the change writes fits on the disk any more.
+        db.execBatch(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);"));
+        getrlimit(RLIMIT_FSIZE, &oldLimit);
+        const rlimit lim{1, oldLimit.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &lim);
+    }
+    c.act(*this);
+    if (c.cause == Cause::Locked) {
+        other.execBatch(QStringLiteral("ROLLBACK;"));
+        other.close();
+        sqlite3_busy_timeout(db.handle(), 5000);
+    } else {
+        setrlimit(RLIMIT_FSIZE, &oldLimit);
+    }
+
+    EXPECT_EQ(windowState(*this), before);
+    EXPECT_EQ(queryRows(db, QStringLiteral("SELECT PlanID, PlanName FROM hist_Plan ORDER BY PlanID")), savedBefore);
+    ASSERT_FALSE(fx->boxes.empty());
+    const QString said = fx->boxes.back().text;
+    EXPECT_TRUE(said.contains(QStringLiteral("Nothing was changed"))) << qPrintable(said);
+    EXPECT_TRUE(said.contains(c.cause == Cause::Locked ? QStringLiteral("Another program") : QStringLiteral("disk")))
+        << qPrintable(said);
+
+    // With the cause gone, Save stores the open plan under its own name.
+    menuItem(*this, "mbSavePaymentPlan")->trigger();
+    EXPECT_EQ(TAppinfo::GetPlanId(), 2);
+    EXPECT_EQ(queryRows(db, QStringLiteral("SELECT PlanID, PlanName FROM hist_Plan WHERE PlanName LIKE 'Sample 2%'")),
+              QStringList{QStringLiteral("2|Sample 2")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FailedChangeInTheWindow, ::testing::ValuesIn(failedChanges()),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Closing on a full disk: the settings file keeps what it held and the
+// person hears why the new settings are lost.
+TEST(FullDiskClose, ConfigIniStaysWholeAndTheCloseSaysWhy)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    MainWindowFixture f;
+    f.startRun();
+    f.newWindow();
+    f.w->show();
+    const QString ini = TAppinfo::GetIniFilePath();
+    const QByteArray before = readAll(ini);
+    ASSERT_FALSE(before.isEmpty());
+    f.w->resize(f.w->width() + 40, f.w->height() + 30); // something new to save
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const rlimit lim{1, old.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &lim);
+    f.w->close();
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_EQ(readAll(ini), before);
+    EXPECT_EQ(QDir(QFileInfo(ini).path()).entryList({QStringLiteral("config.ini*")}, QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("config.ini")}); // no temporary left
+    ASSERT_EQ(f.fx->boxes.size(), size_t(1));
+    EXPECT_TRUE(f.fx->boxes[0].text.contains(QStringLiteral("could not save its settings"))) << qPrintable(f.fx->boxes[0].text);
+    EXPECT_TRUE(f.fx->boxes[0].text.contains(QStringLiteral("File too large"))) << qPrintable(f.fx->boxes[0].text);
+    f.closeWindow();
+}
+
+// ------------------------------------------------------------ one window per folder
+
+// However the data folder's path is spelled, a second start finds the first
+// and ends: two windows on one database would save each other's debts.
+struct Spelling {
+    const char *name;
+    // The environment of the first and of the second start, given the real
+    // folder's parent (the home) and a symlink to it.
+    std::function<void(QProcessEnvironment &, const QString &home, const QString &link)> first, second;
+};
+
+void PrintTo(const Spelling &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const QString kDataSuffix = QStringLiteral("/.local/share/Talmaro/Orvessa");
+
+std::vector<Spelling> spellings()
+{
+    const auto dataIn = [](const QString &root, const QString &tail) {
+        return [root, tail](QProcessEnvironment &e, const QString &home, const QString &link) {
+            e.insert(QStringLiteral("ORVESSA_DATA_DIR"), (root == QLatin1String("link") ? link : home) + kDataSuffix + tail);
+        };
+    };
+    const auto homeAt = [](bool viaLink) {
+        return [viaLink](QProcessEnvironment &e, const QString &home, const QString &link) {
+            e.remove(QStringLiteral("ORVESSA_DATA_DIR"));
+            e.remove(QStringLiteral("XDG_DATA_HOME"));
+            e.insert(QStringLiteral("HOME"), viaLink ? link : home);
+        };
+    };
+    return {
+        {"TrailingSlash", dataIn(QStringLiteral("home"), {}), dataIn(QStringLiteral("home"), QStringLiteral("/"))},
+        {"FolderThroughASymlink", dataIn(QStringLiteral("home"), {}), dataIn(QStringLiteral("link"), {})},
+        {"HomeThroughASymlink", homeAt(false), homeAt(true)},
+    };
+}
+
+class SecondStart : public ::testing::TestWithParam<Spelling> {};
+
+TEST_P(SecondStart, OnTheSameFolderSpelledOtherwiseOnlyHandsOver)
+{
+    const Spelling &c = GetParam();
+    QTemporaryDir tmp;
+    const QString home = tmp.filePath(QStringLiteral("home"));
+    const QString link = tmp.filePath(QStringLiteral("link"));
+    const QString runtime = tmp.filePath(QStringLiteral("run"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    ASSERT_TRUE(QFile::link(home, link));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    auto env = [&](bool first) {
+        auto e = startEnv(QString(), runtime);
+        e.remove(QStringLiteral("ORVESSA_EXIT_AFTER_START"));
+        (first ? c.first : c.second)(e, home, link);
+        return e;
+    };
+    QProcess first;
+    first.setProcessEnvironment(env(true));
+    first.start(QStringLiteral(ORVESSA_EXE), {});
+    ASSERT_TRUE(first.waitForStarted());
+    const QString db = home + kDataSuffix + QStringLiteral("/Data/Orvessa.db");
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 20000 && !QFileInfo::exists(db))
+        QThread::msleep(50);
+    // The lock is taken before the database is made, so it is held by now.
+    ASSERT_EQ(first.state(), QProcess::Running) << qPrintable(first.readAllStandardError());
+
+    QProcess second;
+    second.setProcessEnvironment(env(false));
+    second.start(QStringLiteral(ORVESSA_EXE), {});
+    const bool ended = second.waitForFinished(8000);
+    if (!ended) {
+        second.kill();
+        second.waitForFinished(5000);
+    }
+    first.kill();
+    first.waitForFinished(5000);
+    EXPECT_TRUE(ended) << "a second window started on the same database";
+    EXPECT_EQ(second.exitCode(), 0) << qPrintable(second.readAllStandardError());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SecondStart, ::testing::ValuesIn(spellings()),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// ------------------------------------------------------------ out of reach
+
+// A database linked onto a drive that is not mounted: the start says so and
+// creates nothing, neither at the link's target nor beside it.
+TEST(OutOfReach, ADanglingDatabaseLinkIsRefusedAndNothingIsCreated)
+{
+    QTemporaryDir tmp;
+    const QString data = tmp.filePath(QStringLiteral("data"));
+    ASSERT_EQ(start(data, tmp.filePath(QStringLiteral("run"))).code, 0);
+    const QString db = data + QStringLiteral("/Data/Orvessa.db");
+    const QString target = tmp.filePath(QStringLiteral("usb/Orvessa.db"));
+    ASSERT_TRUE(QFile::remove(db));
+    QFile::remove(db + QStringLiteral("-wal"));
+    QFile::remove(db + QStringLiteral("-shm"));
+    ASSERT_TRUE(QFile::link(target, db));
+    const auto before = snapshot(data);
+
+    const Outcome r = start(data, tmp.filePath(QStringLiteral("run")));
+    EXPECT_EQ(r.code, 217) << qPrintable(r.err);
+    for (const QString &part : {db, target, QStringLiteral("Is the drive connected?")})
+        EXPECT_TRUE(r.err.contains(part)) << qPrintable(part) << "\n" << qPrintable(r.err);
+    EXPECT_FALSE(QFileInfo::exists(tmp.filePath(QStringLiteral("usb"))));
+    EXPECT_EQ(snapshot(data), before);
+}
+
+} // namespace
+
+
+int main(int argc, char **argv)
+{
+    // The test list is also read at build time, where there is no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,172 @@
+// Every text of the window and its dialogs is shown whole under the desktop
+// fonts our users have (DejaVu Sans, Liberation Sans, GNOME's Cantarell) at
+// the usual sizes. CTest runs this program at several QT_SCALE_FACTORs.
+#include "FitCheck.h"
+#include "UiFixture.h"
+
+#include "ui/widgets/TdmImages.h"
+#include "ui/app/TfAbout.h"
+#include "ui/app/TfAboutNew.h"
+#include "ui/app/TfMain.h"
+#include "ui/pages/TfDateFinder.h"
+#include "ui/pages/TfPayoffComparison.h"
+#include "ui/pages/TfPaymentRec.h"
+#include "ui/plans/TfChooser.h"
+#include "ui/plans/TfSaveAs.h"
+
+#include <QAction>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QLocale>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTest>
+
+#include <memory>
+
+class TestFit : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dataDir;
+    std::unique_ptr<TdmImages> images;
+    QFont originalFont;
+
+    static void useFont(const QString &family, int points)
+    {
+        QVERIFY2(QFontDatabase::hasFamily(family), qPrintable(family + QStringLiteral(" is not installed: run scripts/deps.sh")));
+        QApplication::setFont(QFont(family, points));
+        QCOMPARE(QFontInfo(QApplication::font()).family(), family);
+    }
+
+    static void expectWhole(const QWidget *root, const QString &what)
+    {
+        const QStringList f = fitcheck::faults(root);
+        QVERIFY2(f.isEmpty(), qPrintable(what + QStringLiteral(":\n  ") + f.join(QStringLiteral("\n  "))));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("ORVESSA_DATA_DIR", dataDir.path().toLocal8Bit());
+        TAppinfo::Initialize();
+        images = std::make_unique<TdmImages>();
+        originalFont = QApplication::font();
+        // Dates as the program shows them whatever the machine's locale.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+
+    void cleanup()
+    {
+        QApplication::setFont(originalFont);
+        qApp->setStyleSheet(QString());
+        TAppinfo::SetThemeStyle(tsLight);
+    }
+
+    void fonts_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("points");
+        for (const char *family : {"DejaVu Sans", "Liberation Sans", "Cantarell"})
+            for (int points : {9, 10, 11, 12})
+                QTest::addRow("%s %d pt", family, points) << QString::fromLatin1(family) << points;
+    }
+
+    void mainWindowTabsAndThemes_data() { fonts_data(); }
+    void mainWindowTabsAndThemes()
+    {
+        QFETCH(QString, family);
+        QFETCH(int, points);
+        useFont(family, points);
+        UiFixture fx;
+        TfMain w(*fx.dm);
+        w.resize(1070, 601);
+        w.show();
+        w.OpenSavedPlan(2);
+        for (const char *theme : {"mbThemeLight", "mbThemeDark"}) {
+            w.findChild<QAction *>(QLatin1String(theme))->trigger();
+            for (int tab : {TfMain::tabIdxDebts, TfMain::tabIdxDebtReduction, TfMain::tabIdxReports}) {
+                w.tcRight->setCurrentIndex(tab);
+                QApplication::processEvents();
+                expectWhole(&w, QStringLiteral("%1, tab %2").arg(QLatin1String(theme), w.tcRight->tabText(tab)));
+            }
+        }
+        // The smallest window the user can make still shows every text.
+        w.resize(w.minimumSize());
+        QApplication::processEvents();
+        for (int tab : {TfMain::tabIdxDebts, TfMain::tabIdxDebtReduction}) {
+            w.tcRight->setCurrentIndex(tab);
+            QApplication::processEvents();
+            expectWhole(&w, QStringLiteral("smallest window, tab %1").arg(w.tcRight->tabText(tab)));
+        }
+    }
+
+    // The window placed as at start on the screen this run has: CTest runs it
+    // on a 1366x768 laptop at 1.75 and 2, where the logical screen is smaller
+    // than the window's least size. The frame stays on the screen and the
+    // content scrolls rather than lying over itself.
+    void mainWindowOnTheScreen_data() { fonts_data(); }
+    void mainWindowOnTheScreen()
+    {
+        QFETCH(QString, family);
+        QFETCH(int, points);
+        useFont(family, points);
+        UiFixture fx;
+        TfMain w(*fx.dm);
+        w.OpenSavedPlan(2);
+        w.KeepOnScreen();
+        w.show();
+        QApplication::processEvents();
+        w.KeepOnScreen();
+        const QRect room = w.screen()->availableGeometry();
+        QVERIFY2(room.contains(w.frameGeometry()), qPrintable(QStringLiteral("window %1,%2 %3x%4 on a screen of %5x%6")
+                                                               .arg(w.frameGeometry().x()).arg(w.frameGeometry().y())
+                                                               .arg(w.frameGeometry().width()).arg(w.frameGeometry().height())
+                                                               .arg(room.width()).arg(room.height())));
+        for (const char *theme : {"mbThemeLight", "mbThemeDark"}) {
+            w.findChild<QAction *>(QLatin1String(theme))->trigger();
+            for (int tab : {TfMain::tabIdxDebts, TfMain::tabIdxDebtReduction, TfMain::tabIdxReports}) {
+                w.tcRight->setCurrentIndex(tab);
+                for (int i = 0; i < 5; ++i) {
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                    QApplication::processEvents();
+                }
+                expectWhole(&w, QStringLiteral("%1 on %2x%3, tab %4").arg(QLatin1String(theme)).arg(room.width())
+                                    .arg(room.height()).arg(w.tcRight->tabText(tab)));
+            }
+        }
+    }
+
+    void dialogs_data() { fonts_data(); }
+    void dialogs()
+    {
+        QFETCH(QString, family);
+        QFETCH(int, points);
+        useFont(family, points);
+        UiFixture fx;
+        TfMain w(*fx.dm);
+        w.OpenSavedPlan(2);
+        auto check = [](QWidget *d, const QString &what) {
+            d->show();
+            QApplication::processEvents();
+            expectWhole(d, what);
+        };
+        TfDateFinder finder(*w.fPaymentRec, &w);
+        check(&finder, QStringLiteral("Date Finder"));
+        TfChooser chooser(*fx.dm, &w);
+        check(&chooser, QStringLiteral("chooser"));
+        TfSaveAs saveAs(&w);
+        check(&saveAs, QStringLiteral("save as"));
+        TfAboutNew about(&w);
+        check(&about, QStringLiteral("about"));
+        TfAbout compact(&w);
+        check(&compact, QStringLiteral("compact about"));
+        const auto compare = w.NewPayoffComparison();
+        for (int tab = 0; tab < compare->tcComparison->count(); ++tab) {
+            compare->tcComparison->setCurrentIndex(tab);
+            check(compare.get(), QStringLiteral("comparison, tab %1").arg(compare->tcComparison->tabText(tab)));
+        }
+    }
+};
+
+QTEST_MAIN(TestFit)
+#include "tst_fit.moc"

@@ -1,0 +1,779 @@
+// The main window with its real panels on a private database copy: structure,
+// tabs following the debts, the menus' own actions, the theme switch and
+// closing.
+#include "MainWindowFixture.h"
+
+#include "ui/widgets/TdmImages.h"
+#include "ui/app/TfAboutNew.h"
+#include "ui/app/TfMain.h"
+#include "ui/widgets/UrlOpener.h"
+#include "ui/widgets/TSGToolTip.h"
+#include "ui/editing/TfDebts.h"
+#include "ui/editing/TfOneoffs.h"
+#include "ui/editing/TfPlan.h"
+#include "ui/pages/TChartView.h"
+#include "ui/pages/TfDateFinder.h"
+#include "ui/pages/TfPaymentRec.h"
+#include "ui/pages/TfPayoffComparison.h"
+#include "reports/TSavingsReport.h"
+#include "ui/reports/TfReports.h"
+#include "ui/plans/TfChooser.h"
+#include "ui/plans/TfSaveAs.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+#include <QDir>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+QImage iconImage(const QIcon &icon)
+{
+    return icon.pixmap(16, 16).toImage();
+}
+
+} // namespace
+
+class TestMain : public QObject, MainWindowFixture {
+    Q_OBJECT
+
+
+    QAction *item(const char *name) { return w->findChild<QAction *>(QLatin1String(name)); }
+
+    int count(const char *sql) { return fx->db().scalar(QLatin1String(sql)).toInt(); }
+
+
+private slots:
+    void initTestCase()
+    {
+        startRun();
+    }
+
+    void init()
+    {
+        newWindow();
+        w->show();
+    }
+
+    void cleanup()
+    {
+        closeWindow();
+    }
+
+    void windowStructure()
+    {
+        QCOMPARE(w->windowTitle(), QStringLiteral("Plan Name Goes Here[*] \u2014 Orvessa"));
+        QCOMPARE(w->minimumSize(), QSize(926, 520));
+        QTabWidget *tabs = w->tcRight;
+        QCOMPARE(tabs->count(), 5);
+        const QStringList texts = {"Debts", "Debt Reduction", "Reports", "Payment Rec", "Log"};
+        const QList<bool> visible = {true, true, true, false, false};
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(tabs->tabText(i), texts[i]);
+            QCOMPARE(tabs->isTabVisible(i), visible[i]);
+        }
+        QCOMPARE(tabs->currentIndex(), int(TfMain::tabIdxDebts));
+        // Each panel's content sits inside the window.
+        for (const char *name : {"lytPlan", "lytOneoffs", "lytDebts", "lytPaymentRec", "lytDebtReduction", "lytReports"})
+            QVERIFY2(w->findChild<QWidget *>(QLatin1String(name)) || w->findChild<QLayout *>(QLatin1String(name)), name);
+        QCOMPARE(w->findChild<QWidget *>(QStringLiteral("lytLeft"))->width(), 230);
+        QCOMPARE(w->findChild<QLabel *>(QStringLiteral("lblNotice"))->width(), 813);
+        QVERIFY(w->Memo1->toPlainText().contains(QStringLiteral("\nSQL ORDER BY = Avalanche DESC\n")));
+    }
+
+    void menuItems_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<QKeySequence>("keys");
+        auto row = [](const char *n, const char *t, int i, bool v = true, const char *k = "") {
+            QTest::addRow("%s", n) << QString::fromLatin1(n) << QString::fromLatin1(t) << i << v
+                                   << QKeySequence(QString::fromLatin1(k), QKeySequence::PortableText);
+        };
+        row("mbNewPaymentPlan", "New Payment Plan", 5, true, "Ctrl+N");
+        row("mbOpenExistingPlan", "Open Existing Plan...", 6, true, "Ctrl+O");
+        row("mbSavePaymentPlan", "Save Payment Plan", 7, true, "Ctrl+S");
+        row("mbPaymentPlanSaveAs", "Payment Plan Save As...", 8, true, "Ctrl+Shift+S");
+        row("mbExportSchedulesCsv", "&Export Schedules as CSV...", -1);
+        row("mbPrintWorksheet", "Print Data Entry Worksheet...", 21);
+        row("mbExit", "Exit", 4, true, "Ctrl+Q");
+        row("mbDateFinderUse", "Use Date Finder...", 33);
+        row("mbDateFinderLearn", "Learn About Date Finder", 22);
+        row("mbDateFinderVideo", "Watch Date Finder Video", 1);
+        row("mbDefaultScreenSize", "Reset Screen to Original Size", 3);
+        row("mbOnlineHelp", "Quick Start Guide", 22);
+        row("mbYouTubeVideos", "YouTube Videos", 1);
+        row("mnuSendFeedback", "Contact Support ", 24);
+        row("mbAbout", "About", 0, false);
+        row("mbTogglePlan", "Toggle Plan", -1, false);
+        row("mbToggleOneOffs", "Toggle One Offs", -1, false);
+        row("mbToggleDebts", "Toggle Debts", -1, false);
+        row("mbToggleLog", "Toggle Log", -1, false);
+        row("mnuAboutNew", "About", 34);
+    }
+    void menuItems()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(int, icon);
+        QFETCH(bool, visible);
+        QFETCH(QKeySequence, keys);
+        auto *a = w->findChild<QAction *>(name);
+        QVERIFY(a);
+        QCOMPARE(a->text(), text);
+        QCOMPARE(a->isVisible(), visible);
+        QCOMPARE(a->shortcut(), keys);
+        if (icon >= 0)
+            QCOMPARE(iconImage(a->icon()), iconImage(TdmImages::Instance().icon32(icon)));
+        else
+            QVERIFY(a->icon().isNull());
+    }
+
+    void tabsFollowTheDebts()
+    {
+        QTabWidget *tabs = w->tcRight;
+        for (int i : {1, 2, 3})
+            QVERIFY(!tabs->isTabEnabled(i));
+        // Use Date Finder with no debts: a message, the tab stays.
+        item("mbDateFinderUse")->trigger();
+        QCOMPARE(fx->boxes.size(), size_t(1));
+        QCOMPARE(fx->boxes[0].kind, 2);
+        QVERIFY(fx->boxes[0].text.startsWith(QStringLiteral("Date Finder needs at least one debt")));
+        // Each sentence ends with its full stop.
+        for (const QString &line : fx->boxes[0].text.split(u'\n', Qt::SkipEmptyParts))
+            QVERIFY2(line.trimmed().endsWith(u'.'), qPrintable(line));
+        QCOMPARE(tabs->currentIndex(), 0);
+
+        addDebt(QStringLiteral("Card"), 18, 1000, 50);
+        for (int i : {1, 2, 3})
+            QVERIFY(tabs->isTabEnabled(i));
+        // The Reports tab recomputes even when Debt Reduction was never opened.
+        QCOMPARE(count("SELECT COUNT(*) FROM tblKXPaymentsFromArray"), 0);
+        tabs->setCurrentIndex(TfMain::tabIdxReports);
+        QVERIFY(count("SELECT COUNT(*) FROM tblKXPaymentsFromArray") > 0);
+        QVERIFY(count("SELECT COUNT(*) FROM tblMinPaymentsFromArray") > 0);
+
+        w->SetDebtsTabActive();
+        fx->db().execBatch(QStringLiteral("DELETE FROM Debts;"));
+        w->RefreshDebtGridWithData();
+        for (int i : {1, 2, 3})
+            QVERIFY(!tabs->isTabEnabled(i));
+    }
+
+    void aboutBoxesAndLinks()
+    {
+        inNextDialog<TfAboutNew>([](TfAboutNew *d) { d->reject(); });
+        item("mnuAboutNew")->trigger();
+        QVERIFY(dialogSeen);
+        QStringList opened;
+        SetOpenUrlHook([&opened](const QString &url) { opened << url; return true; });
+        item("mbOnlineHelp")->trigger();
+        item("mnuSendFeedback")->trigger();
+        SetOpenUrlHook(nullptr);
+        QCOMPARE(opened.size(), 2);
+        QVERIFY(opened[0].endsWith(QStringLiteral("quick-start-guide.php?utm_source=orvessa_retail&utm_medium=software"
+                                                  "&utm_campaign=app_links&utm_content=menu_help_quick_start_guide")));
+        QVERIFY(opened[1].startsWith(QStringLiteral("mailto:")));
+
+        // With no browser or mail program the person is told, with the
+        // address to use by hand.
+        SetOpenUrlHook([](const QString &) { return false; });
+        item("mbOnlineHelp")->trigger();
+        item("mnuSendFeedback")->trigger();
+        SetOpenUrlHook(nullptr);
+        QCOMPARE(fx->boxes.size(), size_t(2));
+        QVERIFY(fx->boxes[0].text.contains(QStringLiteral("no program is set up to open web pages")));
+        QVERIFY(fx->boxes[0].text.contains(QStringLiteral("quick-start-guide.php")));
+        QVERIFY(fx->boxes[1].text.contains(QStringLiteral("no program is set up to send e-mail")));
+        QVERIFY(fx->boxes[1].text.contains(u'@'));
+    }
+
+    void shortcutReachesItsItemFromAnEntryField()
+    {
+        QApplication::setActiveWindow(w.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        auto *field = w->findChild<QLineEdit *>(QStringLiteral("edPlanName"));
+        QVERIFY(field);
+        field->setFocus();
+        QSignalSpy spy(item("mbNewPaymentPlan"), &QAction::triggered);
+        QTest::keyClick(field, Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(spy.count(), 1);
+        // Each key belongs to one item, and none takes F1 from the fields' help.
+        QList<QKeySequence> seen;
+        for (QAction *a : w->findChildren<QAction *>()) {
+            for (const QKeySequence &k : a->shortcuts()) {
+                QVERIFY2(!seen.contains(k) && k != QKeySequence(Qt::Key_F1), qPrintable(a->objectName()));
+                seen << k;
+            }
+        }
+    }
+
+    void f1OpensTheControlsHelpPage()
+    {
+        QStringList opened;
+        SetOpenUrlHook([&opened](const QString &url) { opened << url; return true; });
+        const std::pair<const char *, const char *> cases[] = {
+            {"edPledgeMoney", "pledge-money"}, {"rbDeferred", "pledge-money"}, {"rbImmediate", "pledge-money"},
+            {"edAPR", "apr"}, {"sgPayments", "one-offs"}, {"lytDebtReduction", "general"}};
+        for (const auto &[name, topic] : cases) {
+            opened.clear();
+            QWidget *control = w->findChild<QWidget *>(QLatin1String(name));
+            QVERIFY2(control, name);
+            QTest::keyClick(control, Qt::Key_F1);
+            QCOMPARE(opened, QStringList{QLatin1String(TAppinfo::HelpBaseUrl) + QStringLiteral("help.php?topic=") + QLatin1String(topic)});
+        }
+        SetOpenUrlHook(nullptr);
+    }
+
+    void windowSize()
+    {
+        w->setGeometry(70, 90, 1200, 800);
+        item("mbDefaultScreenSize")->trigger();
+        QCOMPARE(w->size(), QSize(1070, 601));
+        QCOMPARE(w->geometry().topLeft(), QPoint(70, 90));
+        w->resize(500, 300);
+        QVERIFY(w->width() >= 926 && w->height() >= 520);
+    }
+
+    void minimumPaymentItems()
+    {
+        QVERIFY(item("mbMPA25")->isChecked());
+        item("mbMPA15")->trigger();
+        QCOMPARE(TAppinfo::GetMinPmtAllowed(), 15);
+        QVERIFY(item("mbMPA15")->isChecked());
+        QVERIFY(!item("mbMPA25")->isChecked());
+        QVERIFY(!TAppinfo::GetPlanModified());
+    }
+
+    void themeSwitch()
+    {
+        // Both entry rows in update mode: their check marks follow the theme.
+        addDebt(QStringLiteral("Card"), 18, 1000, 50);
+        w->fDebts->GridCellClick(TfDebts::colEdit, 0);
+        fx->db().execBatch(QStringLiteral("INSERT INTO OneOffPayments (OneOffDate, OneOffPayment) VALUES ('2027-01-01', 100);"));
+        w->fOneoffs->SQLDataToGrid();
+        w->fOneoffs->sgPayments->cellClicked(0, 4);
+        QVERIFY(w->fOneoffs->RowID() != 0);
+        item("mbThemeDark")->trigger();
+        QCOMPARE(iconImage(w->fOneoffs->btnAddUpdate->icon()), iconImage(TdmImages::Instance().icon32(31)));
+        QCOMPARE(iconImage(w->fDebts->btnAddUpdate->icon()), iconImage(TdmImages::Instance().icon32(31)));
+        QCOMPARE(TAppinfo::GetThemeStyle(), tsDark);
+        QVERIFY(qApp->styleSheet().contains(QStringLiteral("Dark theme")));
+        QVERIFY(w->tabDebtReductionBG->styleSheet().contains(QStringLiteral("#333333")));
+        QVERIFY(w->tabReportsBG->styleSheet().contains(QStringLiteral("#333333")));
+        QCOMPARE(iconImage(w->fDebts->btnCancel->icon()), iconImage(TdmImages::Instance().icon32(29)));
+        QVERIFY(!w->FDebtsGridToolTip->ShadowEnabled() && !w->FOneOffsGridToolTip->ShadowEnabled());
+        QCOMPARE(w->grab().toImage().pixelColor(5, w->height() / 2), QColor(0x2B, 0x2B, 0x2B));
+
+        item("mbThemeLight")->trigger();
+        QCOMPARE(TAppinfo::GetThemeStyle(), tsLight);
+        QVERIFY(qApp->styleSheet().contains(QStringLiteral("Light theme")));
+        QVERIFY(w->tabDebtReductionBG->styleSheet().contains(QStringLiteral("#FFFFFF")));
+        QCOMPARE(iconImage(w->fDebts->btnCancel->icon()), iconImage(TdmImages::Instance().icon32(11)));
+        QVERIFY(w->FDebtsGridToolTip->ShadowEnabled() && w->FOneOffsGridToolTip->ShadowEnabled());
+        QVERIFY(!TAppinfo::GetPlanModified());
+    }
+
+    void developerToggles()
+    {
+        item("mbToggleLog")->trigger();
+        QVERIFY(w->tcRight->isTabVisible(TfMain::tabIdxLog));
+        QVERIFY(w->tcRight->isTabVisible(TfMain::tabIdxPaymentRec));
+        QVERIFY(w->fPaymentRec->Logging());
+        item("mbToggleLog")->trigger();
+        QVERIFY(!w->tcRight->isTabVisible(TfMain::tabIdxLog));
+        QVERIFY(!w->fPaymentRec->Logging());
+        item("mbToggleDebts")->trigger();
+        QVERIFY(!w->tcRight->isVisible());
+        item("mbToggleDebts")->trigger();
+        QVERIFY(w->tcRight->isVisible());
+    }
+
+    void closingUnmodifiedAsksNothingAndWritesSettings()
+    {
+        QFile::remove(TAppinfo::GetIniFilePath());
+        w->setGeometry(60, 70, 1000, 600);
+        QVERIFY(w->close());
+        QVERIFY(fx->boxes.empty());
+        QVERIFY(QFile::exists(TAppinfo::GetIniFilePath()));
+    }
+
+    void closingModified_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<int>("savedPlans");
+        QTest::addRow("Cancel keeps the window") << int(mrCancel) << false << 0;
+        QTest::addRow("No closes without saving") << int(mrNo) << true << 0;
+        QTest::addRow("Yes saves, then closes") << int(mrYes) << true << 1;
+    }
+    void closingModified()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        QFETCH(int, savedPlans);
+        const int before = count("SELECT COUNT(*) FROM hist_Plan");
+        addDebt(QStringLiteral("Card"), 18, 1000, 50);
+        TAppinfo::SetPlanModified(true);
+        fx->answers.push_back(answer);
+        QCOMPARE(w->close(), closed);
+        QCOMPARE(fx->boxes.size(), size_t(1));
+        QCOMPARE(fx->boxes[0].buttons, mbYesNoCancel);
+        QCOMPARE(count("SELECT COUNT(*) FROM hist_Plan") - before, savedPlans);
+    }
+
+    void newPlanAndSave()
+    {
+        addDebt(QStringLiteral("Card"), 18, 1000, 50);
+        item("mbSavePaymentPlan")->trigger();
+        const int id = TAppinfo::GetPlanId();
+        QVERIFY(id > 0);
+        const int plans = count("SELECT COUNT(*) FROM hist_Plan");
+        item("mbSavePaymentPlan")->trigger();
+        QCOMPARE(TAppinfo::GetPlanId(), id);
+        QCOMPARE(count("SELECT COUNT(*) FROM hist_Plan"), plans);
+
+        TAppinfo::SetPlanModified(true);
+        fx->answers.push_back(mrCancel);
+        item("mbNewPaymentPlan")->trigger();
+        QCOMPARE(count("SELECT COUNT(*) FROM Debts"), 1);
+        fx->answers.push_back(mrNo);
+        item("mbNewPaymentPlan")->trigger();
+        QCOMPARE(count("SELECT COUNT(*) FROM Debts"), 0);
+        QCOMPARE(TAppinfo::GetPlanId(), 0);
+        QVERIFY(!TAppinfo::GetPlanModified());
+        QVERIFY(!w->tcRight->isTabEnabled(TfMain::tabIdxDebtReduction));
+    }
+
+    void openThroughTheChooser()
+    {
+        TAppinfo::SetPlanModified(true);
+        fx->answers.push_back(mrCancel);
+        inNextDialog<TfChooser>([](TfChooser *c) { c->reject(); });
+        item("mbOpenExistingPlan")->trigger();
+        QVERIFY(!dialogSeen);
+        QVERIFY(TAppinfo::GetPlanModified());
+
+        fx->answers.push_back(mrNo);
+        inNextDialog<TfChooser>([](TfChooser *c) {
+            for (int r = 0; r < c->RowCount(); ++r)
+                if (c->CellText(r, TfChooser::colName) == QLatin1String("Sample 2"))
+                    c->sgChooser->selectRow(r);
+            c->Button2Click();
+        });
+        item("mbOpenExistingPlan")->trigger();
+        QVERIFY(dialogSeen);
+        QCOMPARE(fx->db().scalar(QStringLiteral("SELECT PlanName FROM Plan")).toString(), QStringLiteral("Sample 2"));
+        QCOMPARE(w->fPlan->GetPlanName(), QStringLiteral("Sample 2"));
+        QVERIFY(!TAppinfo::GetPlanModified());
+        QVERIFY(w->fDebts->sgDebts->rowCount() > 0);
+    }
+
+    void saveAsKeepsTheOldPlan()
+    {
+        QVERIFY(w->OpenSavedPlan(2));
+        const int plans = count("SELECT COUNT(*) FROM hist_Plan");
+        inNextDialog<TfSaveAs>([](TfSaveAs *d) {
+            d->Edit2->setText(QStringLiteral("Sample 2 copy"));
+            d->btnOkClick();
+        });
+        item("mbPaymentPlanSaveAs")->trigger();
+        QVERIFY(dialogSeen);
+        const int id = TAppinfo::GetPlanId();
+        QVERIFY(id != 2);
+        QCOMPARE(count("SELECT COUNT(*) FROM hist_Plan"), plans + 1);
+        QCOMPARE(fx->db().scalar(QStringLiteral("SELECT PlanName FROM hist_Plan WHERE PlanID = 2")).toString(), QStringLiteral("Sample 2"));
+        QCOMPARE(fx->db().scalar(QStringLiteral("SELECT PlanName FROM hist_Plan WHERE PlanID = :p"), {{QStringLiteral(":p"), id}}).toString(),
+                 QStringLiteral("Sample 2 copy"));
+        QCOMPARE(fx->db().scalar(QStringLiteral("SELECT COUNT(*) FROM hist_Debts WHERE PlanID = :p"), {{QStringLiteral(":p"), id}}).toInt(),
+                 count("SELECT COUNT(*) FROM hist_Debts WHERE PlanID = 2"));
+        QVERIFY(!TAppinfo::GetPlanModified());
+    }
+
+    void dateFinderStoresThePledgeMoney()
+    {
+        QVERIFY(w->OpenSavedPlan(2));
+        inNextDialog<TfDateFinder>([](TfDateFinder *d) {
+            d->cbDebtFreeDate->setCurrentIndex(2);
+            d->Button1Click();
+        });
+        item("mbDateFinderUse")->trigger();
+        QVERIFY(dialogSeen);
+        QCOMPARE(w->tcRight->currentIndex(), int(TfMain::tabIdxDebtReduction));
+        QCOMPARE(fx->db().scalar(QStringLiteral("SELECT PledgeMoney FROM Plan")).toDouble(), 3505.0);
+        QCOMPARE(w->fPlan->edPledgeMoney->text(), QStringLiteral("3505"));
+        QVERIFY(TAppinfo::GetPlanModified());
+    }
+
+    // Stored as the pledge of a Deferred plan, the amount found gives the
+    // month chosen on the page; a month no amount reaches changes nothing.
+    void dateFinderOnADeferredPlan()
+    {
+        QVERIFY(w->OpenSavedPlan(2));
+        w->fPlan->rbDeferred->click();
+        QCOMPARE(fx->db().scalar(QStringLiteral("SELECT PlanType FROM Plan")).toString(), QStringLiteral("Deferred"));
+        inNextDialog<TfDateFinder>([](TfDateFinder *d) {
+            d->cbDebtFreeDate->setCurrentIndex(3);
+            d->Button1Click();
+        });
+        item("mbDateFinderUse")->trigger();
+        QVERIFY(dialogSeen);
+        QCOMPARE(fx->db().scalar(QStringLiteral("SELECT PledgeMoney FROM Plan")).toDouble(), 2512.0);
+        QCOMPARE(count("SELECT MAX(PaymentNumber) FROM tblKXPaymentsFromArray"), 5);
+
+        fx->db().execBatch(QStringLiteral("DELETE FROM Debts WHERE Priority <> 1;"
+                                          "UPDATE Debts SET APR = 24, Balance = 100000, Payment = 50;"));
+        w->RefreshDebtGridWithData();
+        w->fPlan->SetPledgeMoney(QStringLiteral("100"));
+        const QString kx = fx->db().scalar(QStringLiteral("SELECT group_concat(PaymentAmount) FROM tblKXPaymentsFromArray")).toString();
+        fx->boxes.clear();
+        inNextDialog<TfDateFinder>([](TfDateFinder *d) {
+            d->cbDebtFreeDate->setCurrentIndex(0);
+            d->Button1Click();
+        });
+        item("mbDateFinderUse")->trigger();
+        QVERIFY(dialogSeen);
+        QCOMPARE(fx->boxes.size(), size_t(1));
+        QVERIFY(fx->boxes[0].text.startsWith(QStringLiteral("Date Finder cannot pay off this plan by Jul 2026 (2 months).")));
+        QVERIFY(fx->boxes[0].text.contains(QStringLiteral(" 101,951.00 ")));
+        QCOMPARE(fx->db().scalar(QStringLiteral("SELECT PledgeMoney FROM Plan")).toDouble(), 100.0);
+        QCOMPARE(w->fPlan->edPledgeMoney->text(), QStringLiteral("100"));
+        QCOMPARE(fx->db().scalar(QStringLiteral("SELECT group_concat(PaymentAmount) FROM tblKXPaymentsFromArray")).toString(), kx);
+    }
+
+    // The panels reach each other through the window: a move switches the
+    // plan to "Custom", which re-sorts the list and recomputes the page.
+    void moveTurnsThePlanCustom()
+    {
+        QVERIFY(w->OpenSavedPlan(2));
+        w->tcRight->setCurrentIndex(TfMain::tabIdxDebtReduction);
+        const QString third = w->fDebts->sgDebts->item(2, TfDebts::colCreditorName)->text();
+        w->SetDebtsTabActive();
+        w->fDebts->GridCellClick(TfDebts::colMoveUp, 2);
+        QCOMPARE(fx->db().scalar(QStringLiteral("SELECT Strategy FROM Plan")).toString(), QStringLiteral("Custom"));
+        QCOMPARE(w->fPlan->Strategy(), QStringLiteral("Custom"));
+        QCOMPARE(TAppinfo::GetPlanSort(), QStringLiteral("Priority"));
+        QCOMPARE(w->fDebts->sgDebts->item(1, TfDebts::colCreditorName)->text(), third);
+        QCOMPARE(fx->db().scalar(QStringLiteral("SELECT group_concat(RowID = Priority) FROM Debts")).toString(),
+                 QStringLiteral("1,1,1,1,1"));
+        QCOMPARE(w->tcRight->currentIndex(), int(TfMain::tabIdxDebts));
+        QVERIFY(TAppinfo::GetPlanModified());
+    }
+
+    // A stored strategy that is none of the three keeps the stored order, like
+    // "Custom", and leaves the strategy box without a choice.
+    void unknownStoredStrategyKeepsTheStoredOrder()
+    {
+        fx->db().execBatch(QStringLiteral(
+            "UPDATE Plan SET Strategy = 'Balanced';"
+            "INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment) VALUES"
+            " (1, 'Loan', 'Low', 3, 900, 60), (2, 'Credit Card', 'High', 24, 900, 60);"));
+        w->ReloadWorkingPlan();
+        QCOMPARE(w->findChild<QComboBox *>(QStringLiteral("cbPayoffStrategy"))->currentIndex(), -1);
+        QCOMPARE(TAppinfo::GetPlanSort(), QStringLiteral("Priority"));
+        QCOMPARE(w->fDebts->sgDebts->item(0, TfDebts::colCreditorName)->text(), QStringLiteral("Low"));
+        QVERIFY(!TAppinfo::GetPlanModified());
+    }
+
+    void openPlanByName()
+    {
+        addDebt(QStringLiteral("Card"), 18, 1000, 50);
+        TAppinfo::SetPlanModified(true);
+        fx->answers.push_back(mrCancel);
+        w->OpenPlanByName(QStringLiteral("Sample 2"));
+        QCOMPARE(count("SELECT COUNT(*) FROM Debts"), 1);
+        // An unknown plan is said at once: no save question for nothing.
+        const size_t before = fx->boxes.size();
+        w->OpenPlanByName(QStringLiteral("No Such Plan"));
+        QCOMPARE(fx->boxes.size(), before + 1);
+        QCOMPARE(fx->boxes.back().kind, 1);
+        QVERIFY(fx->boxes.back().text.startsWith(QStringLiteral("No saved plan has the id or name \"No Such Plan\".")));
+        QCOMPARE(count("SELECT COUNT(*) FROM Debts"), 1);
+        fx->answers.push_back(mrNo);
+        w->OpenPlanByName(QStringLiteral("Sample 2"));
+        QCOMPARE(w->fPlan->GetPlanName(), QStringLiteral("Sample 2"));
+    }
+
+    // New, from whichever tab, leaves the window as a fresh plan has it: the
+    // Debts tab in front, the result tabs off, and no error.
+    void newFromEachTab_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("answer");
+        for (int tab : {int(TfMain::tabIdxDebts), int(TfMain::tabIdxDebtReduction), int(TfMain::tabIdxReports)})
+            for (int answer : {int(mrNo), int(mrYes)})
+                QTest::addRow("tab %d, %s", tab, answer == mrNo ? "no save" : "save") << tab << answer;
+    }
+    void newFromEachTab()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, answer);
+        QVERIFY(w->OpenSavedPlan(2));
+        w->tcRight->setCurrentIndex(tab);
+        TAppinfo::SetPlanModified(true);
+        fx->answers.push_back(answer);
+        item("mbNewPaymentPlan")->trigger();
+        QCOMPARE(fx->boxes.size(), size_t(1)); // the save question only
+        QCOMPARE(fx->boxes[0].kind, 3);
+        QCOMPARE(w->tcRight->currentIndex(), int(TfMain::tabIdxDebts));
+        for (int i : {TfMain::tabIdxDebtReduction, TfMain::tabIdxReports})
+            QVERIFY(!w->tcRight->isTabEnabled(i));
+        QCOMPARE(count("SELECT COUNT(*) FROM Debts"), 0);
+    }
+
+    // A refresh that fails leaves a blank page, never the figures of the
+    // plan shown before.
+    void failedRefreshClearsThePage()
+    {
+        QVERIFY(w->OpenSavedPlan(2));
+        w->tcRight->setCurrentIndex(TfMain::tabIdxDebtReduction);
+        auto *months = w->findChild<QLabel *>(QStringLiteral("lblR2C5"));
+        QCOMPARE(months->text(), QStringLiteral("194"));
+        fx->db().execBatch(QStringLiteral("CREATE TRIGGER fail_kx BEFORE INSERT ON tblKXPaymentsFromArray "
+                                          "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;"));
+        QLineEdit *pledge = w->fPlan->edPledgeMoney;
+        pledge->setFocus();
+        pledge->selectAll();
+        QTest::keyClicks(pledge, QStringLiteral("300"));
+        QTest::keyClick(pledge, Qt::Key_Return);
+        QVERIFY(!fx->boxes.empty());
+        QVERIFY(fx->boxes.back().text.contains(QStringLiteral("database or disk is full")));
+        for (const char *name : {"lblR2C5", "lblR3C5", "lblR2C4", "lblR3C6", "lblSavingsInterest", "lblSavingsMonths"})
+            QVERIFY2(w->findChild<QLabel *>(QLatin1String(name))->text().isEmpty(), name);
+        auto *donut = w->findChild<TChartView *>(QStringLiteral("DonutChart"));
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(donut->Series()->Value(i), 0.0);
+    }
+
+    // Rows as "a|b", one a line.
+    QString hist(const char *sql)
+    {
+        QStringList out;
+        Statement q(fx->db(), QLatin1String(sql));
+        while (q.step()) {
+            QStringList cells;
+            for (int c = 0; c < q.columnCount(); ++c)
+                cells << q.getValue(c).toString();
+            out << cells.join(u'|');
+        }
+        return out.join(u'\n');
+    }
+
+    // A refused text reaches no report, title or save: Save says which box
+    // and stores nothing, and closing asks (Yes then keeps the window open).
+    void refusedEntriesReachNothing_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("entry");
+        QTest::addRow("pledge") << "edPledgeMoney" << "1e3" << "Pledge Money";
+        QTest::addRow("name") << "edPlanName" << QString(51, u'x') << "Plan Name";
+    }
+    void refusedEntriesReachNothing()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, entry);
+        QApplication::setActiveWindow(w.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QVERIFY(w->OpenSavedPlan(2));
+        const char *const saved = "SELECT * FROM hist_Plan ORDER BY PlanID";
+        const QString savedBefore = hist(saved);
+        auto *box = w->findChild<QLineEdit *>(field);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, typed);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(box->text(), typed);
+        QCOMPARE(fx->boxes.size(), size_t(1)); // the refusal
+
+        w->tcRight->setCurrentIndex(TfMain::tabIdxReports);
+        const TSavingsReportValues v = w->fReports->OnSavingsValues();
+        QCOMPARE(v.PlanName, QStringLiteral("Sample 2"));
+        QCOMPARE(v.PledgeMoney, QStringLiteral("100"));
+        QVERIFY(w->windowTitle().startsWith(QStringLiteral("Sample 2[*]")));
+
+        for (const char *command : {"mbSavePaymentPlan", "mbPaymentPlanSaveAs"}) {
+            fx->boxes.clear();
+            inNextDialog<TfSaveAs>([](TfSaveAs *d) { d->reject(); });
+            item(command)->trigger();
+            QVERIFY2(!dialogSeen, command);
+            QCOMPARE(fx->boxes.size(), size_t(1));
+            QCOMPARE(fx->boxes[0].kind, 1);
+            QVERIFY2(fx->boxes[0].text.startsWith(QStringLiteral("Nothing was saved: the %1").arg(entry)), qPrintable(fx->boxes[0].text));
+            QCOMPARE(hist(saved), savedBefore);
+            QCOMPARE(QApplication::focusWidget(), box);
+        }
+
+        fx->boxes.clear();
+        fx->answers = {mrYes};
+        QVERIFY(!w->close());
+        QCOMPARE(fx->boxes.size(), size_t(2));
+        QCOMPARE(fx->boxes[0].buttons, mbYesNoCancel);
+        QVERIFY(fx->boxes[1].text.contains(entry));
+        QCOMPARE(hist(saved), savedBefore);
+        fx->answers = {mrNo};
+        QVERIFY(w->close());
+    }
+
+    // A Custom order is the person's work: the strategy box asks before a
+    // strategy replaces it, in the comparison window's words.
+    void leavingCustomAsksFirst()
+    {
+        QVERIFY(w->OpenSavedPlan(3));
+        const char *const order = "SELECT group_concat(CreditorName) FROM (SELECT CreditorName FROM Debts ORDER BY Priority)";
+        const QString custom = hist(order);
+        QComboBox *strategy = w->fPlan->cbPayoffStrategy;
+        QCOMPARE(strategy->currentText(), QStringLiteral("Custom"));
+        fx->answers = {mrNo};
+        strategy->setCurrentText(QStringLiteral("Snowball"));
+        QCOMPARE(fx->boxes.size(), size_t(1));
+        QCOMPARE(fx->boxes[0].kind, 3);
+        QCOMPARE(strategy->currentText(), QStringLiteral("Custom"));
+        QCOMPARE(hist("SELECT Strategy FROM Plan"), QStringLiteral("Custom"));
+        QCOMPARE(hist(order), custom);
+        QVERIFY(!TAppinfo::GetPlanModified());
+
+        const auto dlg = w->NewPayoffComparison();
+        for (int r = 0; r < dlg->sgStrategies->rowCount(); ++r)
+            if (dlg->sgStrategies->item(r, 0)->text() == QLatin1String("Snowball"))
+                dlg->sgStrategies->selectRow(r);
+        fx->answers = {mrNo};
+        dlg->btnUseStrategy->click();
+        QCOMPARE(fx->boxes.size(), size_t(2));
+        QCOMPARE(fx->boxes[1].text, fx->boxes[0].text);
+
+        fx->answers = {mrYes};
+        strategy->setCurrentText(QStringLiteral("Snowball"));
+        QCOMPARE(fx->boxes.size(), size_t(3));
+        QCOMPARE(hist("SELECT Strategy FROM Plan"), QStringLiteral("Snowball"));
+        QVERIFY(TAppinfo::GetPlanModified());
+    }
+
+    // Save As onto a saved plan's name, in any letter case, asks to replace
+    // it: No goes back to the name, Yes replaces that plan under its id.
+    void saveAsATakenNameAsksToReplace()
+    {
+        QVERIFY(w->OpenSavedPlan(2));
+        const int plans = count("SELECT COUNT(*) FROM hist_Plan");
+        bool stayedOpen = false;
+        fx->answers = {mrNo};
+        inNextDialog<TfSaveAs>([&stayedOpen](TfSaveAs *d) {
+            d->Edit2->setText(QStringLiteral("sample 1"));
+            d->btnOkClick();
+            stayedOpen = d->isVisible();
+            d->reject();
+        });
+        item("mbPaymentPlanSaveAs")->trigger();
+        QVERIFY(dialogSeen && stayedOpen);
+        QCOMPARE(fx->boxes.size(), size_t(1));
+        QCOMPARE(fx->boxes[0].text, QStringLiteral("A saved plan is already named \"Sample 1\".\nDo you want to replace it with this plan?"));
+        QCOMPARE(TAppinfo::GetPlanId(), 2);
+        QCOMPARE(count("SELECT COUNT(*) FROM hist_Plan"), plans);
+
+        fx->answers = {mrYes};
+        inNextDialog<TfSaveAs>([](TfSaveAs *d) {
+            d->Edit2->setText(QStringLiteral("SAMPLE 1"));
+            d->btnOkClick();
+        });
+        item("mbPaymentPlanSaveAs")->trigger();
+        QCOMPARE(count("SELECT COUNT(*) FROM hist_Plan"), plans);
+        QCOMPARE(TAppinfo::GetPlanId(), 1);
+        QCOMPARE(hist("SELECT PlanID, PlanName FROM hist_Plan WHERE PlanName LIKE 'sample%' ORDER BY PlanID"),
+                 QStringLiteral("1|SAMPLE 1\n2|Sample 2\n3|Sample 3"));
+        QCOMPARE(count("SELECT COUNT(*) FROM hist_Debts WHERE PlanID = 1"), count("SELECT COUNT(*) FROM hist_Debts WHERE PlanID = 2"));
+        QCOMPARE(w->fPlan->GetPlanName(), QStringLiteral("SAMPLE 1"));
+        QVERIFY(!TAppinfo::GetPlanModified());
+    }
+
+    // Save under another saved plan's name (any case) stores nothing and
+    // says so; the plan's own name saves as before.
+    void saveRefusesAnotherPlansName()
+    {
+        addDebt(QStringLiteral("Card"), 18, 1000, 50);
+        w->fPlan->SetPlanName(QStringLiteral("sample 2"));
+        const int plans = count("SELECT COUNT(*) FROM hist_Plan");
+        item("mbSavePaymentPlan")->trigger();
+        QCOMPARE(fx->boxes.size(), size_t(1));
+        QVERIFY2(fx->boxes[0].text.startsWith(QStringLiteral("Nothing was saved: a saved plan is already named \"Sample 2\".")),
+                 qPrintable(fx->boxes[0].text));
+        QCOMPARE(count("SELECT COUNT(*) FROM hist_Plan"), plans);
+        QCOMPARE(TAppinfo::GetPlanId(), 0);
+        QVERIFY(TAppinfo::GetPlanModified());
+
+        QVERIFY(w->OpenSavedPlan(2));
+        w->fPlan->SetPlanName(QStringLiteral("SAMPLE 2"));
+        item("mbSavePaymentPlan")->trigger();
+        QCOMPARE(fx->boxes.size(), size_t(1));
+        QCOMPARE(hist("SELECT PlanName FROM hist_Plan WHERE PlanID = 2"), QStringLiteral("SAMPLE 2"));
+    }
+
+    // A plan never saved has no copy to keep changes in: Save As saves it
+    // once, under the name given, and asks nothing first.
+    void saveAsOfANewPlanSavesItOnce()
+    {
+        addDebt(QStringLiteral("Card"), 18, 1000, 50);
+        w->fPlan->SetPledgeMoney(QStringLiteral("150"));
+        QVERIFY(TAppinfo::GetPlanModified());
+        const int plans = count("SELECT COUNT(*) FROM hist_Plan");
+        inNextDialog<TfSaveAs>([](TfSaveAs *d) {
+            d->Edit2->setText(QStringLiteral("Trip"));
+            d->btnOkClick();
+        });
+        item("mbPaymentPlanSaveAs")->trigger();
+        QVERIFY(dialogSeen);
+        QVERIFY(fx->boxes.empty());
+        QCOMPARE(count("SELECT COUNT(*) FROM hist_Plan"), plans + 1);
+        QCOMPARE(hist("SELECT PlanName, PledgeMoney FROM hist_Plan WHERE PlanID > 3"), QStringLiteral("Trip|150"));
+        QVERIFY(!TAppinfo::GetPlanModified());
+    }
+
+    // The title names the stored plan and carries the desktop's modified
+    // mark while the plan has unsaved changes.
+    void titleShowsThePlanAndTheModifiedMark()
+    {
+        QVERIFY(!w->isWindowModified());
+        QVERIFY(w->OpenSavedPlan(2));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Sample 2[*] \u2014 Orvessa"));
+        QVERIFY(!w->isWindowModified());
+        w->fPlan->SetPledgeMoney(QStringLiteral("150"));
+        QVERIFY(w->isWindowModified());
+        w->fPlan->SetPlanName(QStringLiteral("Trip [*] 2"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Trip [*][*] 2[*] \u2014 Orvessa"));
+        item("mbSavePaymentPlan")->trigger();
+        QVERIFY(!w->isWindowModified());
+        item("mbNewPaymentPlan")->trigger();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Plan Name Goes Here[*] \u2014 Orvessa"));
+    }
+
+    void openSavedPlan()
+    {
+        QVERIFY(!w->OpenSavedPlan(9999));
+        QVERIFY(w->OpenSavedPlan(2));
+        QCOMPARE(w->fDebts->sgDebts->rowCount(), count("SELECT COUNT(*) FROM hist_Debts WHERE PlanID = 2"));
+        QVERIFY(w->tcRight->isTabEnabled(TfMain::tabIdxDebtReduction));
+        QCOMPARE(w->tcRight->currentIndex(), 0);
+        QVERIFY(!TAppinfo::GetPlanModified());
+    }
+};
+
+QTEST_MAIN(TestMain)
+#include "tst_main.moc"

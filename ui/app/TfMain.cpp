@@ -1,0 +1,1166 @@
+#include "ui/app/TfMain.h"
+
+#include "ui/app/DesktopFit.h"
+#include "base/Clock.h"
+#include "base/DisplayLocale.h"
+#include "base/Links.h"
+#include "ui/widgets/MsgDialogs.h"
+#include "ui/widgets/SlotGuard.h"
+#include "ui/widgets/HiddenTabs.h"
+#include "ui/widgets/UrlOpener.h"
+#include "ui/widgets/WheelGuard.h"
+#include "ui/widgets/TdmImages.h"
+#include "ui/app/TfAbout.h"
+#include "ui/app/TfAboutNew.h"
+#include "ui/widgets/TitleBar.h"
+#include "ui/editing/TfDebts.h"
+#include "ui/editing/TfOneoffs.h"
+#include "ui/widgets/TSGToolTip.h"
+#include "ui/editing/TfPlan.h"
+#include "engine/MinPayment.h"
+#include "ui/pages/TfDateFinder.h"
+#include "ui/pages/TfDebtReduction.h"
+#include "ui/pages/TfPaymentRec.h"
+#include "ui/pages/TfPayoffComparison.h"
+#include "reports/ChartPainter.h"
+#include "reports/ReportFormat.h"
+#include "reports/TPayoffComparisonReport.h"
+#include "reports/TReportTitle.h"
+#include "reports/TSavingsReport.h"
+#include "ui/reports/TReportPreview.h"
+#include "ui/reports/TfReports.h"
+#include "store/PlanLookup.h"
+#include "store/ScheduleExport.h"
+#include "store/TdmSQLite.h"
+#include "store/WorkingPlan.h"
+#include "ui/plans/TfChooser.h"
+#include "ui/plans/TfSaveAs.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QStyle>
+#include <QShowEvent>
+#include <QStandardPaths>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <utility>
+
+namespace {
+
+const char *const kDateFinderNeedsDebts =
+    "Date Finder needs at least one debt before it can build a payoff plan.\r\n\r\n"
+    "Please add a debt on the Debts tab, then try Date Finder again.";
+const char *const kExportNeedsDebts =
+    "There is nothing to export yet: the plan has no debts.\n\n"
+    "Please add a debt on the Debts tab, then export again.";
+const char *const kCompareNeedsDebts =
+    "The comparison needs at least one debt.\r\n\r\n"
+    "Please add a debt on the Debts tab, then compare the strategies again.";
+const char *const kSavePrompt = "Information has changed.\r\nWould you like to save these changes?";
+
+// On a screen smaller than the window's least size the content scrolls
+// rather than being squeezed over itself.
+class TContentScroll : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    // The least size stays the content's, so a screen that has room shows it
+    // all without scroll bars.
+    QSize minimumSizeHint() const override
+    {
+        return widget() ? widget()->minimumSizeHint() : QScrollArea::minimumSizeHint();
+    }
+};
+
+// A status line that gives way to a narrow window: its text is elided, the
+// tooltip and the accessible name keep it whole.
+class TStatusLine : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    // A new line is sent to assistive technology as the label's new name
+    // (Qt sends the name change); the same line again says nothing.
+    void SetLine(const QString &line)
+    {
+        if (line == m_line)
+            return;
+        m_line = line;
+        setAccessibleName(line);
+        // Laid out at once, so what it shows follows the change now.
+        updateGeometry();
+        if (QWidget *bar = parentWidget(); bar && bar->layout())
+            bar->layout()->activate();
+        Elide();
+    }
+
+    QSize sizeHint() const override
+    {
+        return QSize(fontMetrics().horizontalAdvance(m_line) + 2 * margin() + 4, QLabel::sizeHint().height());
+    }
+    QSize minimumSizeHint() const override
+    {
+        return QSize(qMin(sizeHint().width(), fontMetrics().horizontalAdvance(QStringLiteral("Wm\u2026"))),
+                     QLabel::minimumSizeHint().height());
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *e) override
+    {
+        QLabel::resizeEvent(e);
+        Elide();
+    }
+
+private:
+    void Elide()
+    {
+        const QString shown = fontMetrics().elidedText(m_line, Qt::ElideRight, contentsRect().width() - 2 * margin());
+        setText(shown);
+        setToolTip(shown == m_line ? QString() : m_line);
+    }
+
+    QString m_line;
+};
+
+QVBoxLayout *hostLayout(QWidget *parent, const char *name, const QMargins &margins = {})
+{
+    auto *l = new QVBoxLayout(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setContentsMargins(margins);
+    l->setSpacing(0);
+    return l;
+}
+
+QPalette DarkPalette()
+{
+    QPalette p;
+    const QColor window(0x2B, 0x2B, 0x2B), base(0x3A, 0x3A, 0x3A), text(0xE6, 0xE6, 0xE6);
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::AlternateBase, QColor(0x36, 0x3B, 0x40));
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, base);
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::Highlight, QColor(0x3D, 0x6E, 0x99));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::ToolTipBase, base);
+    p.setColor(QPalette::ToolTipText, text);
+    p.setColor(QPalette::PlaceholderText, QColor(0x8A, 0x8A, 0x8A));
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x7A, 0x7A, 0x7A));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x7A, 0x7A, 0x7A));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x7A, 0x7A, 0x7A));
+    return p;
+}
+
+} // namespace
+
+TfMain::TfMain(TdmSQLite &db, QWidget *parent)
+    : QMainWindow(parent), m_db(db)
+{
+    setObjectName(QStringLiteral("fMain"));
+    setLocale(DisplayLocale());
+    InstallTabBarAccessible();
+    BuildMenus();
+    BuildLayout();
+    TAppinfo::OnThemeStyleApplied = [this](TkxThemeStyle style, const QString &stylePath) {
+        QFile f(stylePath);
+        // Indicators (radio dots, check marks) follow the palette, which the
+        // style sheet cannot reach.
+        QApplication::setPalette(style == tsDark ? DarkPalette() : QApplication::style()->standardPalette());
+        // A missing or unreadable style file leaves the plain default look.
+        qApp->setStyleSheet(f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString());
+        const char *item = style == tsDark ? "mbThemeDark" : "mbThemeLight";
+        if (auto *a = findChild<QAction *>(QLatin1String(item)))
+            a->setChecked(true);
+    };
+    TAppinfo::OnPlanModifiedApplied = [this](bool) { UpdateWindowTitle(); };
+    TAppinfo::OnMinPmtAllowedApplied = [this](int amount) {
+        if (auto *a = findChild<QAction *>(QStringLiteral("mbMPA%1").arg(amount)))
+            a->setChecked(true);
+    };
+    try {
+        FormCreate();
+    } catch (...) {
+        // No destructor runs for a half-built window: the base classes alone
+        // would delete the widgets before the panels that point to them.
+        ReleasePanels();
+        throw;
+    }
+}
+
+TfMain::~TfMain()
+{
+    ReleasePanels();
+}
+
+void TfMain::ReleasePanels()
+{
+    // The panels go first, while every widget their helpers point to is
+    // still there; their content is this window's and goes with it.
+    delete std::exchange(fReports, nullptr);
+    delete std::exchange(fDebtReduction, nullptr);
+    delete std::exchange(fPaymentRec, nullptr);
+    delete std::exchange(fDebts, nullptr);
+    delete std::exchange(fOneoffs, nullptr);
+    delete std::exchange(fPlan, nullptr);
+    TAppinfo::OnThemeStyleApplied = nullptr;
+    TAppinfo::OnMinPmtAllowedApplied = nullptr;
+    TAppinfo::OnPlanModifiedApplied = nullptr;
+}
+
+QAction *TfMain::AddItem(QMenu *menu, const char *name, const QString &text, int icon, void (TfMain::*slot)())
+{
+    auto *a = new QAction(text, this);
+    a->setObjectName(QLatin1String(name));
+    if (icon >= 0)
+        a->setIcon(TdmImages::Instance().icon32(icon));
+    if (slot)
+        connect(a, &QAction::triggered, this, GuardedSlot(this, slot));
+    menu->addAction(a);
+    return a;
+}
+
+void TfMain::BuildMenus()
+{
+    QMenuBar *mb = menuBar();
+    mb->setObjectName(QStringLiteral("mbMain"));
+    auto separator = [](QMenu *m, const char *name) {
+        QAction *s = m->addSeparator();
+        s->setObjectName(QLatin1String(name));
+    };
+
+    // The platform's own keys; the common ones where it has none (Windows
+    // knows no key for Save As or Quit).
+    auto keys = [](QAction *a, QKeySequence::StandardKey standard, QKeyCombination common) {
+        const QList<QKeySequence> platform = QKeySequence::keyBindings(standard);
+        a->setShortcuts(platform.isEmpty() ? QList<QKeySequence>{QKeySequence(common)} : platform);
+    };
+
+    QMenu *file = mb->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("mbFile"));
+    keys(AddItem(file, "mbNewPaymentPlan", QStringLiteral("New Payment Plan"), 5, &TfMain::mbNewPaymentPlanClick),
+         QKeySequence::New, Qt::CTRL | Qt::Key_N);
+    keys(AddItem(file, "mbOpenExistingPlan", QStringLiteral("Open Existing Plan..."), 6, &TfMain::mbOpenExistingPlanClick),
+         QKeySequence::Open, Qt::CTRL | Qt::Key_O);
+    separator(file, "mbSpacer1");
+    keys(AddItem(file, "mbSavePaymentPlan", QStringLiteral("Save Payment Plan"), 7, &TfMain::mbSavePaymentPlanClick),
+         QKeySequence::Save, Qt::CTRL | Qt::Key_S);
+    keys(AddItem(file, "mbPaymentPlanSaveAs", QStringLiteral("Payment Plan Save As..."), 8, &TfMain::mbPaymentPlanSaveAsClick),
+         QKeySequence::SaveAs, Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+    AddItem(file, "mbExportSchedulesCsv", QStringLiteral("&Export Schedules as CSV..."), -1, &TfMain::mbExportSchedulesCsvClick);
+    separator(file, "mbSpacer2");
+    AddItem(file, "mbPrintWorksheet", QStringLiteral("Print Data Entry Worksheet..."), 21, &TfMain::mbPrintWorksheetClick);
+    separator(file, "mbSpacer3");
+    keys(AddItem(file, "mbExit", QStringLiteral("Exit"), 4, &TfMain::mbExitClick), QKeySequence::Quit, Qt::CTRL | Qt::Key_Q);
+
+    QMenu *df = mb->addMenu(QStringLiteral("&Date Finder"));
+    df->setObjectName(QStringLiteral("mbDateFinder"));
+    AddItem(df, "mbDateFinderUse", QStringLiteral("Use Date Finder..."), 33, &TfMain::mbDateFinderUseClick);
+    AddItem(df, "mbDateFinderLearn", QStringLiteral("Learn About Date Finder"), 22, &TfMain::mbDateFinderLearnClick);
+    AddItem(df, "mbDateFinderVideo", QStringLiteral("Watch Date Finder Video"), 1, &TfMain::mbDateFinderVideoClick);
+
+    QMenu *compare = mb->addMenu(QStringLiteral("&Compare"));
+    compare->setObjectName(QStringLiteral("mbCompare"));
+    AddItem(compare, "mbCompareStrategies", QStringLiteral("Compare Strategies..."), 33, &TfMain::mbCompareStrategiesClick);
+
+    QMenu *pref = mb->addMenu(QStringLiteral("&Preferences"));
+    pref->setObjectName(QStringLiteral("mbPreferences"));
+    AddItem(pref, "mbDefaultScreenSize", QStringLiteral("Reset Screen to Original Size"), 3, &TfMain::mbDefaultScreenSizeClick);
+    QMenu *mpa = pref->addMenu(TdmImages::Instance().icon32(2), QStringLiteral("Minimum Payment Allowed"));
+    mpa->setObjectName(QStringLiteral("mbMinPmtAllowed"));
+    mpa->menuAction()->setObjectName(QStringLiteral("mbMinPmtAllowedItem"));
+    m_minPmtGroup = new QActionGroup(this);
+    for (int amount : MinPmtAllowedAmounts) {
+        QAction *a = AddItem(mpa, QStringLiteral("mbMPA%1").arg(amount).toLatin1().constData(),
+                             QStringLiteral("%1.00").arg(amount), -1, nullptr);
+        a->setCheckable(true);
+        a->setData(amount);
+        m_minPmtGroup->addAction(a);
+    }
+    connect(m_minPmtGroup, &QActionGroup::triggered, this, GuardedSlot(this, &TfMain::MinPmtAllowedClick));
+    QMenu *themes = pref->addMenu(TdmImages::Instance().icon32(23), QStringLiteral("Themes"));
+    themes->setObjectName(QStringLiteral("mbThemes"));
+    m_themeGroup = new QActionGroup(this);
+    for (auto [name, text] : {std::pair{"mbThemeLight", "Light"}, std::pair{"mbThemeDark", "Dark"}}) {
+        QAction *a = AddItem(themes, name, QLatin1String(text), -1, nullptr);
+        a->setCheckable(true);
+        m_themeGroup->addAction(a);
+    }
+    connect(m_themeGroup, &QActionGroup::triggered, this, GuardedSlot(this, &TfMain::ThemeStyleClick));
+
+    QMenu *help = mb->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("mbHelp"));
+    AddItem(help, "mbOnlineHelp", QStringLiteral("Quick Start Guide"), 22, &TfMain::mbOnlineHelpClick);
+    AddItem(help, "mbYouTubeVideos", QStringLiteral("YouTube Videos"), 1, &TfMain::mbYouTubeVideosClick);
+    separator(help, "mnuHelpSpacer");
+    AddItem(help, "mnuSendFeedback", QStringLiteral("Contact Support "), 24, &TfMain::mnuSendFeedbackClick);
+    // Developer switches: part of the menu, never visible to the user.
+    AddItem(help, "mbAbout", QStringLiteral("About"), 0, &TfMain::mbAboutClick)->setVisible(false);
+    AddItem(help, "mbTogglePlan", QStringLiteral("Toggle Plan"), -1, &TfMain::mbTogglePlanClick)->setVisible(false);
+    AddItem(help, "mbToggleOneOffs", QStringLiteral("Toggle One Offs"), -1, &TfMain::mbToggleOneOffsClick)->setVisible(false);
+    AddItem(help, "mbToggleDebts", QStringLiteral("Toggle Debts"), -1, &TfMain::mbToggleDebtsClick)->setVisible(false);
+    AddItem(help, "mbToggleLog", QStringLiteral("Toggle Log"), -1, &TfMain::mbToggleLogClick)->setVisible(false);
+    AddItem(help, "mnuAboutNew", QStringLiteral("About"), 34, &TfMain::mnuAboutNewClick);
+}
+
+void TfMain::BuildLayout()
+{
+    auto *sb = new QStatusBar(this);
+    sb->setObjectName(QStringLiteral("sbMain"));
+    sb->setFixedHeight(22);
+    sb->setSizeGripEnabled(true);
+    lblNotice = new TStatusLine(sb);
+    lblNotice->setObjectName(QStringLiteral("lblNotice"));
+    lblNotice->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // 813 wide where there is room; a narrow window elides it.
+    lblNotice->setMaximumWidth(813);
+    sb->addWidget(lblNotice, 1);
+    auto *status = new TStatusLine(sb);
+    status->setObjectName(QStringLiteral("lblPlanStatus"));
+    status->setAccessibleDescription(QStringLiteral("Your plan's outcome"));
+    lblPlanStatus = status;
+    sb->addPermanentWidget(lblPlanStatus);
+    setStatusBar(sb);
+
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("lytMainHost"));
+    auto *lytMain = new QHBoxLayout(central);
+    lytMain->setObjectName(QStringLiteral("lytMain"));
+    lytMain->setContentsMargins(4, 0, 4, 4);
+    lytMain->setSpacing(0);
+
+    auto *left = new QWidget(central);
+    left->setObjectName(QStringLiteral("lytLeft"));
+    left->setFixedWidth(230);
+    auto *leftLayout = hostLayout(left, "lytLeftLayout");
+    auto *planHost = new QWidget(left);
+    planHost->setObjectName(QStringLiteral("lytPlanHost"));
+    planHost->setFixedHeight(236);
+    lytPlan = hostLayout(planHost, "lytPlan");
+    auto *oneoffsHost = new QWidget(left);
+    oneoffsHost->setObjectName(QStringLiteral("lytOneoffsHost"));
+    lytOneoffs = hostLayout(oneoffsHost, "lytOneoffs", {0, 4, 0, 0});
+    leftLayout->addWidget(planHost);
+    leftLayout->addWidget(oneoffsHost, 1);
+
+    auto *right = new QWidget(central);
+    right->setObjectName(QStringLiteral("lytRight"));
+    auto *rightLayout = hostLayout(right, "lytRightLayout", {4, 0, 0, 0});
+    auto *pnlRight = new QWidget(right);
+    pnlRight->setObjectName(QStringLiteral("pnlRight"));
+    auto *pnlLayout = hostLayout(pnlRight, "pnlRightLayout");
+    tcRight = new QTabWidget(pnlRight);
+    tcRight->setObjectName(QStringLiteral("tcRight"));
+    tcRight->setAccessibleName(QStringLiteral("Plan pages"));
+    // The developer pages below are hidden, not gone.
+    SkipHiddenTabs(tcRight);
+    pnlLayout->addWidget(tcRight);
+    rightLayout->addWidget(pnlRight);
+
+    lytMain->addWidget(left);
+    lytMain->addWidget(right, 1);
+    auto *scroll = new TContentScroll(this);
+    scroll->setObjectName(QStringLiteral("scrMain"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    // Tab passes it by; it scrolls to whatever takes the focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidget(central);
+    setCentralWidget(scroll);
+
+    auto *tabDebts = new QWidget;
+    tabDebts->setObjectName(QStringLiteral("tabDebts"));
+    lytDebts = hostLayout(tabDebts, "lytDebts");
+    tcRight->addTab(tabDebts, QStringLiteral("Debts"));
+
+    // The two result pages paint on a background rectangle of their own, so
+    // the theme decides their colour in one place.
+    auto backgroundTab = [this](const char *tabName, const char *bgName, const char *layoutName,
+                                const QString &text, QWidget *&bg) {
+        auto *tab = new QWidget;
+        tab->setObjectName(QLatin1String(tabName));
+        auto *l = hostLayout(tab, "");
+        bg = new QWidget(tab);
+        bg->setObjectName(QLatin1String(bgName));
+        bg->setAttribute(Qt::WA_StyledBackground, true);
+        l->addWidget(bg);
+        tcRight->addTab(tab, text);
+        return hostLayout(bg, layoutName);
+    };
+    lytDebtReduction = backgroundTab("tabDebtReduction", "tabDebtReductionBG", "lytDebtReduction",
+                                     QStringLiteral("Debt Reduction"), tabDebtReductionBG);
+    lytReports = backgroundTab("tabReports", "tabReportsBG", "lytReports", QStringLiteral("Reports"), tabReportsBG);
+
+    auto *tabPaymentRec = new QWidget;
+    tabPaymentRec->setObjectName(QStringLiteral("tabPaymentRec"));
+    lytPaymentRec = hostLayout(tabPaymentRec, "lytPaymentRec");
+    tcRight->addTab(tabPaymentRec, QStringLiteral("Payment Rec"));
+
+    auto *tabLog = new QWidget;
+    tabLog->setObjectName(QStringLiteral("tabLog"));
+    auto *logLayout = hostLayout(tabLog, "lytLog");
+    Memo1 = new QPlainTextEdit(tabLog);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Memo1->setAccessibleName(QStringLiteral("Log"));
+    Memo1->setMaximumBlockCount(20000);
+    logLayout->addWidget(Memo1);
+    tcRight->addTab(tabLog, QStringLiteral("Log"));
+
+    tcRight->setTabVisible(tabIdxPaymentRec, false);
+    tcRight->setTabVisible(tabIdxLog, false);
+}
+
+void TfMain::FormCreate()
+{
+    fPlan = new TfPlan(m_db, this, this);
+    lytPlan->addWidget(fPlan->lytPlan);
+    fOneoffs = new TfOneoffs(m_db, this, this);
+    FOneOffsGridToolTip = new TSGToolTip(this, this, fOneoffs->sgPayments, {{0, "Delete (Del)"}, {4, "Edit (Enter or F2)"}});
+    lytOneoffs->addWidget(fOneoffs->lytOneoffs);
+    fDebts = new TfDebts(m_db, this, this);
+    // The tips name the grid's keys, which do the same on the current row.
+    FDebtsGridToolTip = new TSGToolTip(this, this, fDebts->sgDebts,
+                                       {{0, "Delete (Del)"}, {8, "Move Up (Ctrl+Up)"}, {9, "Move Down (Ctrl+Down)"},
+                                        {10, "Edit (Enter or F2)"}});
+    lytDebts->addWidget(fDebts->lytDebts);
+    // Edit: the debts grid's commands and keys, where people look for them.
+    QMenu *edit = new QMenu(QStringLiteral("&Edit"), menuBar());
+    edit->setObjectName(QStringLiteral("mbEdit"));
+    edit->addActions(fDebts->GridActions());
+    connect(edit, &QMenu::aboutToShow, fDebts, &TfDebts::UpdateGridActions);
+    menuBar()->insertMenu(findChild<QMenu *>(QStringLiteral("mbDateFinder"))->menuAction(), edit);
+    fPaymentRec = new TfPaymentRec(m_db, this);
+    lytPaymentRec->addWidget(fPaymentRec->lytPaymentRec);
+    fDebtReduction = new TfDebtReduction(m_db, *fPaymentRec, this);
+    lytDebtReduction->addWidget(fDebtReduction->lytDebtReduction);
+    fReports = new TfReports(m_db, this, this);
+    lytReports->addWidget(fReports->lytReports);
+    // Tab runs down the left column, then to the tab bar above the pages.
+    setTabOrder(fOneoffs->sgPayments, tcRight);
+
+    fDebtReduction->OnDateFinder = [this] { ShowDateFinder(); };
+    fDebtReduction->OnCompare = [this] { Guarded([this] { mbCompareStrategiesClick(); }); };
+    fDebtReduction->OnHelpKey = [this](const QString &) { ShowHelpTopic(fDebtReduction->lytDebtReduction); };
+    // The savings report prints what the page and the plan panel show.
+    fReports->OnSavingsValues = [this] {
+        TSavingsReportValues v;
+        // The plan's values as stored: a box may still show a refused text.
+        const TReportTitle title(ReadReportTitleData(m_db.conSQLite()));
+        v.PlanName = title.PlanName();
+        v.StartMonth = title.StartMonth();
+        v.Strategy = title.Strategy();
+        v.PledgeMoney = FormatShortest(title.PledgeMoney());
+        const TfDebtReduction &page = *fDebtReduction;
+        v.R2C2 = page.lblR2C2->text();
+        v.R2C3 = page.lblR2C3->text();
+        v.R2C4 = page.lblR2C4->text();
+        v.R2C5 = page.lblR2C5->text();
+        v.R2C6 = page.lblR2C6->text();
+        v.R3C2 = page.lblR3C2->text();
+        v.R3C3 = page.lblR3C3->text();
+        v.R3C4 = page.lblR3C4->text();
+        v.R3C5 = page.lblR3C5->text();
+        v.R3C6 = page.lblR3C6->text();
+        v.R4C4 = page.lblR4C4->text();
+        v.R4C5 = page.lblR4C5->text();
+        v.R4C6 = page.lblR4C6->text();
+        return v;
+    };
+
+    connect(tcRight, &QTabWidget::currentChanged, this, GuardedSlot(this, &TfMain::tcRightChange));
+    GuardBoxWheel(centralWidget());
+    FitToFont();
+    InitializeForm();
+    m_db.InitializeNewPlan();
+    ReloadWorkingPlan();
+}
+
+void TfMain::FitToFont()
+{
+    // The fixed sizes suit the design's font; a wider or larger desktop font
+    // gets what the panels' layouts ask for.
+    auto *left = findChild<QWidget *>(QStringLiteral("lytLeft"));
+    auto *planHost = findChild<QWidget *>(QStringLiteral("lytPlanHost"));
+    planHost->setFixedHeight(qMax(236, planHost->minimumSizeHint().height()));
+    left->setFixedWidth(qMax(230, left->minimumSizeHint().width()));
+    statusBar()->setFixedHeight(qMax(22, lblNotice->fontMetrics().height() + 6));
+}
+
+void TfMain::KeepOnScreen()
+{
+    QList<QRect> screens;
+    for (const QScreen *s : QGuiApplication::screens())
+        screens << s->availableGeometry();
+    const Qt::WindowStates state = windowState();
+    // A maximized window keeps its normal size for when it is restored.
+    const QRect client = (state & Qt::WindowMaximized) && isVisible() ? normalGeometry() : geometry();
+    const QRect frame = isVisible() ? frameGeometry() : client;
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                           frame.bottom() - client.bottom());
+    const TWindowPlacement p = FitOnScreens(client, margins, minimumSize(), screens);
+    if (p.MinimumSize != minimumSize())
+        setMinimumSize(p.MinimumSize);
+    if (p.Geometry == client)
+        return;
+    if (state & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        setWindowState(state & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+        setGeometry(p.Geometry);
+        setWindowState(state);
+    } else {
+        setGeometry(p.Geometry);
+    }
+}
+
+void TfMain::InitializeForm()
+{
+    setContentsMargins(0, 0, 0, 0);
+    setMinimumSize(QSize(926, 520).expandedTo(minimumSizeHint()));
+    setGeometry(40, 40, 974, 547);
+    SetDebtsTabActive();
+    TAppinfo::SetMinPmtAllowed(0);
+    TAppinfo::LoadConfigSettings(*this);
+    UseDarkTitleBar(this, TAppinfo::GetThemeStyle() == tsDark);
+    UpdateWindowTitle();
+    static_cast<TStatusLine *>(lblNotice)->SetLine(TAppinfo::NoticeText);
+    Log(QStringLiteral("SQL ORDER BY = ") + TAppinfo::GetPlanSort(), false);
+    UpdateTabs();
+    MakeThemeAdjustments();
+}
+
+void TfMain::ReloadWorkingPlan()
+{
+    // From the Debts tab nothing recomputes while the plan is half loaded.
+    SetDebtsTabActive();
+    fPlan->DisableOnChangeEvents();
+    fPlan->SQLDataToControls();
+    fPlan->EnableOnChangeEvents();
+    // An entry left in update mode must not apply to a payment of this plan.
+    fOneoffs->ResetEntryFields(1);
+    fOneoffs->SQLDataToGrid();
+    fDebts->RefreshDebtGridWithData();
+    fDebtReduction->ClearFigures();
+    TAppinfo::SetPlanModified(false);
+    SetDebtsTabActive();
+    UpdateTabs();
+    FocusPlanName();
+}
+
+void TfMain::ReturnFocus(QWidget *before)
+{
+    // Loading a plan leaves nothing focused; a keyboard user goes on from
+    // where the command was given, or from the first field when that is
+    // now out of sight.
+    QWidget *to = before && before->window() == this && before->isVisible() && before->isEnabled()
+                      ? before
+                      : static_cast<QWidget *>(fPlan->edPlanName);
+    activateWindow();
+    to->setFocus(Qt::OtherFocusReason);
+}
+
+void TfMain::FocusPlanName()
+{
+    fPlan->edPlanName->setFocus();
+    fPlan->edPlanName->clearFocus();
+}
+
+bool TfMain::TryChange(const QString &action, const std::function<void()> &change)
+{
+    // Every change below runs in one transaction, so a failure leaves the
+    // saved plans and the window as they were; only the reason is new.
+    try {
+        change();
+        return true;
+    } catch (const std::exception &e) {
+        KxMsgDialog(TdmSQLite::FailedChangeMessage(action, e, m_db.conSQLite().path()), 1);
+        return false;
+    }
+}
+
+void TfMain::UpdateWindowTitle()
+{
+    const QString product = QString::fromLatin1(TAppinfo::ProductName);
+    if (!fPlan) {
+        setWindowTitle(product);
+        return;
+    }
+    // "[*]" is where Qt puts the modified mark; one typed in a name is text.
+    QString name = fPlan->StoredPlanName();
+    name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(QStringLiteral("%1[*] \u2014 %2").arg(name, product));
+    setWindowModified(TAppinfo::GetPlanModified());
+}
+
+bool TfMain::EntriesCanBeSaved()
+{
+    const std::optional<TfPlan::Refusal> refused = fPlan->RefusedEntry();
+    if (!refused)
+        return true;
+    KxMsgDialog(QStringLiteral("Nothing was saved: the %1 shown is not accepted.\r\n").arg(refused->entry) + refused->why, 1);
+    refused->field->setFocus();
+    refused->field->selectAll();
+    return false;
+}
+
+bool TfMain::SaveWorkingPlan()
+{
+    if (!EntriesCanBeSaved())
+        return false;
+    // Two saved plans of one name cannot be told apart; Save As is where
+    // another plan is replaced.
+    const auto taken = WorkingPlan(m_db.conSQLite()).SavedPlanNamed(fPlan->GetPlanName());
+    if (taken && taken->first != TAppinfo::GetPlanId()) {
+        KxMsgDialog(QStringLiteral("Nothing was saved: a saved plan is already named \"%1\".\r\n"
+                                   "Please give this plan another name, or use Save As to replace that plan.")
+                        .arg(taken->second),
+                    1);
+        fPlan->edPlanName->setFocus();
+        fPlan->edPlanName->selectAll();
+        return false;
+    }
+    return TryChange(QStringLiteral("save the plan"), [this] {
+        fPlan->SQLControlsToDatabase();
+        TAppinfo::SetPlanId(WorkingPlan(m_db.conSQLite()).Save(TAppinfo::GetPlanId(), Clock::Today()));
+        TAppinfo::SetPlanModified(false);
+    });
+}
+
+bool TfMain::OpenSavedPlan(int PlanID)
+{
+    const WorkingPlan plan(m_db.conSQLite());
+    if (!plan.IsSaved(PlanID))
+        return false;
+    if (!TryChange(QStringLiteral("open the saved plan"), [&] { plan.Open(PlanID); }))
+        return false;
+    ReloadWorkingPlan();
+    return true;
+}
+
+void TfMain::OpenPlanByName(const QString &plan)
+{
+    // An unknown plan is said before the save question, which would be for
+    // nothing.
+    int id = 0;
+    try {
+        id = SavedPlanId(m_db.conSQLite(), plan);
+    } catch (const EPlanLookup &e) {
+        KxMsgDialog(QString::fromUtf8(e.what()) + QStringLiteral("\r\nThe plan that is open stays open."), 1);
+        return;
+    }
+    if (!AskToSaveChanges())
+        return;
+    OpenSavedPlan(id);
+}
+
+void TfMain::Log(const QString &AValue, bool IncludeModified)
+{
+    Memo1->appendPlainText(AValue);
+    if (IncludeModified)
+        Memo1->appendPlainText(QStringLiteral("Modified = ")
+                               + (TAppinfo::GetPlanModified() ? QStringLiteral("True") : QStringLiteral("False")));
+}
+
+void TfMain::UpdateTabs()
+{
+    const bool hasDebts = fDebts && fDebts->sgDebts->rowCount() > 0;
+    // Disabling the tab in front would bring the next one forward, which
+    // recomputes a plan without debts.
+    if (!hasDebts)
+        SetDebtsTabActive();
+    // The page keeps no figures, and screen readers no descriptions, of a
+    // plan that is gone or of the design's sample.
+    if (!hasDebts && fDebtReduction)
+        fDebtReduction->ClearFigures();
+    for (int i : {int(tabIdxPaymentRec), int(tabIdxDebtReduction), int(tabIdxReports)})
+        tcRight->setTabEnabled(i, hasDebts);
+    // Called after every change of the debts list.
+    UpdatePlanStatus();
+}
+
+void TfMain::SetDebtsTabActive()
+{
+    tcRight->setCurrentIndex(tabIdxDebts);
+}
+
+bool TfMain::DebtReductionTabEnabled() const
+{
+    return tcRight->isTabEnabled(tabIdxDebtReduction);
+}
+
+void TfMain::RefreshDebtGridWithData()
+{
+    fDebts->RefreshDebtGridWithData();
+}
+
+void TfMain::UpdateDataLabels()
+{
+    fDebtReduction->UpdateDataLabels();
+    UpdatePlanStatus();
+}
+
+void TfMain::UpdatePlanStatus()
+{
+    // Panels built before the engine report their first state early.
+    if (!fPaymentRec || !lblPlanStatus)
+        return;
+    QString line;
+    try {
+        // The plan's own run only: the comparison's other runs would say nothing here.
+        if (const TStrategyResult s = fPaymentRec->Engine().PlanOutcome(); s.IsPlanStrategy) {
+            const QString months = s.Months == 1 ? QStringLiteral("1 month") : QStringLiteral("%1 months").arg(s.Months);
+            line = s.Finished ? QStringLiteral("%1: debt-free %2, %3, interest %4")
+                                    .arg(s.Name, TfPayoffComparison::MonthText(s.DebtFreeDate), months,
+                                         FormatThousands(s.TotalInterest))
+                              : QStringLiteral("%1: not debt-free within %2, interest %3")
+                                    .arg(s.Name, months, FormatThousands(s.TotalInterest));
+        }
+    } catch (const std::exception &) {
+        // The line only repeats the plan; a failure is told where it happens.
+    }
+    static_cast<TStatusLine *>(lblPlanStatus)->SetLine(line);
+}
+
+void TfMain::SetStrategyToCustom()
+{
+    fPlan->SetStrategyToCustom();
+}
+
+void TfMain::tcRightChange(int index)
+{
+    // Both result tabs show figures of the current plan, so they recompute
+    // whenever they come to the front.
+    if ((index == tabIdxDebtReduction || index == tabIdxReports) && tcRight->isTabEnabled(index))
+        fDebtReduction->UpdateDataLabels();
+}
+
+void TfMain::MakeThemeAdjustments()
+{
+    const bool dark = TAppinfo::GetThemeStyle() == tsDark;
+    const QString bg = dark ? QStringLiteral("#333333") : QStringLiteral("#FFFFFF");
+    tabDebtReductionBG->setStyleSheet(QStringLiteral("#tabDebtReductionBG { background-color: %1; }").arg(bg));
+    tabReportsBG->setStyleSheet(QStringLiteral("#tabReportsBG { background-color: %1; }").arg(bg));
+    FOneOffsGridToolTip->SetShadowEnabled(!dark);
+    FDebtsGridToolTip->SetShadowEnabled(!dark);
+    const QIcon cancel = TdmImages::Instance().icon32(dark ? 29 : 11);
+    fOneoffs->btnCancel->setIcon(cancel);
+    fDebts->btnCancel->setIcon(cancel);
+    fPlan->MakeThemeAdjustments();
+    fDebts->MakeThemeAdjustments();
+    fOneoffs->MakeThemeAdjustments();
+    fDebtReduction->MakeThemeAdjustments();
+    fReports->UpdateInstructionTextAppearance();
+    // The theme's style sheet changes what the panels need.
+    FitToFont();
+}
+
+bool TfMain::AskToSaveChanges()
+{
+    // A text typed and not stored (or refused) is a change too.
+    if (!TAppinfo::GetPlanModified() && !fPlan->HasUnstoredEntries())
+        return true;
+    const int answer = KxMsgDialogYNC(QString::fromLatin1(kSavePrompt), 3);
+    if (answer == mrCancel)
+        return false;
+    // Changes that could not be saved are not thrown away.
+    return answer != mrYes || SaveWorkingPlan();
+}
+
+void TfMain::mbNewPaymentPlanClick()
+{
+    const QPointer<QWidget> before = QApplication::focusWidget();
+    if (!AskToSaveChanges())
+        return;
+    if (TryChange(QStringLiteral("start a new plan"), [this] { WorkingPlan(m_db.conSQLite()).New(Clock::Today()); })) {
+        ReloadWorkingPlan();
+        ReturnFocus(before);
+    }
+}
+
+void TfMain::mbOpenExistingPlanClick()
+{
+    const QPointer<QWidget> before = QApplication::focusWidget();
+    if (!AskToSaveChanges())
+        return;
+    TfChooser chooser(m_db, this);
+    UseDarkTitleBar(&chooser, TAppinfo::GetThemeStyle() == tsDark);
+    const int openId = TAppinfo::GetPlanId();
+    if (chooser.exec() != QDialog::Accepted)
+        return;
+    const int chosen = TAppinfo::GetPlanId();
+    // The chooser names the chosen plan; the window holds it only once it
+    // is open.
+    TAppinfo::SetPlanId(openId);
+    if (!TryChange(QStringLiteral("open the saved plan"), [this, chosen] { WorkingPlan(m_db.conSQLite()).Open(chosen); }))
+        return;
+    ReloadWorkingPlan();
+    ReturnFocus(before);
+}
+
+void TfMain::mbSavePaymentPlanClick()
+{
+    SaveWorkingPlan();
+}
+
+void TfMain::mbPaymentPlanSaveAsClick()
+{
+    if (!EntriesCanBeSaved())
+        return;
+    // Only a saved plan has a copy of its own to keep the changes in; a
+    // plan never saved is saved by the Save As itself.
+    if (TAppinfo::GetPlanId() != 0 && !AskToSaveChanges())
+        return;
+    TfSaveAs dlg(this);
+    UseDarkTitleBar(&dlg, TAppinfo::GetThemeStyle() == tsDark);
+    dlg.move(TfSaveAs::PositionOn(geometry(), dlg.size()));
+    dlg.SetPlanName(fPlan->StoredPlanName());
+    dlg.FindSavedPlan = [this](const QString &name) { return WorkingPlan(m_db.conSQLite()).SavedPlanNamed(name); };
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    int id = 0;
+    if (!TryChange(QStringLiteral("save the plan under the new name"), [&] {
+            id = WorkingPlan(m_db.conSQLite()).SaveAs(dlg.GetPlanName(), Clock::Today(), dlg.ReplacePlanId());
+        }))
+        return;
+    // Only a Save As that is stored shows the new name and id.
+    fPlan->DisableOnChangeEvents();
+    fPlan->SQLDataToControls();
+    fPlan->EnableOnChangeEvents();
+    TAppinfo::SetPlanId(id);
+    TAppinfo::SetPlanModified(false);
+}
+
+TfMain::ExportSeams &TfMain::DefaultExportSeams()
+{
+    static ExportSeams seams{
+        [](QWidget *parent, const QString &suggested) {
+            return QFileDialog::getSaveFileName(parent, QStringLiteral("Export Schedules as CSV"), suggested,
+                                                QStringLiteral("CSV files (*.csv)"), nullptr,
+                                                QFileDialog::DontConfirmOverwrite);
+        },
+        [](const QStringList &existing) {
+            QStringList names;
+            for (const QString &path : existing)
+                names << QFileInfo(path).fileName();
+            const QString text = existing.size() == 1 ? QStringLiteral("%1 already exists in %2.\nDo you want to replace it?")
+                                                      : QStringLiteral("%1 already exist in %2.\nDo you want to replace them?");
+            return KxMsgDialogYN(text.arg(names.join(QStringLiteral(", ")),
+                                          QDir::toNativeSeparators(QFileInfo(existing.first()).absolutePath())),
+                                 3)
+                   == mrYes;
+        },
+    };
+    return seams;
+}
+
+void TfMain::mbExportSchedulesCsvClick()
+{
+    Database &db = m_db.conSQLite();
+    if (!WorkingPlan(db).HasDebts()) {
+        KxMsgDialog(QLatin1String(kExportNeedsDebts), 2);
+        return;
+    }
+    ExportSeams &s = DefaultExportSeams();
+    // A plan name may hold characters no file name can.
+    QString stem = fPlan->StoredPlanName().trimmed();
+    static const QRegularExpression notInFileNames(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]"));
+    stem.replace(notInFileNames, QStringLiteral("_"));
+    if (stem.isEmpty())
+        stem = QStringLiteral("Payment Plan");
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString path = s.GetSaveFileName(this, QDir(documents).filePath(stem + QStringLiteral(".csv")));
+    if (path.isEmpty())
+        return;
+    QStringList existing;
+    for (const QString &p : ScheduleExport::ExportPaths(path))
+        if (QFileInfo::exists(p))
+            existing << p;
+    if (!existing.isEmpty() && !s.ConfirmOverwrite(existing))
+        return;
+    // The result tables follow the plan only once a result tab has come to
+    // the front since the last edit; the files must match the plan shown.
+    fDebtReduction->UpdateDataLabels();
+    const TPayoffAnalysis analysis = fPaymentRec->Engine().AnalysePayoff(TAppinfo::GetMinPmtAllowed());
+    const ScheduleExport::Result r = ScheduleExport::ExportFiles(db, analysis, path);
+    QStringList names;
+    for (const QString &p : r.Written)
+        names << QFileInfo(p).fileName();
+    const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+    if (!r.Ok()) {
+        KxMsgDialog(r.Error + (names.isEmpty() ? QStringLiteral("\n\nNo file was written.")
+                                               : QStringLiteral("\n\nWritten before the failure: %1.").arg(names.join(QStringLiteral(", ")))),
+                    1);
+        return;
+    }
+    KxMsgDialog(QStringLiteral("Exported to %1:\n\n%2").arg(folder, names.join(u'\n')), 2);
+}
+
+void TfMain::mbPrintWorksheetClick()
+{
+    fReports->btnDataEntryWorksheetClick();
+}
+
+void TfMain::mbExitClick()
+{
+    m_db.Disconnect();
+    close();
+}
+
+void TfMain::mbDateFinderUseClick()
+{
+    if (!DebtReductionTabEnabled()) {
+        KxMsgDialog(QString::fromLatin1(kDateFinderNeedsDebts), 2);
+        return;
+    }
+    tcRight->setCurrentIndex(tabIdxDebtReduction);
+    fDebtReduction->lblDebtFreeDateClick();
+}
+
+void TfMain::mbCompareStrategiesClick()
+{
+    if (!DebtReductionTabEnabled()) {
+        KxMsgDialog(QString::fromLatin1(kCompareNeedsDebts), 2);
+        return;
+    }
+    const std::unique_ptr<TfPayoffComparison> dlg = NewPayoffComparison();
+    dlg->exec();
+    activateWindow();
+}
+
+std::unique_ptr<TfPayoffComparison> TfMain::NewPayoffComparison()
+{
+    auto dlg = std::make_unique<TfPayoffComparison>(
+        [this] { return fPaymentRec->Engine().AnalysePayoff(TAppinfo::GetMinPmtAllowed()); }, this);
+    dlg->OnUseStrategy = [this](const QString &strategy) { fPlan->ChooseStrategy(strategy); };
+    dlg->OnPrint = [this, parent = dlg.get()](const TPayoffAnalysis &analysis) {
+        TReportPreview preview(ProducePayoffComparison(analysis, fPlan->StoredPlanName(), Clock::Today()),
+                               TPayoffComparisonReport::Caption(), parent);
+        preview.exec();
+    };
+    UseDarkTitleBar(dlg.get(), TAppinfo::GetThemeStyle() == tsDark);
+    return dlg;
+}
+
+void TfMain::ShowDateFinder()
+{
+    TfDateFinder dlg(*fPaymentRec, this);
+    dlg.OnHelp = [](const QString &page, const QString &key) {
+        OpenURL(BuildTrackedUrl(QLatin1String(TAppinfo::HelpBaseUrl) + page, key));
+    };
+    UseDarkTitleBar(&dlg, TAppinfo::GetThemeStyle() == tsDark);
+    if (dlg.exec() == QDialog::Accepted) {
+        const TDateFinderResult found = fPaymentRec->btnDateFinderClick();
+        // The pledge field stores, marks and recomputes as for a typed amount.
+        if (found.Reached)
+            fPlan->SetPledgeMoney(QString::number(TAppinfo::DateFinderPledgeMoney, 'f', 0));
+        else
+            KxMsgDialog(dlg.NotReachedMessage(found.TargetMonths, found.UpperAmount), 2);
+    }
+    activateWindow();
+}
+
+void TfMain::mbDateFinderLearnClick()
+{
+    OpenURL(BuildTrackedUrl(QLatin1String(TAppinfo::HelpBaseUrl) + QStringLiteral("quick-start-guide.php?goto=drt-debtfreedate"),
+                            QStringLiteral("menu_date_finder_learn_about")));
+}
+
+void TfMain::mbDateFinderVideoClick()
+{
+    OpenURL(BuildTrackedUrl(QLatin1String(kDateFinderVideoUrl), QStringLiteral("menu_date_finder_watch_video")));
+}
+
+void TfMain::mbOnlineHelpClick()
+{
+    OpenURL(BuildTrackedUrl(QLatin1String(TAppinfo::HelpBaseUrl) + QStringLiteral("quick-start-guide.php"),
+                            QStringLiteral("menu_help_quick_start_guide")));
+}
+
+void TfMain::mbYouTubeVideosClick()
+{
+    OpenURL(BuildTrackedUrl(QLatin1String(kVideoChannelUrl), QStringLiteral("menu_help_youtube_videos")));
+}
+
+void TfMain::mnuSendFeedbackClick()
+{
+    OpenURL(SupportMailLink());
+}
+
+void TfMain::mbAboutClick()
+{
+    ShowCompactAboutBox();
+}
+
+void TfMain::mnuAboutNewClick()
+{
+    ShowAboutBox();
+}
+
+void TfMain::showEvent(QShowEvent *e)
+{
+    QMainWindow::showEvent(e);
+    // Only a polished window knows what its panels need.
+    if (!e->spontaneous())
+        FitToFont();
+    // FormShow: the header menu needs the header as it is on screen.
+    if (!e->spontaneous() && fDebts)
+        fDebts->InitializeDebtGridHeaderPopup();
+}
+
+bool TfMain::event(QEvent *e)
+{
+    // Placed before the window manager framed it, the title bar may lie off
+    // the screen; the frame is known once the window is active.
+    if (!m_frameFitted && (e->type() == QEvent::WindowActivate || e->type() == QEvent::Move) && isVisible()
+        && frameGeometry() != geometry()) {
+        m_frameFitted = true;
+        QTimer::singleShot(0, this, [this] { KeepOnScreen(); });
+    }
+    return QMainWindow::event(e);
+}
+
+void TfMain::mbDefaultScreenSizeClick()
+{
+    if (!IsNormalState())
+        showNormal();
+    resize(1070, 601);
+}
+
+void TfMain::mbTogglePlanClick()
+{
+    fPlan->lytPlan->setVisible(!fPlan->lytPlan->isVisible());
+}
+
+void TfMain::mbToggleOneOffsClick()
+{
+    fOneoffs->lytOneoffs->setVisible(!fOneoffs->lytOneoffs->isVisible());
+}
+
+void TfMain::mbToggleDebtsClick()
+{
+    tcRight->setVisible(!tcRight->isVisible());
+}
+
+void TfMain::mbToggleLogClick()
+{
+    tcRight->setTabVisible(tabIdxLog, !tcRight->isTabVisible(tabIdxLog));
+    const bool rec = !tcRight->isTabVisible(tabIdxPaymentRec);
+    tcRight->setTabVisible(tabIdxPaymentRec, rec);
+    fPaymentRec->SetLogging(rec);
+}
+
+void TfMain::MinPmtAllowedClick(QAction *Sender)
+{
+    TAppinfo::SetMinPmtAllowed(Sender->data().toInt());
+}
+
+void TfMain::ThemeStyleClick(QAction *Sender)
+{
+    if (Sender->objectName() == QLatin1String("mbThemeLight")) {
+        qApp->setStyleSheet(QString());
+        TAppinfo::SetThemeStyle(tsLight);
+    } else {
+        TAppinfo::SetThemeStyle(tsDark);
+    }
+    UseDarkTitleBar(this, TAppinfo::GetThemeStyle() == tsDark);
+    MakeThemeAdjustments();
+}
+
+double TfMain::ColumnWidth(Column c) const
+{
+    static const int columns[] = {TfDebts::colDebtType, TfDebts::colCreditorName, TfDebts::colBalance, TfDebts::colPayment};
+    return fDebts->sgDebts->columnWidth(columns[c]);
+}
+
+void TfMain::SetColumnWidth(Column c, int w)
+{
+    static const int columns[] = {TfDebts::colDebtType, TfDebts::colCreditorName, TfDebts::colBalance, TfDebts::colPayment};
+    fDebts->sgDebts->setColumnWidth(columns[c], w);
+}
+
+void TfMain::SetFormLeft(int v)
+{
+    QRect g = geometry();
+    g.moveLeft(v);
+    setGeometry(g);
+}
+
+void TfMain::SetFormTop(int v)
+{
+    QRect g = geometry();
+    g.moveTop(v);
+    setGeometry(g);
+}
+
+void TfMain::SetFormHeight(int v)
+{
+    resize(width(), v);
+}
+
+void TfMain::SetFormWidth(int v)
+{
+    resize(v, height());
+}
+
+void TfMain::SetMaximized(bool v)
+{
+    setWindowState(v ? (windowState() | Qt::WindowMaximized) : (windowState() & ~Qt::WindowMaximized));
+}
+
+bool TfMain::FormCloseQuery()
+{
+    try {
+        return AskToSaveChanges();
+    } catch (const std::exception &e) {
+        // A failed save keeps the window open, so the edits are not lost.
+        KxMsgDialog(QString::fromUtf8(e.what()), 1);
+        return false;
+    }
+}
+
+void TfMain::closeEvent(QCloseEvent *e)
+{
+    if (!FormCloseQuery()) {
+        e->ignore();
+        return;
+    }
+    FormClose();
+    e->accept();
+}
+
+void TfMain::FormClose()
+{
+    // The old file stays whole when the new one cannot be written; the
+    // window still closes, as only its size and choices are lost.
+    try {
+        TAppinfo::SaveConfigSettings(*this);
+    } catch (const std::exception &e) {
+        KxMsgDialog(QStringLiteral("Orvessa could not save its settings (window size, theme, minimum payment): %1\n"
+                                   "The settings saved before stay as they were. Free some disk space so that "
+                                   "they are saved next time.")
+                        .arg(QString::fromUtf8(e.what())),
+                    1);
+    }
+}

@@ -1,0 +1,184 @@
+#pragma once
+// The main window: the frame that hosts every panel, owns the menus, decides
+// which tabs are usable and switches the theme and the payment floor.
+
+#include "settings/TAppinfo.h"
+#include "ui/widgets/TMainHost.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <functional>
+
+#include <memory>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QTabWidget;
+class QVBoxLayout;
+class TdmSQLite;
+class TfDebtReduction;
+class TfDebts;
+class TfOneoffs;
+class TfPaymentRec;
+class TfPayoffComparison;
+class TfPlan;
+class TSGToolTip;
+class TfReports;
+
+class TfMain : public QMainWindow, public TConfigTarget, public TMainHost {
+    Q_OBJECT
+public:
+    enum TabIndex { tabIdxDebts, tabIdxDebtReduction, tabIdxReports, tabIdxPaymentRec, tabIdxLog };
+
+    // Where the CSV export asks; tests replace these.
+    struct ExportSeams {
+        // The file a person chose, "" when cancelled. Offers CSV files.
+        std::function<QString(QWidget *parent, const QString &suggested)> GetSaveFileName;
+        // True to replace the files that already exist.
+        std::function<bool(const QStringList &existing)> ConfirmOverwrite;
+    };
+    static ExportSeams &DefaultExportSeams();
+
+    // FormCreate: builds the window and its panels and starts a new, empty
+    // working plan.
+    explicit TfMain(TdmSQLite &db, QWidget *parent = nullptr);
+    ~TfMain() override;
+
+    void FitToFont();
+    // Moves and shrinks the window onto a screen it fits when the settings
+    // put it off every screen or make it larger than the screen.
+    void KeepOnScreen();
+    void InitializeForm();
+    void ReloadWorkingPlan();
+    // False when the plan could not be saved; the person was told why.
+    bool SaveWorkingPlan();
+    void MakeThemeAdjustments();
+    // Opens a saved plan as the history would. A plan that is not saved
+    // leaves the working plan as it is and returns false.
+    bool OpenSavedPlan(int PlanID);
+    bool TryChange(const QString &action, const std::function<void()> &change);
+    // Opens a saved plan named by id or exact name, after the save prompt
+    // when the open plan has changes. An unknown plan is reported and the
+    // open plan stays.
+    void OpenPlanByName(const QString &plan);
+
+    // TMainHost
+    void Log(const QString &AValue, bool IncludeModified) override;
+    void UpdateTabs() override;
+    void SetDebtsTabActive() override;
+    bool DebtReductionTabEnabled() const override;
+    void RefreshDebtGridWithData() override;
+    void UpdateDataLabels() override;
+    void SetStrategyToCustom() override;
+
+    // TConfigTarget
+    void SetFormLeft(int v) override;
+    void SetFormTop(int v) override;
+    void SetFormHeight(int v) override;
+    void SetFormWidth(int v) override;
+    void SetMaximized(bool v) override;
+    bool IsMaximized() const override { return isMaximized(); }
+    bool IsNormalState() const override { return !isMaximized() && !isMinimized() && !isFullScreen(); }
+    int FormTop() const override { return geometry().top(); }
+    int FormLeft() const override { return geometry().left(); }
+    int FormHeight() const override { return geometry().height(); }
+    int FormWidth() const override { return geometry().width(); }
+    double ColumnWidth(Column c) const override;
+    void SetColumnWidth(Column c, int w) override;
+
+    // Panels, created once and kept for the whole run.
+    TfPlan *fPlan = nullptr;
+    TfOneoffs *fOneoffs = nullptr;
+    TfDebts *fDebts = nullptr;
+    TfPaymentRec *fPaymentRec = nullptr;
+    TfDebtReduction *fDebtReduction = nullptr;
+    TfReports *fReports = nullptr;
+
+    QTabWidget *tcRight = nullptr;
+    QWidget *tabDebtReductionBG = nullptr;
+    QWidget *tabReportsBG = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
+    QLabel *lblNotice = nullptr;
+    // The open plan's outcome in one line, said again to a screen reader
+    // whenever a change alters it.
+    QLabel *lblPlanStatus = nullptr;
+    // Name the icon columns of the two grids under the mouse.
+    TSGToolTip *FOneOffsGridToolTip = nullptr;
+    TSGToolTip *FDebtsGridToolTip = nullptr;
+
+    // The comparison window over the working plan, wired to this window.
+    std::unique_ptr<TfPayoffComparison> NewPayoffComparison();
+
+public slots:
+    void mbNewPaymentPlanClick();
+    void mbOpenExistingPlanClick();
+    void mbSavePaymentPlanClick();
+    void mbPaymentPlanSaveAsClick();
+    // Both schedules and the strategy comparison as three CSV files.
+    void mbExportSchedulesCsvClick();
+    void mbPrintWorksheetClick();
+    void mbExitClick();
+    void mbDateFinderUseClick();
+    void mbCompareStrategiesClick();
+    void mbDateFinderLearnClick();
+    void mbDateFinderVideoClick();
+    void mbDefaultScreenSizeClick();
+    void mbOnlineHelpClick();
+    void mbYouTubeVideosClick();
+    void mnuSendFeedbackClick();
+    void mbAboutClick();
+    void mnuAboutNewClick();
+    void mbTogglePlanClick();
+    void mbToggleOneOffsClick();
+    void mbToggleDebtsClick();
+    void mbToggleLogClick();
+    void MinPmtAllowedClick(QAction *Sender);
+    void ThemeStyleClick(QAction *Sender);
+    void tcRightChange(int index);
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    bool event(QEvent *e) override;
+
+private:
+    void FormCreate();
+    // Deletes the panels before the widgets they use; safe to call twice.
+    void ReleasePanels();
+    void BuildMenus();
+    void BuildLayout();
+    QAction *AddItem(QMenu *menu, const char *name, const QString &text, int icon, void (TfMain::*slot)());
+    // The save prompt: false when the user cancels.
+    bool AskToSaveChanges();
+    // False, after saying which entry and why, when a box shows a refused
+    // value: nothing is saved then.
+    bool EntriesCanBeSaved();
+    // The stored plan name and the modified mark, as desktops show them.
+    void UpdateWindowTitle();
+    bool FormCloseQuery();
+    void FormClose();
+    void FocusPlanName();
+    // After a plan is loaded: the focus back on `before`, else the first field.
+    void ReturnFocus(QWidget *before);
+    // The Date Finder dialog and, on OK, its search into the pledge money.
+    void ShowDateFinder();
+    // The status line after a change; a line that stays the same is not
+    // said again, so a change that reaches the window twice speaks once.
+    void UpdatePlanStatus();
+
+    TdmSQLite &m_db;
+    QVBoxLayout *lytPlan = nullptr;
+    QVBoxLayout *lytOneoffs = nullptr;
+    QVBoxLayout *lytDebts = nullptr;
+    QVBoxLayout *lytPaymentRec = nullptr;
+    QVBoxLayout *lytDebtReduction = nullptr;
+    QVBoxLayout *lytReports = nullptr;
+    QActionGroup *m_minPmtGroup = nullptr;
+    QActionGroup *m_themeGroup = nullptr;
+    // The window manager's frame is known only some time after the first show.
+    bool m_frameFitted = false;
+};

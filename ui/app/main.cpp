@@ -1,0 +1,102 @@
+#include "base/DisplayLocale.h"
+#include "ui/widgets/MsgDialogs.h"
+#include "ui/app/SingleInstance.h"
+#include "ui/app/TApplication.h"
+#include "ui/widgets/TdmImages.h"
+#include "settings/TAppinfo.h"
+#include "ui/app/TfMain.h"
+#include "store/PlanLookup.h"
+#include "store/TdmSQLite.h"
+
+#include <QCommandLineParser>
+
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <exception>
+#include <memory>
+
+int main(int argc, char **argv)
+{
+    QCommandLineParser options;
+    options.setApplicationDescription(QStringLiteral("Orvessa: plan the way out of debt."));
+    // The toolkit's own options (-reverse, -stylesheet) are still in argv here
+    // and must not read as bundles of -v or -h.
+    options.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    options.addHelpOption();
+    options.addVersionOption();
+    options.addOption({QStringLiteral("open"), QStringLiteral("Open the saved plan with this id or exact name."),
+                       QStringLiteral("plan")});
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    // Unknown arguments (a launcher may add some) never stop the program.
+    options.parse(arguments);
+    // Answered before any GUI object exists: a terminal may have no display.
+    const bool help = options.isSet(QStringLiteral("help")) || options.isSet(QStringLiteral("help-all"));
+    if (help || options.isSet(QStringLiteral("version"))) {
+        QCoreApplication console(argc, argv); // names the program in the usage line
+        if (help)
+            std::fputs(qPrintable(options.helpText()), stdout);
+        else
+            std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()), ORVESSA_VERSION);
+        return 0;
+    }
+
+    // The application object exists before the instance check so that a
+    // refused start can beep; it creates no window or file.
+    TApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral(ORVESSA_VERSION));
+    // Wayland finds the window's icon and menu entry through this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(ORVESSA_APP_ID));
+    // Figures and dates read the same whatever the system's language.
+    QLocale::setDefault(DisplayLocale());
+    const QString openPlan = options.value(QStringLiteral("open"));
+
+    if (TAppinfo::AppDataFolderPath().isEmpty()) {
+        KxMsgDialog(TAppinfo::NoDataFolderMessage(), 1);
+        return 217;
+    }
+    // A second start hands its plan to the running instance.
+    TSingleInstance single(QString::fromLatin1(TAppinfo::MutexName), TAppinfo::AppDataFolderPath());
+    if (!single.CheckSingleInstance(openPlan))
+        return 0;
+
+    int status = 0;
+    try {
+        std::srand(unsigned(std::time(nullptr)));
+        TAppinfo::Initialize();
+        TdmImages images;
+        auto db = std::make_unique<TdmSQLite>(TAppinfo::DatabasePath);
+        auto main = std::make_unique<TfMain>(*db);
+        main->KeepOnScreen();
+        main->show();
+        // Only the shown window knows its frame.
+        QTimer::singleShot(0, main.get(), [&main] { main->KeepOnScreen(); });
+        QObject::connect(&single, &TSingleInstance::openRequested, main.get(), [&main](const QString &plan) {
+            // Not inside the socket's handler: the save prompt may open.
+            QTimer::singleShot(0, main.get(), [&main, plan] { main->OpenPlanByName(plan); });
+        });
+        single.StartListening(main.get());
+        if (!openPlan.isEmpty()) {
+            QTimer::singleShot(0, main.get(), [&db, &main, openPlan] {
+                try {
+                    main->OpenSavedPlan(SavedPlanId(db->conSQLite(), openPlan));
+                } catch (const EPlanLookup &e) {
+                    KxMsgDialog(QString::fromUtf8(e.what()) + QStringLiteral("\r\nOrvessa starts with a new, empty plan."), 1);
+                }
+            });
+        }
+        if (qEnvironmentVariableIsSet("ORVESSA_EXIT_AFTER_START"))
+            QTimer::singleShot(0, main.get(), &QWidget::close);
+        app.exec();
+    } catch (const std::exception &e) {
+        single.ReleaseSingleInstance();
+        KxMsgDialog(QString::fromUtf8(e.what()), 1);
+        status = 217;
+    }
+    single.ReleaseSingleInstance();
+    return status;
+}

@@ -1,0 +1,730 @@
+#include "ui/editing/TfDebts.h"
+
+#include "base/DisplayLocale.h"
+#include "ui/widgets/TNumberBox.h"
+
+#include "ui/widgets/MsgDialogs.h"
+#include "ui/widgets/SlotGuard.h"
+#include "settings/TAppinfo.h"
+#include "ui/widgets/TMainHost.h"
+#include "ui/widgets/TdmImages.h"
+#include "ui/widgets/UrlOpener.h"
+#include "ui/widgets/GridHelpers.h"
+#include "store/TdmSQLite.h"
+#include "store/WorkingPlan.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <tuple>
+#include <utility>
+
+namespace {
+
+const QString &kCreditCard = WorkingPlan::CreditCard;
+const QString &kLoan = WorkingPlan::Loan;
+
+QString moneyText(double v)
+{
+    return DisplayLocale().toString(v, 'f', 2);
+}
+
+QString wholeText(double v)
+{
+    return DisplayLocale().toString(v, 'f', 0);
+}
+
+// Up to two decimals: 18 -> "18", 19.8 -> "19.8", 15.69 -> "15.69".
+QString rateText(double v)
+{
+    const QLocale loc = DisplayLocale();
+    QString s = loc.toString(v, 'f', 2);
+    const QString point = loc.decimalPoint();
+    const int at = s.lastIndexOf(point);
+    if (at >= 0) {
+        while (s.endsWith(loc.zeroDigit()))
+            s.chop(loc.zeroDigit().size());
+        if (s.endsWith(point))
+            s.chop(point.size());
+    }
+    return s;
+}
+
+QIcon glyph(int index)
+{
+    return TdmImages::Exists() ? TdmImages::Instance().icon32(index) : QIcon();
+}
+
+QTableWidgetItem *valueItem(const QString &text, const QVariant &value, Qt::Alignment align)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setData(Qt::UserRole, value);
+    item->setTextAlignment(align | Qt::AlignVCenter);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
+}
+
+QLabel *caption(const QString &text, const char *name, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+TNumberBox *numberBox(const char *name, QWidget *parent)
+{
+    auto *box = new TNumberBox(2, true, parent);
+    box->setObjectName(QLatin1String(name));
+    return box;
+}
+
+} // namespace
+
+TfDebts::TfDebts(TdmSQLite &db, TMainHost *host, QObject *parent)
+    : TPanel(db, host, "fDebts", "fDebts", parent)
+{
+    lytDebts = CreateContent("lytDebts");
+    auto *v = new QVBoxLayout(lytDebts);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+
+    // Entry bar: captions above their fields.
+    auto *entry = new QWidget(lytDebts);
+    entry->setObjectName(QStringLiteral("pnlEntry"));
+    entry->setFixedHeight(55);
+    auto *g = new QGridLayout(entry);
+    g->setContentsMargins(6, 2, 6, 2);
+    g->setHorizontalSpacing(6);
+    g->setVerticalSpacing(1);
+    Label1 = caption(QStringLiteral("Type:"), "Label1", entry);
+    Label2 = caption(QStringLiteral("Creditor Name:"), "Label2", entry);
+    Label3 = caption(QStringLiteral("APR:"), "Label3", entry);
+    Label4 = caption(QStringLiteral("Balance:"), "Label4", entry);
+    Label5 = caption(QStringLiteral("Payment:"), "Label5", entry);
+    edDebtType = new QComboBox(entry);
+    edDebtType->setObjectName(QStringLiteral("edDebtType"));
+    edDebtType->addItems({kCreditCard, kLoan});
+    edDebtType->setMinimumWidth(110);
+    edCreditorName = new QLineEdit(entry);
+    edCreditorName->setObjectName(QStringLiteral("edCreditorName"));
+    edCreditorName->setPlaceholderText(QStringLiteral("Creditor Name goes here"));
+    edAPR = numberBox("edAPR", entry);
+    edAPR->setFixedWidth(70);
+    edBalance = numberBox("edBalance", entry);
+    edBalance->setFixedWidth(120);
+    edPayment = numberBox("edPayment", entry);
+    edPayment->setFixedWidth(120);
+    btnAddUpdate = new QToolButton(entry);
+    btnAddUpdate->setObjectName(QStringLiteral("btnAddUpdate"));
+    btnAddUpdate->setIconSize(QSize(24, 24));
+    btnAddUpdate->setAutoRaise(true);
+    btnCancel = new QToolButton(entry);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel->setIconSize(QSize(24, 24));
+    btnCancel->setAutoRaise(true);
+    btnCancel->setToolTip(QStringLiteral("Cancel"));
+    btnCancel->setIcon(glyph(11));
+    const std::pair<QLabel *, QWidget *> fields[] = {
+        {Label1, edDebtType}, {Label2, edCreditorName}, {Label3, edAPR},
+        {Label4, edBalance}, {Label5, edPayment}};
+    int c = 0;
+    const char *const spoken[] = {"Debt type", "Creditor name", "APR", "Balance", "Payment"};
+    for (const auto &[label, field] : fields) {
+        field->setAccessibleName(QLatin1String(spoken[c]));
+        g->addWidget(label, 0, c);
+        g->addWidget(field, 1, c);
+        label->setBuddy(field);
+        field->installEventFilter(this);
+        ++c;
+    }
+    btnCancel->setAccessibleName(QStringLiteral("Cancel editing"));
+    g->addWidget(btnAddUpdate, 1, c++);
+    g->addWidget(btnCancel, 1, c);
+    g->setColumnStretch(1, 1);
+    v->addWidget(entry);
+
+    sgDebts = new QTableWidget(0, ColumnCount, lytDebts);
+    sgDebts->setObjectName(QStringLiteral("sgDebts"));
+    sgDebts->setSelectionBehavior(QAbstractItemView::SelectRows);
+    sgDebts->setSelectionMode(QAbstractItemView::SingleSelection);
+    sgDebts->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the grid; the arrows move within it.
+    sgDebts->setTabKeyNavigation(false);
+    sgDebts->setShowGrid(true);
+    sgDebts->setSortingEnabled(false);
+    sgDebts->setIconSize(QSize(16, 16));
+    sgDebts->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    sgDebts->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    sgDebts->verticalHeader()->hide();
+    sgDebts->setAccessibleName(QStringLiteral("Debts"));
+    sgDebts->setHorizontalHeaderLabels({QString(), QStringLiteral("RowID"), QStringLiteral("Priority"),
+                                        QStringLiteral("Type"), QStringLiteral("Creditor Name"),
+                                        QStringLiteral("APR"), QStringLiteral("Balance"),
+                                        QStringLiteral("Payment"), QString(), QString(), QString()});
+    // The glyph columns' headers show nothing; a screen reader names them.
+    for (const Column col : {colDelete, colMoveUp, colMoveDown, colEdit})
+        sgDebts->horizontalHeaderItem(col)->setData(Qt::AccessibleTextRole, GlyphSpokenName(col));
+    QHeaderView *header = sgDebts->horizontalHeader();
+    // Every reader addresses cells by position, so columns stay where they are.
+    header->setSectionsMovable(false);
+    header->setSectionsClickable(true);
+    header->setHighlightSections(false);
+    header->setStretchLastSection(false);
+    header->setMinimumSectionSize(20);
+    sgDebts->setColumnHidden(colRowID, true);
+    const std::pair<Column, int> widths[] = {
+        {colDelete, 20}, {colPriority, 56}, {colDebtType, 94}, {colCreditorName, 150}, {colAPR, 52},
+        {colBalance, 90}, {colPayment, 90}, {colMoveUp, 20}, {colMoveDown, 20}, {colEdit, 20}};
+    for (const auto &[col, w] : widths)
+        sgDebts->setColumnWidth(col, w);
+    for (const Column col : {colDelete, colMoveUp, colMoveDown, colEdit})
+        header->setSectionResizeMode(col, QHeaderView::Fixed);
+    InstallGridMouseWheel(sgDebts);
+    InstallColumnWidthRules(sgDebts, DebtsColumnRules());
+    sgDebts->installEventFilter(this);
+    FGridHeaderPopupMenu = new TDebtGridHeaderPopup(sgDebts, this);
+    const struct {
+        const char *name;
+        const char *text;
+        Column column;
+        QList<QKeySequence> keys;
+    } gridActions[] = {
+        {"actEditDebt", "&Edit Debt", colEdit, {QKeySequence(Qt::Key_F2)}},
+        {"actDeleteDebt", "&Delete Debt", colDelete, {QKeySequence(QKeySequence::Delete)}},
+        {"actMoveDebtUp", "Move Debt &Up", colMoveUp, {QKeySequence(Qt::CTRL | Qt::Key_Up)}},
+        {"actMoveDebtDown", "Move Debt Do&wn", colMoveDown, {QKeySequence(Qt::CTRL | Qt::Key_Down)}},
+    };
+    for (const auto &g : gridActions) {
+        auto *a = new QAction(QLatin1String(g.text), lytDebts);
+        a->setObjectName(QLatin1String(g.name));
+        a->setData(int(g.column));
+        a->setShortcuts(g.keys);
+        // Shown in the menu only: the grid's own key handling acts on them.
+        a->setShortcutContext(Qt::WidgetShortcut);
+        a->setAutoRepeat(false);
+        const int column = g.column;
+        connect(a, &QAction::triggered, this, [this, column] { RunOnCurrentRow(column); });
+        m_gridActions << a;
+    }
+    connect(sgDebts, &QTableWidget::currentCellChanged, this, [this] { UpdateGridActions(); });
+    v->addWidget(sgDebts, 1);
+
+    auto *summary = new QWidget(lytDebts);
+    summary->setObjectName(QStringLiteral("pnlSummary"));
+    summary->setFixedHeight(24);
+    auto *h = new QHBoxLayout(summary);
+    h->setContentsMargins(6, 0, 6, 0);
+    h->setSpacing(0);
+    const std::tuple<const char *, const char *, QLabel **> parts[] = {
+        {"Balance: ", "lblBalance", &lblBalanceValue}, {"Payment: ", "lblPayment", &lblPaymentValue},
+        {"Cards: ", "lblCards", &lblCardsValue}, {"Loans: ", "lblLoans", &lblLoansValue}};
+    bool first = true;
+    for (const auto &[text, name, value] : parts) {
+        QLabel *cap = caption(QString::fromLatin1(text), name, summary);
+        if (!first)
+            cap->setContentsMargins(8, 0, 0, 0);
+        first = false;
+        *value = new QLabel(QStringLiteral("0"), summary);
+        (*value)->setObjectName(QLatin1String(name) + QLatin1String("Value"));
+        h->addWidget(cap);
+        h->addWidget(*value);
+    }
+    h->addStretch(1);
+    v->addWidget(summary);
+
+    connect(btnAddUpdate, &QToolButton::clicked, this, GuardedSlot(this, &TfDebts::btnAddUpdateClick));
+    connect(btnCancel, &QToolButton::clicked, this, GuardedSlot(this, &TfDebts::btnCancelClick));
+    connect(sgDebts, &QTableWidget::cellClicked, this, [this](int row, int column) { Guarded([&] { GridCellClick(column, row); }); });
+    connect(header, &QHeaderView::sectionClicked, this, GuardedSlot(this, &TfDebts::GridHeaderClick));
+
+    MakeThemeAdjustments();
+    ResetEntryFields(1);
+    RefreshDebtGridWithData();
+    for (QObject *c : std::initializer_list<QObject *>{edDebtType, edCreditorName, edAPR, edBalance, edPayment})
+        HandleHelpKey(c);
+}
+
+TfDebts::~TfDebts() = default;
+
+// ---- accessors ----
+
+QString TfDebts::DebtType() const
+{
+    return edDebtType->currentIndex() >= 0 ? edDebtType->currentText() : QString();
+}
+
+void TfDebts::SetDebtType(const QString &value)
+{
+    int i = edDebtType->findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    // A type this program never writes still belongs to the debt: offer it as
+    // an extra item so that saving an edit keeps it instead of blanking it.
+    if (i < 0 && !value.isEmpty()) {
+        edDebtType->addItem(value);
+        i = edDebtType->count() - 1;
+    }
+    edDebtType->setCurrentIndex(i);
+}
+
+QString TfDebts::CreditorName() const
+{
+    return edCreditorName->text().trimmed();
+}
+
+void TfDebts::SetCreditorName(const QString &value)
+{
+    edCreditorName->setText(value.trimmed());
+}
+
+double TfDebts::APR() const { return edAPR->value(); }
+double TfDebts::Balance() const { return edBalance->value(); }
+double TfDebts::Payment() const { return edPayment->value(); }
+
+int TfDebts::GridRowID(int Row) const
+{
+    const QTableWidgetItem *item = sgDebts->item(Row, colRowID);
+    return item ? item->data(Qt::UserRole).toInt() : 0;
+}
+
+double TfDebts::GridPriority(int Row) const
+{
+    const QTableWidgetItem *item = sgDebts->item(Row, colPriority);
+    return item ? item->data(Qt::UserRole).toDouble() : 0;
+}
+
+QString TfDebts::GridDebtType(int Row) const
+{
+    const QTableWidgetItem *item = sgDebts->item(Row, colDebtType);
+    return item ? item->data(Qt::UserRole).toString() : QString();
+}
+
+QString TfDebts::GridCreditorName(int Row) const
+{
+    const QTableWidgetItem *item = sgDebts->item(Row, colCreditorName);
+    return item ? item->data(Qt::UserRole).toString() : QString();
+}
+
+double TfDebts::GridAPR(int Row) const
+{
+    const QTableWidgetItem *item = sgDebts->item(Row, colAPR);
+    return item ? item->data(Qt::UserRole).toDouble() : 0;
+}
+
+double TfDebts::GridBalance(int Row) const
+{
+    const QTableWidgetItem *item = sgDebts->item(Row, colBalance);
+    return item ? item->data(Qt::UserRole).toDouble() : 0;
+}
+
+double TfDebts::GridPayment(int Row) const
+{
+    const QTableWidgetItem *item = sgDebts->item(Row, colPayment);
+    return item ? item->data(Qt::UserRole).toDouble() : 0;
+}
+
+QString TfDebts::ColumnName(int Column)
+{
+    static const char *const names[ColumnCount] = {
+        "colDelete", "colRowID", "colPriority", "colDebtType", "colCreditorName", "colAPR",
+        "colBalance", "colPayment", "colMoveUp", "colMoveDown", "colEdit"};
+    return Column >= 0 && Column < ColumnCount ? QString::fromLatin1(names[Column]) : QString();
+}
+
+QString TfDebts::GlyphSpokenName(int Column)
+{
+    switch (Column) {
+    case colDelete: return QStringLiteral("Delete");
+    case colMoveUp: return QStringLiteral("Move up");
+    case colMoveDown: return QStringLiteral("Move down");
+    case colEdit: return QStringLiteral("Edit");
+    default: return QString();
+    }
+}
+
+int TfDebts::ColumnGetImageIndex(int Column)
+{
+    switch (Column) {
+    case colDelete: return 32;
+    case colMoveUp: return 13;
+    case colMoveDown: return 14;
+    case colEdit: return 15;
+    default: return -1;
+    }
+}
+
+// ---- entry bar ----
+
+void TfDebts::ShowAddUpdateMode(int AMode)
+{
+    if (AMode == 2) {
+        btnAddUpdate->setIcon(glyph(TAppinfo::GetThemeStyle() == tsDark ? 31 : 10));
+        btnAddUpdate->setToolTip(QStringLiteral("Update"));
+        btnAddUpdate->setAccessibleName(QStringLiteral("Update debt"));
+    } else {
+        btnAddUpdate->setIcon(glyph(9));
+        btnAddUpdate->setToolTip(QStringLiteral("Add"));
+        btnAddUpdate->setAccessibleName(QStringLiteral("Add debt"));
+    }
+}
+
+void TfDebts::ResetEntryFields(int AMode)
+{
+    FRowID = 0;
+    while (edDebtType->count() > 2)
+        edDebtType->removeItem(edDebtType->count() - 1);
+    SetDebtType(kCreditCard);
+    SetCreditorName(QString());
+    edAPR->setValue(0);
+    edBalance->setValue(0);
+    edPayment->setValue(0);
+    ShowAddUpdateMode(AMode);
+    btnAddUpdate->clearFocus();
+}
+
+void TfDebts::LoadEntryFromGrid(int Row)
+{
+    FRowID = GridRowID(Row);
+    SetDebtType(GridDebtType(Row));
+    SetCreditorName(GridCreditorName(Row));
+    edAPR->setValue(GridAPR(Row));
+    edBalance->setValue(GridBalance(Row));
+    edPayment->setValue(GridPayment(Row));
+}
+
+void TfDebts::btnAddUpdateClick()
+{
+    // A typed amount outside its box's range or form is refused as typed, so
+    // it can be corrected; nothing is rounded or cut.
+    const std::pair<TNumberBox *, const AmountRule *> boxes[] = {
+        {edAPR, &WorkingPlan::AprRule}, {edBalance, &WorkingPlan::BalanceRule}, {edPayment, &WorkingPlan::PaymentRule}};
+    for (const auto &[box, rule] : boxes) {
+        QString why;
+        const double floor = rule == &WorkingPlan::PaymentRule ? TAppinfo::GetMinPmtAllowed() : 0;
+        if (!box->untouched() && !WorkingPlan::CheckAmount(box->text(), *rule, &why, floor)) {
+            KxMsgDialog(why, 1);
+            box->setFocus();
+            box->selectAll();
+            return;
+        }
+    }
+    const DebtEntry entry{DebtType(), CreditorName(), APR(), Balance(), Payment()};
+    const EditResult r = WorkingPlan(m_db.conSQLite()).SaveDebt(FRowID, entry, TAppinfo::GetMinPmtAllowed());
+    if (!r.accepted) {
+        KxMsgDialog(r.message, 1);
+        switch (r.field) {
+        case EditResult::Field::Creditor:
+            edCreditorName->setFocus();
+            break;
+        case EditResult::Field::Apr:
+            edAPR->setFocus();
+            break;
+        case EditResult::Field::Balance:
+            edBalance->setFocus();
+            break;
+        default:
+            if (r.leastPayment > 0)
+                edPayment->setValue(r.leastPayment);
+            edPayment->setFocus();
+            break;
+        }
+        return;
+    }
+    RefreshDebtGridWithData();
+    ResetEntryFields(1);
+    edDebtType->setFocus();
+    SetModifiedToTrue(btnAddUpdate->objectName());
+}
+
+void TfDebts::btnCancelClick()
+{
+    ResetEntryFields(1);
+    btnCancel->clearFocus();
+}
+
+bool TfDebts::GridKeyPress(const QKeyEvent *key)
+{
+    const int Row = sgDebts->currentRow();
+    if (Row < 0 || Row >= sgDebts->rowCount())
+        return false;
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    if (key->key() == Qt::Key_Escape && mods == Qt::NoModifier && FRowID != 0) {
+        btnCancel->click();
+        return true;
+    }
+    // The same handlers as the glyph columns, so the rules and messages match.
+    int column = -1;
+    const int current = sgDebts->currentColumn();
+    const bool onGlyph = current == colDelete || current == colMoveUp || current == colMoveDown || current == colEdit;
+    // Space on a glyph cell does what the cell is named.
+    if (key->key() == Qt::Key_Space && mods == Qt::NoModifier && onGlyph)
+        column = current;
+    else if (key->key() == Qt::Key_Delete && mods == Qt::NoModifier)
+        column = colDelete;
+    else if (key->key() == Qt::Key_Up && mods == Qt::ControlModifier)
+        column = colMoveUp;
+    else if (key->key() == Qt::Key_Down && mods == Qt::ControlModifier)
+        column = colMoveDown;
+    else if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_F2)
+             && mods == Qt::NoModifier)
+        column = colEdit;
+    if (column < 0)
+        return false;
+    if (key->isAutoRepeat() && (column == colDelete || column == colEdit))
+        return true;
+    RunOnCurrentRow(column);
+    return true;
+}
+
+void TfDebts::RunOnCurrentRow(int Column)
+{
+    const int Row = sgDebts->currentRow();
+    if (Row < 0 || Row >= sgDebts->rowCount())
+        return;
+    Guarded([&] { GridCellClick(Column, Row); });
+    if (Column == colEdit)
+        edDebtType->setFocus(Qt::TabFocusReason);
+}
+
+void TfDebts::UpdateGridActions()
+{
+    const int Row = sgDebts->currentRow();
+    const bool has = Row >= 0 && Row < sgDebts->rowCount();
+    for (QAction *a : m_gridActions) {
+        const int column = a->data().toInt();
+        a->setEnabled(has && (column != colMoveUp || Row > 0)
+                      && (column != colMoveDown || Row < sgDebts->rowCount() - 1));
+    }
+}
+
+bool TfDebts::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == sgDebts) {
+        if (event->type() == QEvent::KeyPress && GridKeyPress(static_cast<QKeyEvent *>(event)))
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            // Holding the key down must not add the same debt again and again.
+            if (!key->isAutoRepeat()) {
+                if (auto *box = qobject_cast<QAbstractSpinBox *>(watched))
+                    box->interpretText();
+                btnAddUpdate->click();
+            }
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            btnCancel->click();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// ---- grid ----
+
+void TfDebts::GridCellClick(int Column, int Row)
+{
+    const int rowCount = sgDebts->rowCount();
+    if (Row < 0 || Row >= rowCount)
+        return;
+    const int rowid = GridRowID(Row);
+    const double priority = GridPriority(Row);
+    switch (Column) {
+    case colDelete:
+        AskDeleteDebt(rowid, Column);
+        break;
+    case colEdit:
+        ResetEntryFields(2);
+        LoadEntryFromGrid(Row);
+        break;
+    case colMoveUp:
+        if (Row > 0)
+            MoveDebtUp(rowid, Row, priority);
+        break;
+    case colMoveDown:
+        if (Row < rowCount - 1)
+            MoveDebtDown(rowid, Row, priority);
+        break;
+    default:
+        break;
+    }
+}
+
+void TfDebts::GridHeaderClick(int Column)
+{
+    const int rowCount = sgDebts->rowCount();
+    if (rowCount == 0)
+        return;
+    const QModelIndexList selected = sgDebts->selectionModel()->selectedRows();
+    if (selected.isEmpty())
+        return;
+    const int Row = selected.first().row();
+    if (Column == colMoveUp && Row > 0)
+        MoveDebtUp(GridRowID(Row), Row, GridPriority(Row));
+    else if (Column == colMoveDown && Row < rowCount - 1)
+        MoveDebtDown(GridRowID(Row), Row, GridPriority(Row));
+}
+
+void TfDebts::AskDeleteDebt(int rowid, int Column)
+{
+    ResetEntryFields(1);
+    if (KxMsgDialogYN(QStringLiteral("Are you sure you want to permanently delete this item?\r\n"
+                                     "( Warning, this action cannot be undone. )"), 0) != mrYes)
+        return;
+    WorkingPlan(m_db.conSQLite()).DeleteDebt(rowid);
+    RefreshDebtGridWithData();
+    SetModifiedToTrue(ColumnName(Column));
+}
+
+void TfDebts::InitializeDebtGridHeaderPopup()
+{
+    FGridHeaderPopupMenu->InitializeDebtGridHeaderPopup();
+}
+
+void TfDebts::RehookDebtGridHeaderPopup()
+{
+    FGridHeaderPopupMenu->RehookDebtGridHeaderPopup();
+}
+
+void TfDebts::RefreshDebtGridWithData()
+{
+    ResetEntryFields(1);
+    WorkingPlan(m_db.conSQLite()).Renumber(TAppinfo::GetPlanSort());
+    LoadDebtGrid();
+    RehookDebtGridHeaderPopup();
+}
+
+void TfDebts::LoadDebtGrid()
+{
+    sgDebts->setRowCount(0);
+    const std::vector<DebtRow> debts = WorkingPlan(m_db.conSQLite()).Debts(TAppinfo::GetPlanSort());
+    QLocale plainLocale = DisplayLocale();
+    plainLocale.setNumberOptions(QLocale::OmitGroupSeparator);
+    const Qt::Alignment right = Qt::AlignRight;
+    const Qt::Alignment left = Qt::AlignLeft;
+    int row = 0;
+    for (const DebtRow &d : debts) {
+        sgDebts->insertRow(row);
+        const int rowid = d.rowId;
+        const double priority = d.priority;
+        const QString &type = d.entry.type;
+        const QString &name = d.entry.creditor;
+        const double apr = d.entry.apr;
+        const double balance = d.entry.balance;
+        const double payment = d.entry.payment;
+        sgDebts->setItem(row, colRowID, valueItem(QString::number(rowid), rowid, right));
+        sgDebts->setItem(row, colPriority, valueItem(plainLocale.toString(priority, 'g', QLocale::FloatingPointShortest),
+                                                     priority, Qt::AlignHCenter));
+        sgDebts->setItem(row, colDebtType, valueItem(type, type, left));
+        sgDebts->setItem(row, colCreditorName, valueItem(name, name, left));
+        sgDebts->setItem(row, colAPR, valueItem(rateText(apr), apr, right));
+        sgDebts->setItem(row, colBalance, valueItem(moneyText(balance), balance, right));
+        sgDebts->setItem(row, colPayment, valueItem(moneyText(payment), payment, right));
+        for (const Column col : {colDelete, colMoveUp, colMoveDown, colEdit}) {
+            auto *item = valueItem(QString(), QVariant(), Qt::AlignHCenter);
+            item->setIcon(glyph(ColumnGetImageIndex(col)));
+            item->setData(Qt::AccessibleTextRole, GlyphSpokenName(col) + u' ' + name);
+            sgDebts->setItem(row, col, item);
+        }
+        ++row;
+    }
+    if (row == 0) {
+        if (m_host)
+            m_host->UpdateTabs();
+        UpdateSummaryInformation(false);
+        return;
+    }
+    sgDebts->clearSelection();
+    if (m_host)
+        m_host->UpdateTabs();
+    UpdateSummaryInformation(true);
+}
+
+void TfDebts::UpdateSummaryInformation(bool GetData)
+{
+    double balance = 0, payment = 0;
+    int cards = 0, loans = 0;
+    if (GetData) {
+        const DebtTotals t = WorkingPlan(m_db.conSQLite()).Totals();
+        balance = t.balance;
+        payment = t.payment;
+        cards = t.cards;
+        loans = t.loans;
+    }
+    lblBalanceValue->setText(wholeText(balance));
+    lblPaymentValue->setText(wholeText(payment));
+    lblCardsValue->setText(QString::number(cards));
+    lblLoansValue->setText(QString::number(loans));
+}
+
+// ---- ordering ----
+
+void TfDebts::SetDebtPriority(int rowid, double Priority)
+{
+    WorkingPlan(m_db.conSQLite()).SetDebtPriority(rowid, Priority);
+}
+
+void TfDebts::MoveDebtUp(int rowid, int Row, double Priority)
+{
+    if (Row <= 0)
+        return;
+    MoveDebt(rowid, Priority, -1, Row - 1, colMoveUp);
+}
+
+void TfDebts::MoveDebtDown(int rowid, int Row, double Priority)
+{
+    if (Row >= sgDebts->rowCount() - 1)
+        return;
+    MoveDebt(rowid, Priority, +1, Row + 1, colMoveDown);
+}
+
+void TfDebts::MoveDebt(int rowid, double Priority, int direction, int targetRow, int Column)
+{
+    // The refreshes below empty the grid, which forgets the current column.
+    int keepColumn = sgDebts->currentColumn();
+    if (keepColumn < 0 || sgDebts->isColumnHidden(keepColumn))
+        keepColumn = Column;
+    ResetEntryFields(1);
+    const EditResult r = WorkingPlan(m_db.conSQLite()).MoveDebt(rowid, Priority, direction);
+    // Selecting "Custom" re-sorts by Priority through the plan panel when the
+    // strategy was another one.
+    if (m_host && !r.strategy.isEmpty())
+        m_host->SetStrategyToCustom();
+    RefreshDebtGridWithData();
+    if (targetRow >= 0 && targetRow < sgDebts->rowCount())
+        sgDebts->setCurrentCell(targetRow, keepColumn);
+    SetModifiedToTrue(ColumnName(Column));
+}
+
+// ---- misc ----
+
+void TfDebts::SetModifiedToTrue(const QString &senderName)
+{
+    TAppinfo::SetPlanModified(true);
+    AddLogLine(QStringLiteral("Inside SetModifiedToTrue --> ") + senderName + QStringLiteral(" updated the database"));
+}
+
+void TfDebts::MakeThemeAdjustments()
+{
+    // The application's style sheet wins over palettes, so the colour goes in
+    // a style sheet of each caption.
+    const QString sheet = QStringLiteral("color: %1;")
+                              .arg(QColor::fromRgba(TAppinfo::GetThemeLabelColor()).name(QColor::HexRgb));
+    for (QLabel *l : {Label1, Label2, Label3, Label4, Label5})
+        l->setStyleSheet(sheet);
+    if (FRowID != 0)
+        ShowAddUpdateMode(2);
+    RehookDebtGridHeaderPopup();
+}

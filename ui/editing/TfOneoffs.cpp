@@ -1,0 +1,375 @@
+#include "ui/editing/TfOneoffs.h"
+
+#include "ui/widgets/TNumberBox.h"
+
+#include "base/Clock.h"
+#include "base/DisplayLocale.h"
+#include "ui/widgets/MsgDialogs.h"
+#include "ui/widgets/SlotGuard.h"
+#include "settings/TAppinfo.h"
+#include "ui/widgets/TMainHost.h"
+#include "ui/widgets/TdmImages.h"
+#include "ui/widgets/UrlOpener.h"
+#include "ui/widgets/GridHelpers.h"
+#include "store/TdmSQLite.h"
+#include "store/WorkingPlan.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+QIcon Glyph(int index)
+{
+    return TdmImages::Exists() ? TdmImages::Instance().icon32(index) : QIcon();
+}
+
+QString ShortDate(const QDate &d)
+{
+    return DisplayDate(d);
+}
+
+QString WholeMoney(double v)
+{
+    return DisplayLocale().toString(v, 'f', 0);
+}
+
+} // namespace
+
+TfOneoffs::TfOneoffs(TdmSQLite &db, TMainHost *host, QObject *parent)
+    : TPanel(db, host, "fOneoffs", "fOneOffs", parent)
+{
+    lytOneoffs = CreateContent("lytOneoffs");
+    auto *l = new QVBoxLayout(lytOneoffs);
+    l->setContentsMargins(4, 4, 4, 4);
+    l->setSpacing(4);
+
+    lblTitle = new QLabel(QStringLiteral("One-Off Payments"), lytOneoffs);
+    lblTitle->setObjectName(QStringLiteral("lblOneOffsTitle"));
+    lblTitle->setAlignment(Qt::AlignCenter);
+
+    auto *entry = new QHBoxLayout;
+    entry->setContentsMargins(0, 0, 0, 0);
+    entry->setSpacing(3);
+    dtOneOffDate = new QDateEdit(lytOneoffs);
+    dtOneOffDate->setObjectName(QStringLiteral("dtOneOffDate"));
+    dtOneOffDate->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+    dtOneOffDate->setCalendarPopup(true);
+    nbOneOffAmount = new TNumberBox(0, false, lytOneoffs);
+    nbOneOffAmount->setObjectName(QStringLiteral("nbOneOffAmount"));
+    btnAddUpdate = new QToolButton(lytOneoffs);
+    btnAddUpdate->setObjectName(QStringLiteral("btnAddUpdate"));
+    btnCancel = new QToolButton(lytOneoffs);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel->setToolTip(QStringLiteral("Cancel"));
+    btnCancel->setAccessibleName(QStringLiteral("Cancel editing"));
+    btnCancel->setIcon(Glyph(11));
+    dtOneOffDate->setAccessibleName(QStringLiteral("One-off date"));
+    nbOneOffAmount->setAccessibleName(QStringLiteral("One-off amount"));
+    for (QToolButton *b : {btnAddUpdate, btnCancel}) {
+        b->setAutoRaise(true);
+        b->setIconSize(QSize(18, 18));
+        b->setFixedSize(24, 24);
+    }
+    // The date needs its full width in the narrow column; the amount takes
+    // what is left (seven digits still fit).
+    // Qt's hint leaves no pixel to spare for some fonts.
+    dtOneOffDate->setMinimumWidth(dtOneOffDate->sizeHint().width() + 4);
+    nbOneOffAmount->setMinimumWidth(56);
+    entry->addWidget(dtOneOffDate);
+    entry->addWidget(nbOneOffAmount, 1);
+    entry->addWidget(btnAddUpdate);
+    entry->addWidget(btnCancel);
+
+    sgPayments = new QTableWidget(0, ColumnCount, lytOneoffs);
+    sgPayments->setObjectName(QStringLiteral("sgPayments"));
+    sgPayments->setHorizontalHeaderLabels({QString(), QStringLiteral("RowId"), QStringLiteral("Date"),
+                                           QStringLiteral("Amount"), QString()});
+    // The glyph columns' headers show nothing; a screen reader names them.
+    sgPayments->horizontalHeaderItem(colDelete)->setData(Qt::AccessibleTextRole, QStringLiteral("Delete"));
+    sgPayments->horizontalHeaderItem(colEdit)->setData(Qt::AccessibleTextRole, QStringLiteral("Edit"));
+    sgPayments->setSelectionBehavior(QAbstractItemView::SelectRows);
+    sgPayments->setSelectionMode(QAbstractItemView::SingleSelection);
+    sgPayments->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sgPayments->setTabKeyNavigation(false);
+    sgPayments->setShowGrid(true);
+    sgPayments->setIconSize(QSize(16, 16));
+    sgPayments->verticalHeader()->hide();
+    sgPayments->setAccessibleName(QStringLiteral("One-off payments"));
+    sgPayments->verticalHeader()->setDefaultSectionSize(22);
+    sgPayments->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    sgPayments->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Cells are addressed by position, so the columns stay where they are.
+    QHeaderView *h = sgPayments->horizontalHeader();
+    h->setSectionsMovable(false);
+    h->setSectionResizeMode(QHeaderView::Fixed);
+    h->setHighlightSections(false);
+    h->setMinimumSectionSize(16);
+    sgPayments->setColumnWidth(colDelete, 20);
+    sgPayments->setColumnWidth(colRowID, 41);
+    sgPayments->setColumnWidth(colStartDate, 90);
+    sgPayments->setColumnWidth(colAmount, 74);
+    sgPayments->setColumnWidth(colEdit, 20);
+    sgPayments->setColumnHidden(colRowID, true);
+    InstallGridMouseWheel(sgPayments);
+    InstallColumnWidthRules(sgPayments, OneoffsColumnRules());
+
+    l->addWidget(lblTitle);
+    l->addLayout(entry);
+    l->addWidget(sgPayments, 1);
+
+    connect(btnAddUpdate, &QToolButton::clicked, this, GuardedSlot(this, &TfOneoffs::btnAddUpdateClick));
+    connect(btnCancel, &QToolButton::clicked, this, GuardedSlot(this, &TfOneoffs::btnCancelClick));
+    connect(sgPayments, &QTableWidget::cellClicked, this, GuardedSlot(this, &TfOneoffs::sgPaymentsCellClick));
+    dtOneOffDate->installEventFilter(this);
+    nbOneOffAmount->installEventFilter(this);
+    sgPayments->installEventFilter(this);
+
+    ResetEntryFields(1);
+    SQLDataToGrid();
+    for (QObject *c : std::initializer_list<QObject *>{dtOneOffDate, nbOneOffAmount, sgPayments})
+        HandleHelpKey(c);
+}
+
+TfOneoffs::~TfOneoffs() = default;
+
+QDate TfOneoffs::OneOffDate() const { return dtOneOffDate->date(); }
+QString TfOneoffs::OneOffDateText() const { return TdmSQLite::SQLDateText(OneOffDate()); }
+int TfOneoffs::OneOffAmount() const { return int(nbOneOffAmount->value()); }
+
+int TfOneoffs::GridRowID(int row) const
+{
+    return sgPayments->item(row, colRowID)->data(Qt::UserRole).toInt();
+}
+
+QDate TfOneoffs::GridOneOffDate(int row) const
+{
+    return sgPayments->item(row, colStartDate)->data(Qt::UserRole).toDate();
+}
+
+int TfOneoffs::GridOneOffAmount(int row) const
+{
+    return int(std::lround(sgPayments->item(row, colAmount)->data(Qt::UserRole).toDouble()));
+}
+
+void TfOneoffs::SetRowID(int value)
+{
+    FRowID = value;
+    AddLogLine(QStringLiteral("FRowID set to %1").arg(value));
+}
+
+void TfOneoffs::SetOneOffDate(const QDate &value)
+{
+    dtOneOffDate->setDate(value);
+    AddLogLine(QStringLiteral("DateEdit1.Date set to ") + ShortDate(value));
+}
+
+void TfOneoffs::SetOneOffAmount(int value)
+{
+    nbOneOffAmount->setValue(value);
+    AddLogLine(QStringLiteral("NumberBox1.Value set to %1").arg(value));
+}
+
+void TfOneoffs::ResetEntryFields(int AMode)
+{
+    SetRowID(0);
+    SetOneOffDate(Clock::Today());
+    SetOneOffAmount(0);
+    ShowEntryMode(AMode);
+    btnAddUpdate->clearFocus();
+}
+
+void TfOneoffs::ShowEntryMode(int AMode)
+{
+    if (AMode == 2) {
+        btnAddUpdate->setIcon(Glyph(TAppinfo::GetThemeStyle() == tsDark ? 31 : 10));
+        btnAddUpdate->setToolTip(QStringLiteral("Update"));
+        btnAddUpdate->setAccessibleName(QStringLiteral("Update one-off payment"));
+    } else {
+        btnAddUpdate->setIcon(Glyph(9));
+        btnAddUpdate->setToolTip(QStringLiteral("Add"));
+        btnAddUpdate->setAccessibleName(QStringLiteral("Add one-off payment"));
+    }
+}
+
+void TfOneoffs::MakeThemeAdjustments()
+{
+    // The update check mark has a light and a dark form.
+    if (FRowID != 0)
+        ShowEntryMode(2);
+}
+
+void TfOneoffs::LoadEntryFromGrid(int row)
+{
+    SetRowID(GridRowID(row));
+    SetOneOffDate(GridOneOffDate(row));
+    SetOneOffAmount(GridOneOffAmount(row));
+}
+
+void TfOneoffs::SQLDataToGrid()
+{
+    sgPayments->setRowCount(0);
+    const std::vector<OneOffRow> payments = WorkingPlan(m_db.conSQLite()).OneOffs();
+    int r = 0;
+    for (const OneOffRow &p : payments) {
+        sgPayments->setRowCount(r + 1);
+        const QString &dateText = p.date;
+        const QDate date = QDate::fromString(dateText, Qt::ISODate);
+        const QString shownDate = date.isValid() ? ShortDate(date) : dateText;
+        auto *del = new QTableWidgetItem(Glyph(32), QString());
+        del->setData(Qt::AccessibleTextRole, QStringLiteral("Delete ") + shownDate);
+        sgPayments->setItem(r, colDelete, del);
+
+        const int rowid = p.rowId;
+        auto *id = new QTableWidgetItem(QString::number(rowid));
+        id->setData(Qt::UserRole, rowid);
+        sgPayments->setItem(r, colRowID, id);
+
+        auto *dt = new QTableWidgetItem(shownDate);
+        dt->setData(Qt::UserRole, date);
+        dt->setTextAlignment(Qt::AlignCenter);
+        sgPayments->setItem(r, colStartDate, dt);
+
+        const double amount = p.amount;
+        auto *am = new QTableWidgetItem(WholeMoney(amount));
+        am->setData(Qt::UserRole, amount);
+        am->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        sgPayments->setItem(r, colAmount, am);
+
+        auto *edit = new QTableWidgetItem(Glyph(15), QString());
+        edit->setData(Qt::AccessibleTextRole, QStringLiteral("Edit ") + shownDate);
+        sgPayments->setItem(r, colEdit, edit);
+        ++r;
+    }
+    if (r > 0)
+        sgPayments->clearSelection();
+}
+
+void TfOneoffs::btnAddUpdateClick()
+{
+    // Text typed but not yet confirmed in the boxes counts.
+    dtOneOffDate->interpretText();
+    QString why;
+    if (!nbOneOffAmount->untouched() && !WorkingPlan::CheckAmount(nbOneOffAmount->text(), WorkingPlan::OneOffRule, &why)) {
+        KxMsgDialog(why, 1);
+        nbOneOffAmount->setFocus();
+        nbOneOffAmount->selectAll();
+        return;
+    }
+    const EditResult r = WorkingPlan(m_db.conSQLite()).SaveOneOff(FRowID, OneOffDate(), OneOffAmount());
+    if (!r.accepted) {
+        KxMsgDialog(r.message, 1);
+        nbOneOffAmount->setFocus();
+        return;
+    }
+    ResetEntryFields(1);
+    SQLDataToGrid();
+    SetModifiedToTrue(btnAddUpdate->objectName(), r.recompute);
+}
+
+void TfOneoffs::btnCancelClick()
+{
+    ResetEntryFields(1);
+    btnCancel->clearFocus();
+}
+
+void TfOneoffs::sgPaymentsCellClick(int row, int column)
+{
+    if (row < 0 || row >= sgPayments->rowCount())
+        return;
+    if (column == colDelete) {
+        const int rowid = GridRowID(row);
+        ResetEntryFields(1);
+        if (KxMsgDialogYN(QStringLiteral("Are you sure you want to permanently delete this item?\r\n"
+                                         "( Warning, this action cannot be undone. )"),
+                          0)
+            != mrYes)
+            return;
+        const EditResult r = WorkingPlan(m_db.conSQLite()).DeleteOneOff(rowid);
+        SQLDataToGrid();
+        SetModifiedToTrue(QStringLiteral("colDelete"), r.recompute);
+    } else if (column == colEdit) {
+        ResetEntryFields(2);
+        LoadEntryFromGrid(row);
+    }
+}
+
+bool TfOneoffs::GridKeyPress(const QKeyEvent *key)
+{
+    const int row = sgPayments->currentRow();
+    if (row < 0 || row >= sgPayments->rowCount())
+        return false;
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    if (mods != Qt::NoModifier)
+        return false;
+    int k = key->key();
+    // Space on a glyph cell does what the cell is named.
+    if (k == Qt::Key_Space) {
+        const int current = sgPayments->currentColumn();
+        if (current != colDelete && current != colEdit)
+            return false;
+        k = current == colDelete ? Qt::Key_Delete : Qt::Key_F2;
+    }
+    switch (k) {
+    case Qt::Key_Delete:
+        if (!key->isAutoRepeat())
+            Guarded([&] { sgPaymentsCellClick(row, colDelete); });
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_F2:
+        if (!key->isAutoRepeat()) {
+            Guarded([&] { sgPaymentsCellClick(row, colEdit); });
+            dtOneOffDate->setFocus(Qt::TabFocusReason);
+        }
+        return true;
+    case Qt::Key_Escape:
+        if (FRowID == 0)
+            return false;
+        btnCancel->click();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TfOneoffs::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == sgPayments && event->type() == QEvent::KeyPress)
+        return GridKeyPress(static_cast<QKeyEvent *>(event)) || QObject::eventFilter(watched, event);
+    if ((watched == dtOneOffDate || watched == nbOneOffAmount) && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            btnAddUpdate->click();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            btnCancel->click();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TfOneoffs::RefreshDebtReduction()
+{
+    if (m_host && m_host->DebtReductionTabEnabled())
+        m_host->UpdateDataLabels();
+}
+
+void TfOneoffs::SetModifiedToTrue(const QString &senderName, bool recompute)
+{
+    TAppinfo::SetPlanModified(true);
+    if (recompute)
+        RefreshDebtReduction();
+    AddLogLine(QStringLiteral("Inside SetModifiedToTrue --> %1 updated the database").arg(senderName));
+}

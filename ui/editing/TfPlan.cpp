@@ -1,0 +1,401 @@
+#include "ui/editing/TfPlan.h"
+
+#include "ui/widgets/MsgDialogs.h"
+#include "ui/widgets/SlotGuard.h"
+#include "settings/TAppinfo.h"
+#include "ui/widgets/TMainHost.h"
+#include "ui/widgets/UrlOpener.h"
+#include "store/TdmSQLite.h"
+#include "store/WorkingPlan.h"
+
+#include <QCalendarWidget>
+#include <QColor>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace {
+
+QLabel *Caption(const QString &text, const char *name, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    l->setContentsMargins(0, 4, 0, 0);
+    return l;
+}
+
+} // namespace
+
+TfPlan::TfPlan(TdmSQLite &db, TMainHost *host, QObject *parent)
+    : TPanel(db, host, "fPlan", "fPlan", parent)
+{
+    lytPlan = CreateContent("lytPlan");
+    auto *l = new QVBoxLayout(lytPlan);
+    l->setContentsMargins(4, 0, 4, 4);
+    l->setSpacing(1);
+
+    lblPlanName = Caption(QStringLiteral("Plan Name"), "lblPlanName", lytPlan);
+    edPlanName = new QLineEdit(QStringLiteral("New"), lytPlan);
+    edPlanName->setObjectName(QStringLiteral("edPlanName"));
+
+    lblStartMonth = Caption(QStringLiteral("Start Month"), "lblStartMonth", lytPlan);
+    dtStartMonth = new QDateEdit(lytPlan);
+    dtStartMonth->setObjectName(QStringLiteral("dtStartMonth"));
+    dtStartMonth->setDisplayFormat(QStringLiteral("MMMM yyyy"));
+    dtStartMonth->setCalendarPopup(true);
+
+    lblStrategy = Caption(QStringLiteral("Payoff Strategy"), "lblStrategy", lytPlan);
+    cbPayoffStrategy = new QComboBox(lytPlan);
+    cbPayoffStrategy->setObjectName(QStringLiteral("cbPayoffStrategy"));
+    cbPayoffStrategy->addItems({QStringLiteral("Avalanche"), QStringLiteral("Snowball"), QStringLiteral("Custom")});
+    cbPayoffStrategy->setCurrentIndex(0);
+
+    lblPledgeMoney = Caption(QStringLiteral("Pledge Money"), "lblPledgeMoney", lytPlan);
+    edPledgeMoney = new QLineEdit(QStringLiteral("0"), lytPlan);
+    edPledgeMoney->setObjectName(QStringLiteral("edPledgeMoney"));
+
+    grpPledgeMoney = new QWidget(lytPlan);
+    grpPledgeMoney->setObjectName(QStringLiteral("grpPledgeMoney"));
+    auto *g = new QHBoxLayout(grpPledgeMoney);
+    g->setContentsMargins(0, 4, 0, 0);
+    rbImmediate = new QRadioButton(QStringLiteral("Immediate"), grpPledgeMoney);
+    rbImmediate->setObjectName(QStringLiteral("rbImmediate"));
+    rbImmediate->setChecked(true);
+    rbDeferred = new QRadioButton(QStringLiteral("Deferred"), grpPledgeMoney);
+    rbDeferred->setObjectName(QStringLiteral("rbDeferred"));
+    g->addWidget(rbImmediate);
+    g->addWidget(rbDeferred);
+    g->addStretch();
+
+    for (QWidget *w : {static_cast<QWidget *>(lblPlanName), static_cast<QWidget *>(edPlanName),
+                       static_cast<QWidget *>(lblStartMonth), static_cast<QWidget *>(dtStartMonth),
+                       static_cast<QWidget *>(lblStrategy), static_cast<QWidget *>(cbPayoffStrategy),
+                       static_cast<QWidget *>(lblPledgeMoney), static_cast<QWidget *>(edPledgeMoney), grpPledgeMoney})
+        l->addWidget(w);
+    l->addStretch();
+    const std::pair<QLabel *, QWidget *> fields[] = {
+        {lblPlanName, edPlanName}, {lblStartMonth, dtStartMonth}, {lblStrategy, cbPayoffStrategy},
+        {lblPledgeMoney, edPledgeMoney}};
+    for (const auto &[label, field] : fields)
+        label->setBuddy(field);
+    edPlanName->setAccessibleName(QStringLiteral("Plan name"));
+    dtStartMonth->setAccessibleName(QStringLiteral("Start month"));
+    cbPayoffStrategy->setAccessibleName(QStringLiteral("Payoff strategy"));
+    edPledgeMoney->setAccessibleName(QStringLiteral("Pledge money"));
+    grpPledgeMoney->setAccessibleName(QStringLiteral("When pledge money starts"));
+
+    // Typing alone marks nothing: the plan is modified once a value is
+    // stored, and a text not stored yet is found by HasUnstoredEntries.
+
+    // The popup is created on demand; creating it now lets us see it close.
+    m_calendarPopup = dtStartMonth->calendarWidget()->window();
+    m_calendarPopup->installEventFilter(this);
+
+    SQLDataToControls();
+    EnableOnChangeEvents();
+    for (QObject *c : std::initializer_list<QObject *>{edPlanName, dtStartMonth, cbPayoffStrategy, edPledgeMoney, rbImmediate, rbDeferred})
+        HandleHelpKey(c);
+    MakeThemeAdjustments();
+}
+
+TfPlan::~TfPlan()
+{
+    DisableOnChangeEvents();
+}
+
+QDate TfPlan::StartMonth() const { return dtStartMonth->date(); }
+QString TfPlan::StartMonthText() const { return TdmSQLite::SQLDateText(StartMonth()); }
+QString TfPlan::Strategy() const { return cbPayoffStrategy->currentText(); }
+QString TfPlan::PledgeMoney() const { return edPledgeMoney->text(); }
+
+QString TfPlan::PlanType() const
+{
+    if (rbImmediate->isChecked())
+        return rbImmediate->text();
+    if (rbDeferred->isChecked())
+        return rbDeferred->text();
+    return QString();
+}
+
+void TfPlan::SetStartMonth(const QDate &d)
+{
+    if (d.isValid())
+        dtStartMonth->setDate(d);
+}
+
+void TfPlan::SetStrategy(const QString &s)
+{
+    cbPayoffStrategy->setCurrentIndex(cbPayoffStrategy->findText(s, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+void TfPlan::SetPlanType(const QString &s)
+{
+    for (QRadioButton *rb : {rbImmediate, rbDeferred})
+        if (rb->text() == s)
+            rb->setChecked(true);
+}
+
+QString TfPlan::GetPlanName() const { return edPlanName->text(); }
+
+void TfPlan::SetPlanName(const QString &Value)
+{
+    const bool differs = Value != edPlanName->text() || Value != m_nameShown;
+    edPlanName->setText(Value);
+    if (differs && OnChangeEventsEnabled())
+        PlanNameChange();
+}
+
+void TfPlan::ChooseStrategy(const QString &strategy)
+{
+    // The index signal runs PayoffStrategyChange when the selection changes;
+    // the caller has asked before leaving a custom order.
+    const QScopedValueRollback<bool> asked(m_askLeavingCustom, false);
+    SetStrategy(strategy);
+}
+
+void TfPlan::SetPledgeMoney(const QString &Value)
+{
+    const bool differs = Value != edPledgeMoney->text() || Value != m_pledgeStored;
+    edPledgeMoney->setText(Value);
+    if (differs && OnChangeEventsEnabled())
+        PledgeMoneyChange();
+}
+
+void TfPlan::SetStrategyToCustom()
+{
+    // The index signal runs PayoffStrategyChange when the selection changes.
+    SetStrategy(QStringLiteral("Custom"));
+}
+
+void TfPlan::SQLDataToControls()
+{
+    const std::optional<PlanRowData> row = WorkingPlan(m_db.conSQLite()).Plan();
+    if (!row)
+        return;
+    FRowID = row->rowId;
+    TAppinfo::SetPlanId(row->planId);
+    SetPlanName(row->name);
+    SetStartMonth(QDate::fromString(row->startDate, Qt::ISODate));
+    SetStrategy(row->strategy);
+    edPledgeMoney->setText(row->pledgeMoney);
+    SetPlanType(row->planType);
+    m_nameShown = GetPlanName();
+    m_nameStored = row->name;
+    m_pledgeStored = PledgeMoney();
+    m_startStored = StartMonth();
+    m_strategyStored = row->strategy;
+    TAppinfo::SetPlanSortFromStrategy(row->strategy);
+}
+
+void TfPlan::SQLControlsToDatabase()
+{
+    // Text typed but never confirmed may be blank or out of range; the row
+    // then keeps the amount it holds rather than getting text or infinity.
+    PlanRowData row;
+    row.rowId = FRowID;
+    row.name = GetPlanName();
+    row.startDate = StartMonthText();
+    row.strategy = Strategy();
+    row.pledgeMoney = PledgeMoney();
+    row.planType = PlanType();
+    const WorkingPlan plan(m_db.conSQLite());
+    if (!plan.WritePlan(row, m_pledgeStored))
+        edPledgeMoney->setText(m_pledgeStored);
+    m_nameShown = GetPlanName();
+    if (const std::optional<PlanRowData> stored = plan.Plan())
+        m_nameStored = stored->name;
+    m_pledgeStored = PledgeMoney();
+    m_startStored = StartMonth();
+    m_strategyStored = Strategy();
+}
+
+std::optional<TfPlan::Refusal> TfPlan::RefusedEntry() const
+{
+    if (GetPlanName() != m_nameShown) {
+        if (const QString why = WorkingPlan::PlanNameRefusal(GetPlanName()); !why.isEmpty())
+            return Refusal{QStringLiteral("Plan Name"), why, edPlanName};
+    }
+    // Blank is stored as 0; anything else must be an amount.
+    QString why;
+    if (PledgeMoney() != m_pledgeStored && !PledgeMoney().isEmpty()
+        && !WorkingPlan::CheckAmount(PledgeMoney(), WorkingPlan::PledgeRule, &why))
+        return Refusal{QStringLiteral("Pledge Money"), why, edPledgeMoney};
+    return std::nullopt;
+}
+
+bool TfPlan::HasUnstoredEntries() const
+{
+    return GetPlanName() != m_nameShown || PledgeMoney() != m_pledgeStored || StartMonth() != m_startStored;
+}
+
+void TfPlan::EnableOnChangeEvents()
+{
+    if (OnChangeEventsEnabled())
+        return;
+    // Leaving an edit counts only when its text differs from what was
+    // loaded or stored, so tabbing through the panel changes nothing.
+    m_handlers << connect(edPlanName, &QLineEdit::editingFinished, this, [this] {
+        if (GetPlanName() != m_nameShown)
+            Guarded([this] { PlanNameChange(); });
+    });
+    m_handlers << connect(edPledgeMoney, &QLineEdit::editingFinished, this, [this] {
+        if (PledgeMoney() != m_pledgeStored)
+            Guarded([this] { PledgeMoneyChange(); });
+    });
+    // A month typed by keyboard is stored like one picked from the calendar,
+    // so the figures never use a month the box no longer shows.
+    m_handlers << connect(dtStartMonth, &QDateEdit::editingFinished, this, [this] {
+        if (!m_calendarPopup->isVisible())
+            Guarded([this] { StartMonthClosePicker(); });
+    });
+    m_handlers << connect(cbPayoffStrategy, &QComboBox::currentIndexChanged, this, GuardedSlot(this, &TfPlan::PayoffStrategyChange));
+    m_handlers << connect(rbImmediate, &QRadioButton::toggled, this, GuardedSlot(this, &TfPlan::PlanTypeChange));
+}
+
+void TfPlan::DisableOnChangeEvents()
+{
+    for (const auto &c : std::as_const(m_handlers))
+        disconnect(c);
+    m_handlers.clear();
+}
+
+bool TfPlan::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_calendarPopup && event->type() == QEvent::Hide && OnChangeEventsEnabled()) {
+        // The popup puts back the old date in its own hide handling when it
+        // was dismissed; look at the date once that has happened.
+        QTimer::singleShot(0, this, [this] {
+            if (!OnChangeEventsEnabled())
+                return;
+            dtStartMonth->clearFocus();
+            Guarded([this] { StartMonthClosePicker(); });
+        });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TfPlan::SetModifiedToTrue(const QString &senderName)
+{
+    TAppinfo::SetPlanModified(true);
+    AddLogLine(QStringLiteral("Inside SetModifiedToTrue --> %1 updated the database").arg(senderName));
+}
+
+void TfPlan::RefreshDebtReduction()
+{
+    if (m_host && m_host->DebtReductionTabEnabled())
+        m_host->UpdateDataLabels();
+}
+
+void TfPlan::PlanNameChange()
+{
+    const EditResult r = WorkingPlan(m_db.conSQLite()).RenamePlan(FRowID, GetPlanName());
+    if (!r.message.isEmpty())
+        KxMsgDialog(r.message, 1);
+    if (!r.accepted) {
+        // Nothing stored: the name stays as typed, to be shortened.
+        edPlanName->setFocus();
+        edPlanName->selectAll();
+        return;
+    }
+    if (r.replacement)
+        edPlanName->setText(*r.replacement);
+    m_nameShown = GetPlanName();
+    m_nameStored = WorkingPlan::OneLineName(GetPlanName());
+    if (r.modified)
+        SetModifiedToTrue(edPlanName->objectName());
+    if (r.field == EditResult::Field::PlanName) {
+        edPlanName->setFocus();
+        edPlanName->selectAll();
+    }
+}
+
+void TfPlan::StartMonthClosePicker()
+{
+    const QDate d = StartMonth();
+    if (d == m_startStored)
+        return;
+    const EditResult r = WorkingPlan(m_db.conSQLite()).SetStartMonth(FRowID, d);
+    m_startStored = d;
+    SetModifiedToTrue(dtStartMonth->objectName());
+    if (r.recompute)
+        RefreshDebtReduction();
+}
+
+void TfPlan::PayoffStrategyChange()
+{
+    AddLogLine(QString());
+    AddLogLine(QStringLiteral("Begin PayoffStrategyChange( Sender: TObject )"));
+    const QString s = Strategy();
+    const WorkingPlan plan(m_db.conSQLite());
+    // A custom order exists nowhere else; a strategy rewrites it.
+    if (m_askLeavingCustom && m_strategyStored == QLatin1String("Custom") && s != m_strategyStored) {
+        const DebtTotals debts = plan.Totals();
+        if (debts.cards + debts.loans > 1 && !AskToReplaceCustomOrder(s)) {
+            const QSignalBlocker keep(cbPayoffStrategy);
+            SetStrategy(m_strategyStored);
+            AddLogLine(QStringLiteral("End PayoffStrategyChange( Sender: TObject ): the custom order stays"));
+            return;
+        }
+    }
+    SetModifiedToTrue(cbPayoffStrategy->objectName());
+    const EditResult r = plan.SetStrategy(FRowID, s);
+    m_strategyStored = s;
+    TAppinfo::SetPlanSort(r.sortClause);
+    if (m_host)
+        m_host->RefreshDebtGridWithData();
+    if (r.recompute)
+        RefreshDebtReduction();
+    if (s == QLatin1String("Custom") && m_host)
+        m_host->SetDebtsTabActive();
+    AddLogLine(QStringLiteral("SQL ORDER BY = ") + TAppinfo::GetPlanSort());
+    AddLogLine(QStringLiteral("End PayoffStrategyChange( Sender: TObject )"));
+    AddLogLine(QString());
+}
+
+void TfPlan::PledgeMoneyChange()
+{
+    const EditResult r = WorkingPlan(m_db.conSQLite()).SetPledgeMoney(FRowID, PledgeMoney(), m_pledgeStored);
+    if (!r.message.isEmpty())
+        KxMsgDialog(r.message, 1);
+    if (r.replacement)
+        edPledgeMoney->setText(*r.replacement);
+    if (!r.accepted) {
+        edPledgeMoney->setFocus();
+        edPledgeMoney->selectAll();
+        return;
+    }
+    m_pledgeStored = PledgeMoney();
+    if (r.modified)
+        SetModifiedToTrue(edPledgeMoney->objectName());
+    if (r.recompute)
+        RefreshDebtReduction();
+}
+
+void TfPlan::PlanTypeChange()
+{
+    const EditResult r = WorkingPlan(m_db.conSQLite()).SetPlanType(FRowID, PlanType());
+    SetModifiedToTrue(rbImmediate->objectName());
+    if (r.recompute)
+        RefreshDebtReduction();
+}
+
+void TfPlan::MakeThemeAdjustments()
+{
+    // Per-widget sheets: the application's style sheet would override a palette.
+    const QColor c = QColor::fromRgba(TAppinfo::GetThemeLabelColor());
+    const QString sheet = QStringLiteral("QLabel { color: rgba(%1, %2, %3, %4); }")
+                              .arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+    for (QLabel *l : {lblPlanName, lblStartMonth, lblStrategy, lblPledgeMoney})
+        l->setStyleSheet(sheet);
+}
