@@ -95,6 +95,17 @@ void Compare(benchmark::State &state, bool stress)
     state.counters["min_months"] = a.Strategies.empty() ? 0 : a.Strategies.front().Months;
 }
 
+// The result tables written from schedules already computed, as the session
+// writes them when a report, the export or the CLI reads them.
+void WriteTables(benchmark::State &state, bool stress)
+{
+    Fixture f(stress);
+    const TPlanResult computed = f.rec->ComputeResults(25);
+    for (auto _ : state)
+        f.rec->WriteResultTables(computed.Schedules);
+    state.counters["rows"] = double(f.rows("tblMinPaymentsFromArray") + f.rows("tblKXPaymentsFromArray"));
+}
+
 // File > Export Schedules as CSV after a refresh: both schedules and the
 // comparison written as three files.
 void ExportCsv(benchmark::State &state, bool stress)
@@ -181,6 +192,8 @@ BENCHMARK_CAPTURE(Compare, sample2, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Compare, stress20, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ExportCsv, sample2, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ExportCsv, stress20, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WriteTables, sample2, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WriteTables, stress20, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BareInsert, sample2, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BareInsert, stress20, true)->Unit(benchmark::kMillisecond);
 

@@ -4,8 +4,8 @@
 #include "BenchPlans.h"
 #include "settings/TAppinfo.h"
 #include "ui/pages/TfDebtReduction.h"
-#include "ui/pages/TfPaymentRec.h"
 #include "store/DebtOrder.h"
+#include "store/TPlanSession.h"
 #include "store/TdmSQLite.h"
 #include "ui/plans/TfChooser.h"
 
@@ -26,7 +26,7 @@ namespace {
 struct PageFixture {
     QTemporaryDir dir;
     std::unique_ptr<TdmSQLite> dm;
-    std::unique_ptr<TfPaymentRec> engine;
+    std::unique_ptr<TPlanSession> session;
     std::unique_ptr<TfDebtReduction> page;
 
     // stress = false: the shipped Sample 2; true: the 20-debt plan of
@@ -34,8 +34,9 @@ struct PageFixture {
     explicit PageFixture(bool stress)
     {
         dm = OpenBenchPlan(dir, stress);
-        engine = std::make_unique<TfPaymentRec>(*dm);
-        page = std::make_unique<TfDebtReduction>(*dm, *engine);
+        session = std::make_unique<TPlanSession>(*dm);
+        session->SetMinPmtAllowed(25);
+        page = std::make_unique<TfDebtReduction>(*session);
         // The tab's size in the main window at its default size.
         page->lytDebtReduction->resize(830, 480);
         page->lytDebtReduction->show();
@@ -55,6 +56,8 @@ void TabChange(benchmark::State &state, bool stress)
     QWidget *w = f.page->lytDebtReduction;
     QImage img(w->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
+        // As after an edit: the figures are computed again, once.
+        f.session->Touch({});
         f.page->UpdateDataLabels();
         render(w, img);
         benchmark::DoNotOptimize(img.constBits());
@@ -62,12 +65,42 @@ void TabChange(benchmark::State &state, bool stress)
     state.counters["months"] = f.page->lblR3C5->text().toDouble();
 }
 
+// A typed pledge amount until the page shows it: the edit stored, the figures
+// computed once, the page updated and, with `paint`, painted. Two amounts in
+// turn, so every edit is a real change.
+void EditPledge(benchmark::State &state, bool stress, bool paint)
+{
+    PageFixture f(stress);
+    QObject::connect(f.session.get(), &TPlanSession::figuresChanged, [&f] { f.page->UpdateDataLabels(); });
+    const int rowId = f.session->Plan().Plan()->rowId;
+    QWidget *w = f.page->lytDebtReduction;
+    QImage img(w->size(), QImage::Format_ARGB32_Premultiplied);
+    const QString amounts[2] = {QStringLiteral("150"), QStringLiteral("175")};
+    int i = 0;
+    for (auto _ : state) {
+        const QString &typed = amounts[i];
+        f.session->SetPledgeMoney(rowId, typed, amounts[1 - i]);
+        i = 1 - i;
+        if (paint)
+            render(w, img);
+        benchmark::DoNotOptimize(img.constBits());
+    }
+    state.counters["months"] = f.page->lblR3C5->text().toDouble();
+}
+
+void EditPledgeUpdateOnly(benchmark::State &state, bool stress, bool paint)
+{
+    EditPledge(state, stress, paint);
+}
+
 // The two parts on their own, to see where the time goes.
 void RefreshOnly(benchmark::State &state, bool stress)
 {
     PageFixture f(stress);
-    for (auto _ : state)
+    for (auto _ : state) {
+        f.session->Touch({});
         f.page->UpdateDataLabels();
+    }
 }
 
 void PaintOnly(benchmark::State &state, bool stress)
@@ -99,6 +132,10 @@ void Chooser(benchmark::State &state)
 }
 
 BENCHMARK(Chooser)->Arg(12000)->Arg(126000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EditPledge, sample2, false, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EditPledge, stress20, true, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EditPledgeUpdateOnly, sample2, false, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EditPledgeUpdateOnly, stress20, true, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(TabChange, sample2, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(TabChange, stress20, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RefreshOnly, sample2, false)->Unit(benchmark::kMillisecond);

@@ -5,8 +5,7 @@
 #include "settings/TAppinfo.h"
 #include "engine/CalendarDate.h"
 #include "engine/MinPayment.h"
-#include "store/TDebtReduction.h"
-#include "store/TPaymentRec.h"
+#include "store/TPlanSession.h"
 #include "reports/TReportCatalog.h"
 #include "reports/TReportPainter.h"
 #include "store/DebtOrder.h"
@@ -67,16 +66,12 @@ int planIdFor(Database &db, const QString &plan)
     }
 }
 
-// The plan as opening it in the program leaves it, with fresh result tables.
-void loadPlan(TdmSQLite &dm, const QString &plan, int minPmtAllowed)
+// The plan as opening it in the program leaves it.
+void loadPlan(TPlanSession &session, const QString &plan, int minPmtAllowed)
 {
-    Database &db = dm.conSQLite();
-    const int id = planIdFor(db, plan);
-    dm.CopyPlanFromHist(id);
-    SortWorkingDebts(db);
-    TPaymentRec rec(db);
-    rec.btnMinimumPaymentsClick(minPmtAllowed);
-    rec.btnKorvoPaymentsClick();
+    session.Store().CopyPlanFromHist(planIdFor(session.Store().conSQLite(), plan));
+    session.SetMinPmtAllowed(minPmtAllowed);
+    session.Reloaded();
 }
 
 int intOption(const QCommandLineParser &p, const QString &name, int fallback)
@@ -113,9 +108,9 @@ void cmdPlans(TdmSQLite &dm)
     }
 }
 
-void cmdSummary(TdmSQLite &dm, bool json)
+void cmdSummary(TPlanSession &session, bool json)
 {
-    TDebtReduction r(dm.conSQLite());
+    const TPlanFigures &r = session.Figures();
     QJsonObject o;
     o.insert(QStringLiteral("DebtCount"), r.DebtCount());
     o.insert(QStringLiteral("TotalDebt"), r.TotalDebt());
@@ -142,8 +137,10 @@ void cmdSummary(TdmSQLite &dm, bool json)
     }
 }
 
-void cmdSchedule(TdmSQLite &dm, const QString &kind, bool csv, bool exact)
+void cmdSchedule(TPlanSession &session, const QString &kind, bool csv, bool exact)
 {
+    TdmSQLite &dm = session.Store();
+    session.WriteResultTables();
     ScheduleExport::Kind k;
     if (kind == QLatin1String("minimum"))
         k = ScheduleExport::Kind::Minimum;
@@ -157,31 +154,33 @@ void cmdSchedule(TdmSQLite &dm, const QString &kind, bool csv, bool exact)
                                           exact ? ScheduleExport::Amounts::Exact : ScheduleExport::Amounts::Cents);
 }
 
-void cmdCompare(TdmSQLite &dm, int minPmtAllowed, bool json)
+void cmdCompare(TPlanSession &session, bool json)
 {
-    const TPayoffAnalysis a = TPaymentRec(dm.conSQLite()).AnalysePayoff(minPmtAllowed);
+    const TPayoffAnalysis a = session.Analysis();
     if (json)
         out() << QJsonDocument(ScheduleExport::ComparisonJson(a)).toJson(QJsonDocument::Compact) << '\n';
     else
         out() << ScheduleExport::ComparisonText(a, ScheduleExport::Format::Tabs, ScheduleExport::LineEnd::Lf);
 }
 
-void cmdDateFinder(TdmSQLite &dm, int months)
+void cmdDateFinder(TPlanSession &session, int months)
 {
-    TPaymentRec rec(dm.conSQLite());
-    const TDateFinderResult found = rec.DateFinderSearch(months);
+    const TDateFinderResult found = session.DateFinder(months);
     if (!found.Reached)
         throw std::runtime_error(QStringLiteral("No pledge money up to %1 pays off this plan within %2 months: "
                                                 "the payments do not cover the interest first.")
                                      .arg(numberText(found.UpperAmount))
                                      .arg(found.TargetMonths)
                                      .toStdString());
-    TDebtReduction r(dm.conSQLite());
-    out() << numberText(found.PledgeMoney) << '\n' << r.MonthsKorvo() << '\n';
+    out() << numberText(found.PledgeMoney) << '\n' << found.Months << '\n';
 }
 
-void cmdReport(TdmSQLite &dm, TReportKind kind, const QString &pdfPath)
+void cmdReport(TPlanSession &session, TReportKind kind, const QString &pdfPath)
 {
+    TdmSQLite &dm = session.Store();
+    // The worksheet is blank; the other reports read the result tables.
+    if (kind != TReportKind::Worksheet)
+        session.WriteResultTables();
     const TReportDocument doc = TReportCatalog::Produce(kind, dm.conSQLite(), Clock::Today());
     QString why;
     if (!TReportPainter::WritePdf(doc, pdfPath, TReportCatalog::Caption(kind), &why))
@@ -291,6 +290,7 @@ int run(QCoreApplication &app)
     if (!QFileInfo(dbPath).isFile())
         throw UsageError(QStringLiteral("No database file at %1.").arg(dbPath).toStdString());
     TdmSQLite dm(dbPath, TdmSQLite::PrivateCopy{});
+    TPlanSession session(dm);
 
     if (command == QLatin1String("plans")) {
         cmdPlans(dm);
@@ -298,34 +298,34 @@ int run(QCoreApplication &app)
     }
     // The worksheet is blank, so it needs no plan.
     if (reportKind == TReportKind::Worksheet && !p.isSet(QStringLiteral("plan"))) {
-        cmdReport(dm, *reportKind, p.value(QStringLiteral("pdf")));
+        cmdReport(session, *reportKind, p.value(QStringLiteral("pdf")));
         return 0;
     }
     if (!p.isSet(QStringLiteral("plan")))
         throw UsageError("This command needs --plan.");
-    loadPlan(dm, p.value(QStringLiteral("plan")), minPmt);
+    loadPlan(session, p.value(QStringLiteral("plan")), minPmt);
     // Without debts there is no payoff to sum up, search or print; a
     // schedule is simply empty.
-    if (command != QLatin1String("schedule") && !WorkingPlan(dm.conSQLite()).HasDebts())
+    if (command != QLatin1String("schedule") && !session.Plan().HasDebts())
         throw std::runtime_error(QStringLiteral("The plan \"%1\" has no debts, so there is no payoff to compute. "
                                                 "Add its debts in Orvessa first.")
                                      .arg(p.value(QStringLiteral("plan")))
                                      .toStdString());
     if (command == QLatin1String("summary")) {
-        cmdSummary(dm, p.isSet(QStringLiteral("json")));
+        cmdSummary(session, p.isSet(QStringLiteral("json")));
     } else if (command == QLatin1String("compare")) {
-        cmdCompare(dm, minPmt, p.isSet(QStringLiteral("json")));
+        cmdCompare(session, p.isSet(QStringLiteral("json")));
     } else if (reportKind) {
-        cmdReport(dm, *reportKind, p.value(QStringLiteral("pdf")));
+        cmdReport(session, *reportKind, p.value(QStringLiteral("pdf")));
     } else if (command == QLatin1String("schedule")) {
-        cmdSchedule(dm, p.value(QStringLiteral("kind")), p.isSet(QStringLiteral("csv")), p.isSet(QStringLiteral("exact")));
+        cmdSchedule(session, p.value(QStringLiteral("kind")), p.isSet(QStringLiteral("csv")), p.isSet(QStringLiteral("exact")));
     } else {
         if (!p.isSet(QStringLiteral("months")))
             throw UsageError("date-finder needs --months.");
         const int months = intOption(p, QStringLiteral("months"), 0);
         if (months < 1)
             throw UsageError("--months must be 1 or more.");
-        cmdDateFinder(dm, months);
+        cmdDateFinder(session, months);
     }
     return 0;
 }

@@ -82,16 +82,55 @@ void Rank(std::vector<TStrategyResult> &rows)
 
 } // namespace
 
+TStrategyResult MinimumPaymentsRow(const TMinPmtArray &rows, const std::vector<TDebts> &debts)
+{
+    TStrategyResult r;
+    r.Name = QStringLiteral("Minimum payments");
+    const std::size_t n = debts.size();
+    std::vector<int> months(n, 0);
+    std::vector<long long> last(n, 0);
+    for (const TMinimumPayments &row : rows) {
+        const std::size_t i = static_cast<std::size_t>(row.Debt);
+        months[i] = row.PmtNumber;
+        last[i] = ToCents(row.NewBalance);
+        r.Months = std::max(r.Months, row.PmtNumber);
+        if (row.PmtDate > r.DebtFreeDate)
+            r.DebtFreeDate = row.PmtDate;
+        r.InterestCents += ToCents(row.Interest);
+    }
+    std::vector<year_month_day> payoff(n);
+    for (const TMinimumPayments &row : rows)
+        if (row.PmtNumber == months[static_cast<std::size_t>(row.Debt)])
+            payoff[static_cast<std::size_t>(row.Debt)] = row.PmtDate;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (last[i] > 0) {
+            r.BalanceLeftCents += last[i];
+        } else if (r.FirstPayoffMonth == 0 || months[i] < r.FirstPayoffMonth) {
+            r.FirstPayoffMonth = months[i];
+            r.FirstPayoffDate = payoff[i];
+            r.FirstPayoffCreditor = debts[i].CreditorName;
+        }
+    }
+    r.Finished = r.BalanceLeftCents == 0;
+    r.TotalInterest = WholeUnits(r.InterestCents);
+    return r;
+}
+
+TStrategyResult ScheduleRow(const TPaymentPlan &plan)
+{
+    TStrategyResult r = PlanRow(plan, PlanStrategy(plan));
+    r.IsPlanStrategy = true;
+    r.TotalInterest = WholeUnits(r.InterestCents);
+    return r;
+}
+
 TStrategyResult PlanOutcome(const TPaymentRecEngine &engine, TPaymentPlan &plan)
 {
     TStrategyResult r;
     if (plan.arrDebts.empty())
         return r;
     RunPlan(engine, plan, plan.arrDebts);
-    r = PlanRow(plan, PlanStrategy(plan));
-    r.IsPlanStrategy = true;
-    r.TotalInterest = WholeUnits(r.InterestCents);
-    return r;
+    return ScheduleRow(plan);
 }
 
 int TPayoffAnalysis::PlanRow() const
@@ -165,8 +204,7 @@ TPayoffAnalysis AnalysePayoff(const TPaymentRecEngine &engine, TPaymentPlan &pla
         d.DebtType = own[i].DebtType;
         d.CreditorName = own[i].CreditorName;
     }
-    TStrategyResult minRow;
-    minRow.Name = QStringLiteral("Minimum payments");
+    const TStrategyResult minRow = MinimumPaymentsRow(minRows, own);
     std::vector<long long> lastMinBalance(n, 0);
     for (const TMinimumPayments &row : minRows) {
         TDebtPayoff &d = a.Debts[static_cast<std::size_t>(row.Debt)];
@@ -174,23 +212,9 @@ TPayoffAnalysis AnalysePayoff(const TPaymentRecEngine &engine, TPaymentPlan &pla
         d.MinPayoffDate = row.PmtDate;
         d.MinInterestCents += ToCents(row.Interest);
         lastMinBalance[static_cast<std::size_t>(row.Debt)] = ToCents(row.NewBalance);
-        minRow.Months = std::max(minRow.Months, row.PmtNumber);
-        if (row.PmtDate > minRow.DebtFreeDate)
-            minRow.DebtFreeDate = row.PmtDate;
-        minRow.InterestCents += ToCents(row.Interest);
     }
-    for (std::size_t i = 0; i < n; ++i) {
-        TDebtPayoff &d = a.Debts[i];
-        d.MinFinished = lastMinBalance[i] <= 0;
-        if (!d.MinFinished) {
-            minRow.BalanceLeftCents += lastMinBalance[i];
-        } else if (minRow.FirstPayoffMonth == 0 || d.MinMonths < minRow.FirstPayoffMonth) {
-            minRow.FirstPayoffMonth = d.MinMonths;
-            minRow.FirstPayoffDate = d.MinPayoffDate;
-            minRow.FirstPayoffCreditor = d.CreditorName;
-        }
-    }
-    minRow.Finished = minRow.BalanceLeftCents == 0;
+    for (std::size_t i = 0; i < n; ++i)
+        a.Debts[i].MinFinished = lastMinBalance[i] <= 0;
 
     // Total owed month by month: each debt's balance after its payment, held
     // at what is left once its schedule stops.

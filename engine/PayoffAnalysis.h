@@ -91,6 +91,11 @@ struct TStrategyOrders {
 TPayoffAnalysis AnalysePayoff(const TPaymentRecEngine &engine, TPaymentPlan &plan, const TStrategyOrders &orders,
                               int minPmtAllowed);
 
+/// The minimum-payments row of `rows`, the schedule of `debts` (in the plan's order).
+TStrategyResult MinimumPaymentsRow(const TMinPmtArray &rows, const std::vector<TDebts> &debts);
+/// The plan's own row from the accelerated run recorded in `plan`.
+TStrategyResult ScheduleRow(const TPaymentPlan &plan);
+
 /// The plan's own row alone (no minimum payments, no other strategy): one run of `plan` in
 /// its own order. Months 0 without debts.
 TStrategyResult PlanOutcome(const TPaymentRecEngine &engine, TPaymentPlan &plan);

@@ -412,7 +412,8 @@ TDateFinderResult TPaymentRecEngine::DateFinderSearch(TPaymentPlan& plan, int ta
     result.PledgeMoney = found;
     result.UpperAmount = onePayoff;
 
-    if (run(found, true) > target) {
+    result.Months = run(found, true);
+    if (result.Months > target) {
         result.Reached = false;
         result.PledgeMoney = 0;
         run(ownPledge, true);

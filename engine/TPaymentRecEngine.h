@@ -21,6 +21,7 @@ struct TDateFinderResult {
     /// (payments below interest); PledgeMoney is then 0 and nothing is to be stored.
     bool Reached = true;
     double UpperAmount = 0; ///< the search's upper amount, trunc(GetOneMonthPledge) + 1
+    int Months = 0;         ///< months of the plan with the amount found (when Reached)
 };
 
 /// The payoff engine: pure computations on a TPaymentPlan snapshot. It touches neither the

@@ -8,31 +8,12 @@
 #include "reports/TReportTitle.h"
 #include "db/Db.h"
 
-#include <stdexcept>
 
 namespace {
 
 const QColor &kDarkGray = ChartColors::DarkGray, &kSteelBlue = ChartColors::SteelBlue,
              &kSeaGreen = ChartColors::SeaGreen, &kDarkGreen = ChartColors::DarkGreen;
 const QColor kWhiteSmoke(0xF5, 0xF5, 0xF5);
-
-int plainInteger(const QString &text, const char *label)
-{
-    bool ok = false;
-    const int v = text.trimmed().toInt(&ok);
-    if (!ok)
-        throw std::invalid_argument(QStringLiteral("'%1' is not a valid integer value (%2).")
-                                        .arg(text, QLatin1String(label))
-                                        .toStdString());
-    return v;
-}
-
-double labelValue(const QString &text)
-{
-    QString s = text;
-    s.remove(u',');
-    return s.toDouble();
-}
 
 // Font sizes of the charts are in 96-dpi pixels, the unit charts are drawn in.
 QFont chartFont(double points, bool bold)
@@ -43,15 +24,15 @@ QFont chartFont(double points, bool bold)
     return f;
 }
 
-TReportObject barChart(const QString &name, const QRectF &rect, const QString &title, const QString &minText,
-                       const QString &planText)
+TReportObject barChart(const QString &name, const QRectF &rect, const QString &title, double minValue,
+                       double planValue)
 {
     TReportObject o;
     o.kind = TReportObject::BarChart;
     o.name = name;
     o.rect = rect;
-    o.chart = {{QStringLiteral("Min Pmt"), labelValue(minText), kDarkGray},
-               {QStringLiteral("Your Plan"), labelValue(planText), ChartColors::YourPlan}};
+    o.chart = {{QStringLiteral("Min Pmt"), minValue, kDarkGray},
+               {QStringLiteral("Your Plan"), planValue, ChartColors::YourPlan}};
     o.barStyle.title = title;
     o.barStyle.titleFont = chartFont(24, true);
     // 16 pt names overlap under two bars 55 mm wide; 12 pt fits them.
@@ -63,32 +44,29 @@ TReportObject barChart(const QString &name, const QRectF &rect, const QString &t
 
 } // namespace
 
-TSavingsReportValues TSavingsReport::ValuesFromDb(Database &db)
+TSavingsReportValues TSavingsReport::Values(const TReportTitleData &data, const TPlanFigures &figures)
 {
     TSavingsReportValues v;
-    const TReportTitle title(ReadReportTitleData(db));
+    const TReportTitle title(data);
     v.PlanName = title.PlanName();
     v.StartMonth = title.StartMonth();
     v.Strategy = title.Strategy();
     v.PledgeMoney = FormatShortest(title.PledgeMoney());
-    const TDebtReduction r(db);
-    v.R2C2 = v.R3C2 = QString::number(r.DebtCount());
-    v.R2C3 = v.R3C3 = FormatThousands(r.TotalDebt());
-    v.R2C4 = FormatThousands(r.InterestMinPmt());
-    v.R3C4 = FormatThousands(r.InterestKorvo());
-    v.R4C4 = FormatThousands(r.InterestSaved());
-    v.R2C5 = QString::number(r.MonthsMinPmt());
-    v.R3C5 = QString::number(r.MonthsKorvo());
-    v.R4C5 = FormatThousands(r.MonthsSaved());
-    v.R2C6 = FormatMonthYear(ToQDate(r.DebtFreeDateMinPmt()));
-    v.R3C6 = FormatMonthYear(ToQDate(r.DebtFreeDateKorvo()));
-    v.R4C6 = r.YearsMonths();
+    v.Figures = figures;
     return v;
+}
+
+TSavingsReportValues TSavingsReport::ValuesFromDb(Database &db)
+{
+    return Values(ReadReportTitleData(db), TDebtReduction(db).Figures());
 }
 
 TReport TSavingsReport::Build(const TSavingsReportValues &v, const QDate &printDate)
 {
-    const int savedMonths = plainInteger(v.R2C5, "R2C5") - plainInteger(v.R3C5, "R3C5");
+    // Formatted as the page formats them.
+    const TPlanFigures &f = v.Figures;
+    const QString debts = QString::number(f.DebtCount()), total = FormatThousands(f.TotalDebt());
+    const QString saved = FormatThousands(f.InterestSaved());
 
     TReport r;
     r.orientation = QPageLayout::Landscape;
@@ -127,9 +105,11 @@ TReport TSavingsReport::Build(const TSavingsReportValues &v, const QDate &printD
         QColor color;
         QString cells[5];
     } rows[3] = {
-        {"Minimum Payments", kDarkGray, {v.R2C2, v.R2C3, v.R2C4, v.R2C5, v.R2C6}},
-        {"Your Payoff Plan", kSteelBlue, {v.R3C2, v.R3C3, v.R3C4, v.R3C5, v.R3C6}},
-        {"Savings", kSeaGreen, {QString(), QString(), v.R4C4, v.R4C5, v.R4C6}},
+        {"Minimum Payments", kDarkGray, {debts, total, FormatThousands(f.InterestMinPmt()), QString::number(f.MonthsMinPmt()),
+                                          FormatMonthYear(ToQDate(f.DebtFreeDateMinPmt()))}},
+        {"Your Payoff Plan", kSteelBlue, {debts, total, FormatThousands(f.InterestKorvo()), QString::number(f.MonthsKorvo()),
+                                          FormatMonthYear(ToQDate(f.DebtFreeDateKorvo()))}},
+        {"Savings", kSeaGreen, {QString(), QString(), saved, FormatThousands(f.MonthsSaved()), f.YearsMonths()}},
     };
     for (int i = 0; i < 3; ++i) {
         const double y = rowY[i + 1];
@@ -162,21 +142,21 @@ TReport TSavingsReport::Build(const TSavingsReportValues &v, const QDate &printD
     donut.kind = TReportObject::Donut;
     donut.name = QStringLiteral("Chart1");
     donut.rect = QRectF(1, 57.7, 120, 120);
-    donut.chart = {{QStringLiteral("Debt"), labelValue(v.R3C3), ChartColors::Orange},
-                   {QStringLiteral("Savings"), labelValue(v.R4C4), kSeaGreen},
-                   {QStringLiteral("Interest"), labelValue(v.R3C4), ChartColors::YourPlan}};
+    donut.chart = {{QStringLiteral("Debt"), f.TotalDebt(), ChartColors::Orange},
+                   {QStringLiteral("Savings"), f.InterestSaved(), kSeaGreen},
+                   {QStringLiteral("Interest"), f.InterestKorvo(), ChartColors::YourPlan}};
     donut.donutStyle.holeRatio = 0.4;
     donut.donutStyle.startAngle = 90;
     donut.donutStyle.labelFont = chartFont(12, true);
     b.add(donut);
-    b.add(barChart(QStringLiteral("Chart2"), QRectF(123.5, 51.6, 55, 108), QStringLiteral("Interest"), v.R2C4, v.R3C4));
-    b.add(barChart(QStringLiteral("Chart3"), QRectF(195, 51.6, 55, 108), QStringLiteral("Months"), v.R2C5, v.R3C5));
+    b.add(barChart(QStringLiteral("Chart2"), QRectF(123.5, 51.6, 55, 108), QStringLiteral("Interest"), f.InterestMinPmt(), f.InterestKorvo()));
+    b.add(barChart(QStringLiteral("Chart3"), QRectF(195, 51.6, 55, 108), QStringLiteral("Months"), f.MonthsMinPmt(), f.MonthsKorvo()));
 
     const struct {
         double x;
         const char *name;
         QString text;
-    } boxes[2] = {{124.5, "SavingsInterest", v.R4C4}, {196, "SavingsMonths", FormatYrMo(savedMonths)}};
+    } boxes[2] = {{124.5, "SavingsInterest", saved}, {196, "SavingsMonths", f.YrMo()}};
     for (const auto &bx : boxes) {
         TReportObject box;
         box.kind = TReportObject::RoundRect;

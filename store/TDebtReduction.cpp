@@ -98,6 +98,36 @@ QString TDebtReduction::YearsMonths() const
     return FormatYearsMonths(MonthsMinPmt() - MonthsKorvo());
 }
 
+TPlanFigures TDebtReduction::Figures() const
+{
+    TPlanFigures f;
+    f.Debts = DebtCount();
+    f.TotalBalanceCents =
+        first(FQuery, "SELECT COALESCE(SUM(CAST(ROUND(Balance * 100) AS INTEGER)), 0) FROM Debts").toLongLong();
+    const struct {
+        TStrategyResult &row;
+        int months;
+        std::chrono::year_month_day date;
+        double interest;
+        double left;
+    } rows[] = {{f.MinimumPayments, MonthsMinPmt(), DebtFreeDateMinPmt(), InterestMinPmt(), BalanceLeftMinPmt()},
+                {f.Plan, MonthsKorvo(), DebtFreeDateKorvo(), InterestKorvo(), BalanceLeftKorvo()}};
+    for (const auto &r : rows) {
+        r.row.Months = r.months;
+        r.row.DebtFreeDate = r.date;
+        r.row.TotalInterest = r.interest;
+        r.row.BalanceLeftCents = ToCents(r.left);
+        r.row.Finished = r.row.BalanceLeftCents == 0;
+    }
+    f.MinimumPayments.Name = QStringLiteral("Minimum payments");
+    f.MinimumPayments.InterestCents = first(FQuery, "SELECT COALESCE(SUM(CAST(ROUND(Interest * 100) AS INTEGER)), 0) "
+                                                    "FROM tblMinPaymentsFromArray").toLongLong();
+    f.Plan.InterestCents = first(FQuery, "SELECT COALESCE(SUM(CAST(ROUND(Interest * 100) AS INTEGER)), 0) "
+                                         "FROM tblKXPaymentsFromArray").toLongLong();
+    f.Plan.IsPlanStrategy = f.HasDebts();
+    return f;
+}
+
 QString TDebtReduction::YrMo() const
 {
     return FormatYrMo(MonthsMinPmt() - MonthsKorvo());

@@ -2,6 +2,8 @@
 // The figures of the debt-reduction page, each read from the working and
 // result tables when asked for; nothing is cached.
 
+#include "engine/PlanFigures.h"
+
 #include <QString>
 
 #include <chrono>
@@ -30,6 +32,8 @@ public:
     double BalanceLeftKorvo() const;
     QString YearsMonths() const;
     QString YrMo() const;
+    // Every figure above, as the in-memory figures hold them.
+    TPlanFigures Figures() const;
 
 private:
     Database &FQuery;

@@ -190,6 +190,19 @@ void TPaymentRec::WriteKXPayments(const TPaymentPlan &plan)
     tx.commit();
 }
 
+void TPaymentRec::WriteResultTables(const TPlanSchedules &schedules)
+{
+    WriteMinPayments(schedules.Minimum);
+    WriteKXPayments(schedules.Plan);
+}
+
+TPlanResult TPaymentRec::ComputeResults(int minPmtAllowed)
+{
+    TPaymentPlan plan;
+    ReadPaymentPlan(plan, PrioritySortIndex);
+    return ComputePlan(m_engine, std::move(plan), minPmtAllowed);
+}
+
 void TPaymentRec::btnMinimumPaymentsClick(int minPmtAllowed)
 {
     QElapsedTimer sw;

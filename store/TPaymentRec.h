@@ -5,6 +5,7 @@
 
 #include "engine/PaymentPlan.h"
 #include "engine/PayoffAnalysis.h"
+#include "engine/PlanFigures.h"
 #include "engine/TPaymentRecEngine.h"
 
 #include <chrono>
@@ -27,6 +28,12 @@ public:
 
     void WriteMinPayments(const TMinPmtArray &rows);
     void WriteKXPayments(const TPaymentPlan &plan);
+    // Both result tables from schedules computed before.
+    void WriteResultTables(const TPlanSchedules &schedules);
+
+    // Both schedules and every figure of the page for the working plan as it
+    // stands; reads the working tables once, writes nothing.
+    TPlanResult ComputeResults(int minPmtAllowed);
 
     // The minimum-payment refresh: load, compute, write. No debt pays less
     // than the minimum payment allowed.

@@ -1,6 +1,7 @@
 // The report renderer and the six layouts, checked on the laid-out objects.
 #include "settings/TAppinfo.h"
 #include "engine/CalendarDate.h"
+#include "engine/MonthTexts.h"
 #include "store/TPaymentRec.h"
 #include "reports/ReportBands.h"
 #include "reports/ReportFormat.h"
@@ -242,12 +243,32 @@ TEST_F(Sample2, SavingsReport)
     EXPECT_EQ(doc.find(QStringLiteral("Chart3"))->chart[0].value, 194);
 }
 
-TEST(SavingsReport, MonthsThatAreNotPlainIntegersAreRefused)
+// The report is given numbers and formats them as the page does; nothing is
+// read back from text, so four-digit months print whole.
+TEST(SavingsReport, FiguresPrintAsThePageFormatsThem)
 {
     TSavingsReportValues v;
-    v.R2C5 = QStringLiteral("1,194");
-    v.R3C5 = QStringLiteral("31");
-    EXPECT_THROW(TSavingsReport::Build(v, kPrinted), std::invalid_argument);
+    TPlanFigures &f = v.Figures;
+    f.Debts = 2;
+    f.TotalBalanceCents = 123456750; // 1,234,567.50 rounds half away from zero
+    f.MinimumPayments.Months = 1194;
+    f.MinimumPayments.TotalInterest = 12345;
+    f.MinimumPayments.DebtFreeDate = std::chrono::year_month_day{std::chrono::year{2126}, std::chrono::month{3}, std::chrono::day{5}};
+    f.Plan.Months = 31;
+    f.Plan.TotalInterest = 2345;
+    f.Plan.DebtFreeDate = std::chrono::year_month_day{std::chrono::year{2029}, std::chrono::month{1}, std::chrono::day{5}};
+    const TReportDocument doc = TReportLayout::Layout(TSavingsReport::Build(v, kPrinted));
+    const auto text = [&](const char *name) { return textOf(doc, QLatin1String(name)); };
+    EXPECT_EQ(text("R2C2"), QStringLiteral("2"));
+    EXPECT_EQ(text("R2C3"), QStringLiteral("1,234,568"));
+    EXPECT_EQ(text("R2C5"), QStringLiteral("1194"));
+    EXPECT_EQ(text("R3C5"), QStringLiteral("31"));
+    EXPECT_EQ(text("R4C4"), QStringLiteral("10,000"));
+    EXPECT_EQ(text("R4C5"), QStringLiteral("1,163"));
+    EXPECT_EQ(text("R2C6"), QStringLiteral("March 2126"));
+    EXPECT_EQ(text("R4C6"), QStringLiteral("96 Years 11 Months"));
+    EXPECT_EQ(text("SavingsMonths"), FormatYrMo(1163));
+    EXPECT_EQ(doc.find(QStringLiteral("Chart3"))->chart[0].value, 1194);
 }
 
 TEST_F(Sample2, MonthlyPaymentReport)
@@ -385,17 +406,15 @@ TReport longReport(TReportKind kind)
         v.StartMonth = QStringLiteral("September 2026");
         v.Strategy = QStringLiteral("Snowball");
         v.PledgeMoney = QStringLiteral("12345678.5");
-        v.R2C2 = v.R3C2 = QStringLiteral("3");
-        v.R2C3 = v.R3C3 = QStringLiteral("81,481,368");
-        v.R2C4 = QStringLiteral("77,274,001");
-        v.R3C4 = QStringLiteral("58,849,423");
-        v.R4C4 = QStringLiteral("18,424,578");
-        v.R2C5 = QStringLiteral("500");
-        v.R3C5 = QStringLiteral("82");
-        v.R4C5 = QStringLiteral("418");
-        v.R2C6 = QStringLiteral("September 2068");
-        v.R3C6 = QStringLiteral("December 2033");
-        v.R4C6 = QStringLiteral("34 Years 10 Months");
+        TPlanFigures &f = v.Figures;
+        f.Debts = 3;
+        f.TotalBalanceCents = 8148136800;
+        f.MinimumPayments.TotalInterest = 77274001;
+        f.Plan.TotalInterest = 58849423;
+        f.MinimumPayments.Months = 500;
+        f.Plan.Months = 82;
+        f.MinimumPayments.DebtFreeDate = std::chrono::year_month_day{std::chrono::year{2068}, std::chrono::month{9}, std::chrono::day{5}};
+        f.Plan.DebtFreeDate = std::chrono::year_month_day{std::chrono::year{2033}, std::chrono::month{12}, std::chrono::day{5}};
         return TSavingsReport::Build(v, kPrinted);
     }
     case TReportKind::Summary: {

@@ -4,11 +4,14 @@
 #include "engine/CalendarDate.h"
 #include "store/TDebtReduction.h"
 #include "store/TPaymentRec.h"
+#include "store/TPlanSession.h"
 #include "store/DebtOrder.h"
 #include "store/TdmSQLite.h"
 #include "store/WorkingPlan.h"
 
+#include <cmath>
 #include <numeric>
+#include <random>
 
 namespace {
 
@@ -230,3 +233,105 @@ TEST(WholeUnits, HalvesRoundAwayFromZero)
 }
 
 } // namespace
+
+// The page's figures come from memory; the result tables, written only for a
+// reader, give the same figures through the summary queries over them.
+struct FiguresCase {
+    std::string name;
+    int planId;
+    QString tweak;
+};
+
+std::vector<FiguresCase> figuresCases()
+{
+    std::vector<FiguresCase> cases{
+        {"Sample1", 1, {}},
+        {"Sample2", 2, {}},
+        {"Sample3Custom", 3, {}},
+        {"Sample2Deferred", 2, QStringLiteral("UPDATE Plan SET PlanType = 'Deferred', PledgeMoney = 175;"
+                                              "INSERT INTO OneOffPayments (OneOffDate, OneOffPayment) VALUES "
+                                              "('2026-06-20', 300), ('2029-01-02', 2000);")},
+        {"NeverFinishes", 1, QStringLiteral("DELETE FROM Debts; DELETE FROM OneOffPayments; UPDATE Plan SET PledgeMoney = 0;"
+                                            "INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment) "
+                                            "VALUES (1, 'Credit Card', 'Visa', 18, 600, 40), (2, 'Loan', 'Forever', 12, 10000, 60);")},
+    };
+    // Generated plans: cards and loans of every size, rates from 0, pledges,
+    // one-offs, both plan types and all three strategies.
+    std::mt19937 random(20261213);
+    const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    const char *strategies[] = {"Avalanche", "Snowball", "Custom"};
+    for (int n = 0; n < 12; ++n) {
+        QString sql = QStringLiteral("DELETE FROM Debts; DELETE FROM OneOffPayments; UPDATE Plan SET PledgeMoney = %1, "
+                                     "PlanType = '%2', Strategy = '%3', StartDate = '2027-0%4-%5';")
+                          .arg(pick(0, 6) * 50)
+                          .arg(pick(0, 1) ? QStringLiteral("Immediate") : QStringLiteral("Deferred"))
+                          .arg(QLatin1String(strategies[pick(0, 2)]))
+                          .arg(pick(1, 9))
+                          .arg(pick(10, 28));
+        const int debts = pick(1, 8);
+        for (int i = 1; i <= debts; ++i) {
+            const bool loan = pick(0, 2) == 0;
+            const double balance = pick(100, 2500000) / 100.0;
+            const double apr = pick(0, 2999) / 100.0;
+            // Enough to cover a month's interest and more.
+            const double payment = std::ceil(balance * apr / 1200 + balance * 0.02 + 25);
+            sql += QStringLiteral("INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment) VALUES "
+                                  "(%1, '%2', 'Creditor %1', %3, %4, %5);")
+                       .arg(i)
+                       .arg(loan ? QStringLiteral("Loan") : QStringLiteral("Credit Card"))
+                       .arg(apr, 0, 'f', 2)
+                       .arg(balance, 0, 'f', 2)
+                       .arg(payment, 0, 'f', 2);
+        }
+        for (int i = pick(0, 3); i > 0; --i)
+            sql += QStringLiteral("INSERT INTO OneOffPayments (OneOffDate, OneOffPayment) VALUES ('2028-%1-15', %2);")
+                       .arg(pick(1, 12), 2, 10, QLatin1Char('0'))
+                       .arg(pick(1, 40) * 25);
+        cases.push_back({"Generated" + std::to_string(n + 1), 1, sql});
+    }
+    return cases;
+}
+
+class FiguresTest : public ::testing::TestWithParam<FiguresCase> {};
+
+TEST_P(FiguresTest, InMemoryFiguresEqualTheSummaryQueriesOnTheWrittenTables)
+{
+    TemplateCopy copy;
+    TdmSQLite dm(copy.path);
+    TPlanSession session(dm);
+    session.SetMinPmtAllowed(25);
+    dm.CopyPlanFromHist(GetParam().planId);
+    dm.conSQLite().execBatch(GetParam().tweak);
+    session.Reloaded();
+
+    const TPlanFigures &f = session.Figures();
+    session.WriteResultTables();
+    const TDebtReduction tables(dm.conSQLite());
+    ASSERT_TRUE(f.HasDebts());
+    EXPECT_EQ(f.DebtCount(), tables.DebtCount());
+    EXPECT_EQ(f.TotalDebt(), tables.TotalDebt());
+    EXPECT_EQ(f.InterestMinPmt(), tables.InterestMinPmt());
+    EXPECT_EQ(f.InterestKorvo(), tables.InterestKorvo());
+    EXPECT_EQ(f.InterestSaved(), tables.InterestSaved());
+    EXPECT_EQ(f.MonthsMinPmt(), tables.MonthsMinPmt());
+    EXPECT_EQ(f.MonthsKorvo(), tables.MonthsKorvo());
+    EXPECT_EQ(f.MonthsSaved(), tables.MonthsSaved());
+    EXPECT_EQ(f.DebtFreeDateMinPmt(), tables.DebtFreeDateMinPmt());
+    EXPECT_EQ(f.DebtFreeDateKorvo(), tables.DebtFreeDateKorvo());
+    EXPECT_EQ(f.BalanceLeftMinPmt(), tables.BalanceLeftMinPmt());
+    EXPECT_EQ(f.BalanceLeftKorvo(), tables.BalanceLeftKorvo());
+    EXPECT_EQ(f.YearsMonths(), tables.YearsMonths());
+    EXPECT_EQ(f.YrMo(), tables.YrMo());
+
+    // The tables are those of the developer page's two buttons, row for row.
+    const QStringList minRows = queryRows(dm.conSQLite(), QStringLiteral("SELECT * FROM tblMinPaymentsFromArray"));
+    const QStringList kxRows = queryRows(dm.conSQLite(), QStringLiteral("SELECT * FROM tblKXPaymentsFromArray"));
+    TPaymentRec rec(dm.conSQLite());
+    rec.btnMinimumPaymentsClick(25);
+    rec.btnKorvoPaymentsClick();
+    EXPECT_EQ(minRows, queryRows(dm.conSQLite(), QStringLiteral("SELECT * FROM tblMinPaymentsFromArray")));
+    EXPECT_EQ(kxRows, queryRows(dm.conSQLite(), QStringLiteral("SELECT * FROM tblKXPaymentsFromArray")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Plans, FiguresTest, ::testing::ValuesIn(figuresCases()),
+                         [](const ::testing::TestParamInfo<FiguresCase> &info) { return info.param.name; });

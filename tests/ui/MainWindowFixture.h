@@ -53,7 +53,7 @@ struct MainWindowFixture {
                                           "VALUES (99, 'Credit Card', :n, :a, :b, :p);"),
                            {{QStringLiteral(":n"), name}, {QStringLiteral(":a"), apr},
                             {QStringLiteral(":b"), balance}, {QStringLiteral(":p"), payment}});
-        w->RefreshDebtGridWithData();
+        w->Session().Touch(TPlanSession::Debts);
     }
 
     // Runs `act` on the next modal dialog of type D once it is open; records

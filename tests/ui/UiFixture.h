@@ -6,6 +6,7 @@
 #include "settings/TAppinfo.h"
 #include "ui/widgets/TMainHost.h"
 #include "store/DebtOrder.h"
+#include "store/TPlanSession.h"
 #include "store/TdmSQLite.h"
 
 #include <QFile>
@@ -28,6 +29,8 @@ public:
         TAppinfo::SetPlanModified(false);
         TAppinfo::ThemeStyle = tsLight;
         dm = std::make_unique<TdmSQLite>(path);
+        session = std::make_unique<TPlanSession>(*dm);
+        session->SetMinPmtAllowed(25);
         SetMsgDialogHook([this](const TMsgRequest &r) {
             boxes.push_back(r);
             if (answers.empty())
@@ -37,7 +40,11 @@ public:
             return a;
         });
     }
-    ~UiFixture() { SetMsgDialogHook(nullptr); }
+    ~UiFixture()
+    {
+        SetMsgDialogHook(nullptr);
+        session.reset();
+    }
 
     Database &db() { return dm->conSQLite(); }
 
@@ -45,38 +52,61 @@ public:
     void openSavedPlan(int planId)
     {
         dm->CopyPlanFromHist(planId);
-        TAppinfo::SetPlanSort(SortWorkingDebts(db()));
+        session->Reloaded();
+        TAppinfo::SetPlanSort(session->SortClause());
     }
 
     QTemporaryDir dir;
     QString path;
     std::unique_ptr<TdmSQLite> dm;
+    // The open plan, as the window owns it; panels tested on their own share it.
+    std::unique_ptr<TPlanSession> session;
     // Every box shown, in order; answers queued for the next question boxes
     // (Yes when the queue is empty).
     std::vector<TMsgRequest> boxes;
     std::deque<int> answers;
 };
 
-// A stand-in main window for a panel tested on its own: records the calls and
-// forwards the cross-panel ones to whatever the test wires in.
+// A stand-in main window for a panel tested on its own: records what a panel
+// asks of the window, and what the window does when the session announces a
+// change (the debts list refreshed; the page updated while its tab is enabled).
 class RecordingHost : public TMainHost {
 public:
+    RecordingHost() = default;
+    explicit RecordingHost(TPlanSession &session) { Watch(session); }
+
+    void Watch(TPlanSession &session)
+    {
+        QObject::connect(&session, &TPlanSession::planChanged, &m_receiver, [this](TPlanSession::Changes what) {
+            ++planChangedCalls;
+            if (what & (TPlanSession::Debts | TPlanSession::Order | TPlanSession::Strategy)) {
+                ++refreshDebtGridCalls;
+                if (onRefreshDebtGrid)
+                    onRefreshDebtGrid();
+            }
+            if (what & TPlanSession::Strategy)
+                ++strategyChangedCalls;
+        });
+        QObject::connect(&session, &TPlanSession::figuresChanged, &m_receiver, [this] {
+            if (debtReductionEnabled)
+                ++updateDataLabelsCalls;
+        });
+    }
+
     void Log(const QString &AValue, bool IncludeModified) override
     {
         log << AValue;
         if (IncludeModified)
             log << QStringLiteral("Modified = %1").arg(TAppinfo::GetPlanModified() ? QStringLiteral("True") : QStringLiteral("False"));
     }
-    void UpdateTabs() override { ++updateTabsCalls; if (onUpdateTabs) onUpdateTabs(); }
     void SetDebtsTabActive() override { ++debtsTabActiveCalls; }
-    bool DebtReductionTabEnabled() const override { return debtReductionEnabled; }
-    void RefreshDebtGridWithData() override { ++refreshDebtGridCalls; if (onRefreshDebtGrid) onRefreshDebtGrid(); }
-    void UpdateDataLabels() override { ++updateDataLabelsCalls; if (onUpdateDataLabels) onUpdateDataLabels(); }
-    void SetStrategyToCustom() override { ++strategyToCustomCalls; if (onStrategyToCustom) onStrategyToCustom(); }
 
     QStringList log;
     bool debtReductionEnabled = false;
-    int updateTabsCalls = 0, debtsTabActiveCalls = 0, refreshDebtGridCalls = 0;
-    int updateDataLabelsCalls = 0, strategyToCustomCalls = 0;
-    std::function<void()> onUpdateTabs, onRefreshDebtGrid, onUpdateDataLabels, onStrategyToCustom;
+    int debtsTabActiveCalls = 0, refreshDebtGridCalls = 0, planChangedCalls = 0;
+    int updateDataLabelsCalls = 0, strategyChangedCalls = 0;
+    std::function<void()> onRefreshDebtGrid;
+
+private:
+    QObject m_receiver;
 };

@@ -32,6 +32,7 @@
 #include "store/PlanLookup.h"
 #include "store/ScheduleExport.h"
 #include "store/TdmSQLite.h"
+#include "store/TPlanSession.h"
 #include "store/WorkingPlan.h"
 #include "ui/plans/TfChooser.h"
 #include "ui/plans/TfSaveAs.h"
@@ -198,6 +199,8 @@ TfMain::TfMain(TdmSQLite &db, QWidget *parent)
     };
     TAppinfo::OnPlanModifiedApplied = [this](bool) { UpdateWindowTitle(); };
     TAppinfo::OnMinPmtAllowedApplied = [this](int amount) {
+        if (m_session)
+            m_session->SetMinPmtAllowed(amount);
         if (auto *a = findChild<QAction *>(QStringLiteral("mbMPA%1").arg(amount)))
             a->setChecked(true);
     };
@@ -436,12 +439,15 @@ void TfMain::BuildLayout()
 
 void TfMain::FormCreate()
 {
-    fPlan = new TfPlan(m_db, this, this);
+    // Created before the panels that subscribe to it; see the end for its owner.
+    m_session = new TPlanSession(m_db);
+    m_session->SetMinPmtAllowed(TAppinfo::GetMinPmtAllowed());
+    fPlan = new TfPlan(*m_session, this, this);
     lytPlan->addWidget(fPlan->lytPlan);
-    fOneoffs = new TfOneoffs(m_db, this, this);
+    fOneoffs = new TfOneoffs(*m_session, this, this);
     FOneOffsGridToolTip = new TSGToolTip(this, this, fOneoffs->sgPayments, {{0, "Delete (Del)"}, {4, "Edit (Enter or F2)"}});
     lytOneoffs->addWidget(fOneoffs->lytOneoffs);
-    fDebts = new TfDebts(m_db, this, this);
+    fDebts = new TfDebts(*m_session, this, this);
     // The tips name the grid's keys, which do the same on the current row.
     FDebtsGridToolTip = new TSGToolTip(this, this, fDebts->sgDebts,
                                        {{0, "Delete (Del)"}, {8, "Move Up (Ctrl+Up)"}, {9, "Move Down (Ctrl+Down)"},
@@ -455,9 +461,9 @@ void TfMain::FormCreate()
     menuBar()->insertMenu(findChild<QMenu *>(QStringLiteral("mbDateFinder"))->menuAction(), edit);
     fPaymentRec = new TfPaymentRec(m_db, this);
     lytPaymentRec->addWidget(fPaymentRec->lytPaymentRec);
-    fDebtReduction = new TfDebtReduction(m_db, *fPaymentRec, this);
+    fDebtReduction = new TfDebtReduction(*m_session, this);
     lytDebtReduction->addWidget(fDebtReduction->lytDebtReduction);
-    fReports = new TfReports(m_db, this, this);
+    fReports = new TfReports(*m_session, this, this);
     lytReports->addWidget(fReports->lytReports);
     // Tab runs down the left column, then to the tab bar above the pages.
     setTabOrder(fOneoffs->sgPayments, tcRight);
@@ -465,31 +471,23 @@ void TfMain::FormCreate()
     fDebtReduction->OnDateFinder = [this] { ShowDateFinder(); };
     fDebtReduction->OnCompare = [this] { Guarded([this] { mbCompareStrategiesClick(); }); };
     fDebtReduction->OnHelpKey = [this](const QString &) { ShowHelpTopic(fDebtReduction->lytDebtReduction); };
-    // The savings report prints what the page and the plan panel show.
+    // The savings report prints the figures the page shows, as numbers.
     fReports->OnSavingsValues = [this] {
-        TSavingsReportValues v;
-        // The plan's values as stored: a box may still show a refused text.
-        const TReportTitle title(ReadReportTitleData(m_db.conSQLite()));
-        v.PlanName = title.PlanName();
-        v.StartMonth = title.StartMonth();
-        v.Strategy = title.Strategy();
-        v.PledgeMoney = FormatShortest(title.PledgeMoney());
-        const TfDebtReduction &page = *fDebtReduction;
-        v.R2C2 = page.lblR2C2->text();
-        v.R2C3 = page.lblR2C3->text();
-        v.R2C4 = page.lblR2C4->text();
-        v.R2C5 = page.lblR2C5->text();
-        v.R2C6 = page.lblR2C6->text();
-        v.R3C2 = page.lblR3C2->text();
-        v.R3C3 = page.lblR3C3->text();
-        v.R3C4 = page.lblR3C4->text();
-        v.R3C5 = page.lblR3C5->text();
-        v.R3C6 = page.lblR3C6->text();
-        v.R4C4 = page.lblR4C4->text();
-        v.R4C5 = page.lblR4C5->text();
-        v.R4C6 = page.lblR4C6->text();
-        return v;
+        return TSavingsReport::Values(ReadReportTitleData(m_db.conSQLite()), m_session->Figures());
     };
+    // Views follow the session: the tabs whenever the debts change, the page
+    // only while it is in front, the status line always.
+    connect(m_session, &TPlanSession::planChanged, this, [this](TPlanSession::Changes what) {
+        if (what & (TPlanSession::Debts | TPlanSession::Order))
+            UpdateTabs();
+    });
+    connect(m_session, &TPlanSession::figuresChanged, this, [this] {
+        Guarded([this] {
+            if (tcRight->currentIndex() == tabIdxDebtReduction && DebtReductionTabEnabled())
+                fDebtReduction->UpdateDataLabels();
+            UpdatePlanStatus();
+        });
+    });
 
     connect(tcRight, &QTabWidget::currentChanged, this, GuardedSlot(this, &TfMain::tcRightChange));
     GuardBoxWheel(centralWidget());
@@ -497,6 +495,9 @@ void TfMain::FormCreate()
     InitializeForm();
     m_db.InitializeNewPlan();
     ReloadWorkingPlan();
+    // Owned by the window, and last of its children to go: every panel that
+    // subscribes to it goes before it.
+    m_session->setParent(this);
 }
 
 void TfMain::FitToFont()
@@ -561,7 +562,7 @@ void TfMain::ReloadWorkingPlan()
     // An entry left in update mode must not apply to a payment of this plan.
     fOneoffs->ResetEntryFields(1);
     fOneoffs->SQLDataToGrid();
-    fDebts->RefreshDebtGridWithData();
+    m_session->Reloaded();
     fDebtReduction->ClearFigures();
     TAppinfo::SetPlanModified(false);
     SetDebtsTabActive();
@@ -631,7 +632,7 @@ bool TfMain::SaveWorkingPlan()
         return false;
     // Two saved plans of one name cannot be told apart; Save As is where
     // another plan is replaced.
-    const auto taken = WorkingPlan(m_db.conSQLite()).SavedPlanNamed(fPlan->GetPlanName());
+    const auto taken = m_session->Plan().SavedPlanNamed(fPlan->GetPlanName());
     if (taken && taken->first != TAppinfo::GetPlanId()) {
         KxMsgDialog(QStringLiteral("Nothing was saved: a saved plan is already named \"%1\".\r\n"
                                    "Please give this plan another name, or use Save As to replace that plan.")
@@ -643,14 +644,14 @@ bool TfMain::SaveWorkingPlan()
     }
     return TryChange(QStringLiteral("save the plan"), [this] {
         fPlan->SQLControlsToDatabase();
-        TAppinfo::SetPlanId(WorkingPlan(m_db.conSQLite()).Save(TAppinfo::GetPlanId(), Clock::Today()));
+        TAppinfo::SetPlanId(m_session->Plan().Save(TAppinfo::GetPlanId(), Clock::Today()));
         TAppinfo::SetPlanModified(false);
     });
 }
 
 bool TfMain::OpenSavedPlan(int PlanID)
 {
-    const WorkingPlan plan(m_db.conSQLite());
+    const WorkingPlan &plan = m_session->Plan();
     if (!plan.IsSaved(PlanID))
         return false;
     if (!TryChange(QStringLiteral("open the saved plan"), [&] { plan.Open(PlanID); }))
@@ -685,7 +686,7 @@ void TfMain::Log(const QString &AValue, bool IncludeModified)
 
 void TfMain::UpdateTabs()
 {
-    const bool hasDebts = fDebts && fDebts->sgDebts->rowCount() > 0;
+    const bool hasDebts = m_session && m_session->Plan().HasDebts();
     // Disabling the tab in front would bring the next one forward, which
     // recomputes a plan without debts.
     if (!hasDebts)
@@ -710,26 +711,15 @@ bool TfMain::DebtReductionTabEnabled() const
     return tcRight->isTabEnabled(tabIdxDebtReduction);
 }
 
-void TfMain::RefreshDebtGridWithData()
-{
-    fDebts->RefreshDebtGridWithData();
-}
-
-void TfMain::UpdateDataLabels()
-{
-    fDebtReduction->UpdateDataLabels();
-    UpdatePlanStatus();
-}
-
 void TfMain::UpdatePlanStatus()
 {
-    // Panels built before the engine report their first state early.
-    if (!fPaymentRec || !lblPlanStatus)
+    // Panels built before the session report their first state early.
+    if (!m_session || !lblPlanStatus)
         return;
     QString line;
     try {
         // The plan's own run only: the comparison's other runs would say nothing here.
-        if (const TStrategyResult s = fPaymentRec->Engine().PlanOutcome(); s.IsPlanStrategy) {
+        if (const TStrategyResult &s = m_session->Figures().Plan; s.IsPlanStrategy) {
             const QString months = s.Months == 1 ? QStringLiteral("1 month") : QStringLiteral("%1 months").arg(s.Months);
             line = s.Finished ? QStringLiteral("%1: debt-free %2, %3, interest %4")
                                     .arg(s.Name, TfPayoffComparison::MonthText(s.DebtFreeDate), months,
@@ -743,16 +733,11 @@ void TfMain::UpdatePlanStatus()
     static_cast<TStatusLine *>(lblPlanStatus)->SetLine(line);
 }
 
-void TfMain::SetStrategyToCustom()
-{
-    fPlan->SetStrategyToCustom();
-}
-
 void TfMain::tcRightChange(int index)
 {
-    // Both result tabs show figures of the current plan, so they recompute
-    // whenever they come to the front.
-    if ((index == tabIdxDebtReduction || index == tabIdxReports) && tcRight->isTabEnabled(index))
+    // The page shows the session's figures while it is in front; they are
+    // computed once per change, whichever view asks first.
+    if (index == tabIdxDebtReduction && tcRight->isTabEnabled(index))
         fDebtReduction->UpdateDataLabels();
 }
 
@@ -793,7 +778,7 @@ void TfMain::mbNewPaymentPlanClick()
     const QPointer<QWidget> before = QApplication::focusWidget();
     if (!AskToSaveChanges())
         return;
-    if (TryChange(QStringLiteral("start a new plan"), [this] { WorkingPlan(m_db.conSQLite()).New(Clock::Today()); })) {
+    if (TryChange(QStringLiteral("start a new plan"), [this] { m_session->Plan().New(Clock::Today()); })) {
         ReloadWorkingPlan();
         ReturnFocus(before);
     }
@@ -813,7 +798,7 @@ void TfMain::mbOpenExistingPlanClick()
     // The chooser names the chosen plan; the window holds it only once it
     // is open.
     TAppinfo::SetPlanId(openId);
-    if (!TryChange(QStringLiteral("open the saved plan"), [this, chosen] { WorkingPlan(m_db.conSQLite()).Open(chosen); }))
+    if (!TryChange(QStringLiteral("open the saved plan"), [this, chosen] { m_session->Plan().Open(chosen); }))
         return;
     ReloadWorkingPlan();
     ReturnFocus(before);
@@ -836,12 +821,12 @@ void TfMain::mbPaymentPlanSaveAsClick()
     UseDarkTitleBar(&dlg, TAppinfo::GetThemeStyle() == tsDark);
     dlg.move(TfSaveAs::PositionOn(geometry(), dlg.size()));
     dlg.SetPlanName(fPlan->StoredPlanName());
-    dlg.FindSavedPlan = [this](const QString &name) { return WorkingPlan(m_db.conSQLite()).SavedPlanNamed(name); };
+    dlg.FindSavedPlan = [this](const QString &name) { return m_session->Plan().SavedPlanNamed(name); };
     if (dlg.exec() != QDialog::Accepted)
         return;
     int id = 0;
     if (!TryChange(QStringLiteral("save the plan under the new name"), [&] {
-            id = WorkingPlan(m_db.conSQLite()).SaveAs(dlg.GetPlanName(), Clock::Today(), dlg.ReplacePlanId());
+            id = m_session->Plan().SaveAs(dlg.GetPlanName(), Clock::Today(), dlg.ReplacePlanId());
         }))
         return;
     // Only a Save As that is stored shows the new name and id.
@@ -878,7 +863,7 @@ TfMain::ExportSeams &TfMain::DefaultExportSeams()
 void TfMain::mbExportSchedulesCsvClick()
 {
     Database &db = m_db.conSQLite();
-    if (!WorkingPlan(db).HasDebts()) {
+    if (!m_session->Plan().HasDebts()) {
         KxMsgDialog(QLatin1String(kExportNeedsDebts), 2);
         return;
     }
@@ -899,10 +884,9 @@ void TfMain::mbExportSchedulesCsvClick()
             existing << p;
     if (!existing.isEmpty() && !s.ConfirmOverwrite(existing))
         return;
-    // The result tables follow the plan only once a result tab has come to
-    // the front since the last edit; the files must match the plan shown.
-    fDebtReduction->UpdateDataLabels();
-    const TPayoffAnalysis analysis = fPaymentRec->Engine().AnalysePayoff(TAppinfo::GetMinPmtAllowed());
+    // The schedule files are read from the result tables, written only when read.
+    m_session->WriteResultTables();
+    const TPayoffAnalysis analysis = m_session->Analysis();
     const ScheduleExport::Result r = ScheduleExport::ExportFiles(db, analysis, path);
     QStringList names;
     for (const QString &p : r.Written)
@@ -952,7 +936,7 @@ void TfMain::mbCompareStrategiesClick()
 std::unique_ptr<TfPayoffComparison> TfMain::NewPayoffComparison()
 {
     auto dlg = std::make_unique<TfPayoffComparison>(
-        [this] { return fPaymentRec->Engine().AnalysePayoff(TAppinfo::GetMinPmtAllowed()); }, this);
+        [this] { return m_session->Analysis(); }, this);
     dlg->OnUseStrategy = [this](const QString &strategy) { fPlan->ChooseStrategy(strategy); };
     dlg->OnPrint = [this, parent = dlg.get()](const TPayoffAnalysis &analysis) {
         TReportPreview preview(ProducePayoffComparison(analysis, fPlan->StoredPlanName(), Clock::Today()),
@@ -971,10 +955,10 @@ void TfMain::ShowDateFinder()
     };
     UseDarkTitleBar(&dlg, TAppinfo::GetThemeStyle() == tsDark);
     if (dlg.exec() == QDialog::Accepted) {
-        const TDateFinderResult found = fPaymentRec->btnDateFinderClick();
+        const TDateFinderResult found = m_session->DateFinder(dlg.ChosenMonths());
         // The pledge field stores, marks and recomputes as for a typed amount.
         if (found.Reached)
-            fPlan->SetPledgeMoney(QString::number(TAppinfo::DateFinderPledgeMoney, 'f', 0));
+            fPlan->SetPledgeMoney(QString::number(found.PledgeMoney, 'f', 0));
         else
             KxMsgDialog(dlg.NotReachedMessage(found.TargetMonths, found.UpperAmount), 2);
     }

@@ -24,6 +24,7 @@ class TfDebtReduction;
 class TfDebts;
 class TfOneoffs;
 class TfPaymentRec;
+class TPlanSession;
 class TfPayoffComparison;
 class TfPlan;
 class TSGToolTip;
@@ -68,12 +69,9 @@ public:
 
     // TMainHost
     void Log(const QString &AValue, bool IncludeModified) override;
-    void UpdateTabs() override;
+    void UpdateTabs();
     void SetDebtsTabActive() override;
-    bool DebtReductionTabEnabled() const override;
-    void RefreshDebtGridWithData() override;
-    void UpdateDataLabels() override;
-    void SetStrategyToCustom() override;
+    bool DebtReductionTabEnabled() const;
 
     // TConfigTarget
     void SetFormLeft(int v) override;
@@ -94,7 +92,11 @@ public:
     TfPlan *fPlan = nullptr;
     TfOneoffs *fOneoffs = nullptr;
     TfDebts *fDebts = nullptr;
+    TPlanSession &Session() { return *m_session; }
+
     TfPaymentRec *fPaymentRec = nullptr;
+    // The open plan; every panel and page subscribes to it.
+    TPlanSession *m_session = nullptr;
     TfDebtReduction *fDebtReduction = nullptr;
     TfReports *fReports = nullptr;
 

@@ -11,6 +11,7 @@
 #include "ui/widgets/UrlOpener.h"
 #include "ui/widgets/GridHelpers.h"
 #include "store/TdmSQLite.h"
+#include "store/TPlanSession.h"
 #include "store/WorkingPlan.h"
 
 #include <QAction>
@@ -90,8 +91,8 @@ TNumberBox *numberBox(const char *name, QWidget *parent)
 
 } // namespace
 
-TfDebts::TfDebts(TdmSQLite &db, TMainHost *host, QObject *parent)
-    : TPanel(db, host, "fDebts", "fDebts", parent)
+TfDebts::TfDebts(TPlanSession &session, TMainHost *host, QObject *parent)
+    : TPanel(session, host, "fDebts", "fDebts", parent)
 {
     lytDebts = CreateContent("lytDebts");
     auto *v = new QVBoxLayout(lytDebts);
@@ -250,6 +251,11 @@ TfDebts::TfDebts(TdmSQLite &db, TMainHost *host, QObject *parent)
     MakeThemeAdjustments();
     ResetEntryFields(1);
     RefreshDebtGridWithData();
+    // The list shows the session's debts in its order, whoever changed them.
+    connect(&m_session, &TPlanSession::planChanged, this, [this](TPlanSession::Changes what) {
+        if (what & (TPlanSession::Debts | TPlanSession::Order | TPlanSession::Strategy))
+            RefreshDebtGridWithData();
+    });
     for (QObject *c : std::initializer_list<QObject *>{edDebtType, edCreditorName, edAPR, edBalance, edPayment})
         HandleHelpKey(c);
 }
@@ -417,7 +423,7 @@ void TfDebts::btnAddUpdateClick()
         }
     }
     const DebtEntry entry{DebtType(), CreditorName(), APR(), Balance(), Payment()};
-    const EditResult r = WorkingPlan(m_db.conSQLite()).SaveDebt(FRowID, entry, TAppinfo::GetMinPmtAllowed());
+    const EditResult r = m_session.SaveDebt(FRowID, entry, TAppinfo::GetMinPmtAllowed());
     if (!r.accepted) {
         KxMsgDialog(r.message, 1);
         switch (r.field) {
@@ -438,7 +444,6 @@ void TfDebts::btnAddUpdateClick()
         }
         return;
     }
-    RefreshDebtGridWithData();
     ResetEntryFields(1);
     edDebtType->setFocus();
     SetModifiedToTrue(btnAddUpdate->objectName());
@@ -583,8 +588,7 @@ void TfDebts::AskDeleteDebt(int rowid, int Column)
     if (KxMsgDialogYN(QStringLiteral("Are you sure you want to permanently delete this item?\r\n"
                                      "( Warning, this action cannot be undone. )"), 0) != mrYes)
         return;
-    WorkingPlan(m_db.conSQLite()).DeleteDebt(rowid);
-    RefreshDebtGridWithData();
+    m_session.DeleteDebt(rowid);
     SetModifiedToTrue(ColumnName(Column));
 }
 
@@ -601,7 +605,6 @@ void TfDebts::RehookDebtGridHeaderPopup()
 void TfDebts::RefreshDebtGridWithData()
 {
     ResetEntryFields(1);
-    WorkingPlan(m_db.conSQLite()).Renumber(TAppinfo::GetPlanSort());
     LoadDebtGrid();
     RehookDebtGridHeaderPopup();
 }
@@ -609,7 +612,7 @@ void TfDebts::RefreshDebtGridWithData()
 void TfDebts::LoadDebtGrid()
 {
     sgDebts->setRowCount(0);
-    const std::vector<DebtRow> debts = WorkingPlan(m_db.conSQLite()).Debts(TAppinfo::GetPlanSort());
+    const std::vector<DebtRow> debts = m_session.Plan().Debts(m_session.SortClause());
     QLocale plainLocale = DisplayLocale();
     plainLocale.setNumberOptions(QLocale::OmitGroupSeparator);
     const Qt::Alignment right = Qt::AlignRight;
@@ -641,14 +644,10 @@ void TfDebts::LoadDebtGrid()
         ++row;
     }
     if (row == 0) {
-        if (m_host)
-            m_host->UpdateTabs();
         UpdateSummaryInformation(false);
         return;
     }
     sgDebts->clearSelection();
-    if (m_host)
-        m_host->UpdateTabs();
     UpdateSummaryInformation(true);
 }
 
@@ -657,7 +656,7 @@ void TfDebts::UpdateSummaryInformation(bool GetData)
     double balance = 0, payment = 0;
     int cards = 0, loans = 0;
     if (GetData) {
-        const DebtTotals t = WorkingPlan(m_db.conSQLite()).Totals();
+        const DebtTotals t = m_session.Plan().Totals();
         balance = t.balance;
         payment = t.payment;
         cards = t.cards;
@@ -673,7 +672,8 @@ void TfDebts::UpdateSummaryInformation(bool GetData)
 
 void TfDebts::SetDebtPriority(int rowid, double Priority)
 {
-    WorkingPlan(m_db.conSQLite()).SetDebtPriority(rowid, Priority);
+    m_session.Plan().SetDebtPriority(rowid, Priority);
+    m_session.Touch({});
 }
 
 void TfDebts::MoveDebtUp(int rowid, int Row, double Priority)
@@ -697,12 +697,9 @@ void TfDebts::MoveDebt(int rowid, double Priority, int direction, int targetRow,
     if (keepColumn < 0 || sgDebts->isColumnHidden(keepColumn))
         keepColumn = Column;
     ResetEntryFields(1);
-    const EditResult r = WorkingPlan(m_db.conSQLite()).MoveDebt(rowid, Priority, direction);
-    // Selecting "Custom" re-sorts by Priority through the plan panel when the
-    // strategy was another one.
-    if (m_host && !r.strategy.isEmpty())
-        m_host->SetStrategyToCustom();
-    RefreshDebtGridWithData();
+    // The session stores the custom order and renumbers once; the list and
+    // the strategy box follow its signal.
+    m_session.MoveDebt(rowid, Priority, direction);
     if (targetRow >= 0 && targetRow < sgDebts->rowCount())
         sgDebts->setCurrentCell(targetRow, keepColumn);
     SetModifiedToTrue(ColumnName(Column));

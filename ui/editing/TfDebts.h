@@ -19,6 +19,7 @@ class QWidget;
 class TDebtGridHeaderPopup;
 class TNumberBox;
 class TdmSQLite;
+class TPlanSession;
 class TMainHost;
 
 class TfDebts : public TPanel {
@@ -30,7 +31,7 @@ public:
     };
 
     // FormCreate. The host may be null until the main window sets it.
-    TfDebts(TdmSQLite &db, TMainHost *host, QObject *parent = nullptr);
+    TfDebts(TPlanSession &session, TMainHost *host, QObject *parent = nullptr);
     ~TfDebts() override;
 
     // The panel's content; the main window moves it into its Debts tab.

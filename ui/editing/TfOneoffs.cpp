@@ -12,6 +12,7 @@
 #include "ui/widgets/UrlOpener.h"
 #include "ui/widgets/GridHelpers.h"
 #include "store/TdmSQLite.h"
+#include "store/TPlanSession.h"
 #include "store/WorkingPlan.h"
 
 #include <QDateEdit>
@@ -45,8 +46,8 @@ QString WholeMoney(double v)
 
 } // namespace
 
-TfOneoffs::TfOneoffs(TdmSQLite &db, TMainHost *host, QObject *parent)
-    : TPanel(db, host, "fOneoffs", "fOneOffs", parent)
+TfOneoffs::TfOneoffs(TPlanSession &session, TMainHost *host, QObject *parent)
+    : TPanel(session, host, "fOneoffs", "fOneOffs", parent)
 {
     lytOneoffs = CreateContent("lytOneoffs");
     auto *l = new QVBoxLayout(lytOneoffs);
@@ -218,7 +219,7 @@ void TfOneoffs::LoadEntryFromGrid(int row)
 void TfOneoffs::SQLDataToGrid()
 {
     sgPayments->setRowCount(0);
-    const std::vector<OneOffRow> payments = WorkingPlan(m_db.conSQLite()).OneOffs();
+    const std::vector<OneOffRow> payments = m_session.Plan().OneOffs();
     int r = 0;
     for (const OneOffRow &p : payments) {
         sgPayments->setRowCount(r + 1);
@@ -265,7 +266,7 @@ void TfOneoffs::btnAddUpdateClick()
         nbOneOffAmount->selectAll();
         return;
     }
-    const EditResult r = WorkingPlan(m_db.conSQLite()).SaveOneOff(FRowID, OneOffDate(), OneOffAmount());
+    const EditResult r = m_session.SaveOneOff(FRowID, OneOffDate(), OneOffAmount());
     if (!r.accepted) {
         KxMsgDialog(r.message, 1);
         nbOneOffAmount->setFocus();
@@ -273,7 +274,7 @@ void TfOneoffs::btnAddUpdateClick()
     }
     ResetEntryFields(1);
     SQLDataToGrid();
-    SetModifiedToTrue(btnAddUpdate->objectName(), r.recompute);
+    SetModifiedToTrue(btnAddUpdate->objectName());
 }
 
 void TfOneoffs::btnCancelClick()
@@ -294,9 +295,9 @@ void TfOneoffs::sgPaymentsCellClick(int row, int column)
                           0)
             != mrYes)
             return;
-        const EditResult r = WorkingPlan(m_db.conSQLite()).DeleteOneOff(rowid);
+        m_session.DeleteOneOff(rowid);
         SQLDataToGrid();
-        SetModifiedToTrue(QStringLiteral("colDelete"), r.recompute);
+        SetModifiedToTrue(QStringLiteral("colDelete"));
     } else if (column == colEdit) {
         ResetEntryFields(2);
         LoadEntryFromGrid(row);
@@ -360,16 +361,8 @@ bool TfOneoffs::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-void TfOneoffs::RefreshDebtReduction()
-{
-    if (m_host && m_host->DebtReductionTabEnabled())
-        m_host->UpdateDataLabels();
-}
-
-void TfOneoffs::SetModifiedToTrue(const QString &senderName, bool recompute)
+void TfOneoffs::SetModifiedToTrue(const QString &senderName)
 {
     TAppinfo::SetPlanModified(true);
-    if (recompute)
-        RefreshDebtReduction();
     AddLogLine(QStringLiteral("Inside SetModifiedToTrue --> %1 updated the database").arg(senderName));
 }

@@ -14,6 +14,7 @@ class QTableWidget;
 class QToolButton;
 class QWidget;
 class TdmSQLite;
+class TPlanSession;
 class TMainHost;
 
 class TfOneoffs : public TPanel {
@@ -22,7 +23,7 @@ public:
     enum Column { colDelete, colRowID, colStartDate, colAmount, colEdit, ColumnCount };
 
     // FormCreate. The host may be null until the main window sets it.
-    TfOneoffs(TdmSQLite &db, TMainHost *host, QObject *parent = nullptr);
+    TfOneoffs(TPlanSession &session, TMainHost *host, QObject *parent = nullptr);
     ~TfOneoffs() override;
 
     // The panel's content; the main window moves it into its left column.
@@ -63,8 +64,7 @@ private:
     // Delete, Enter/F2 and Escape on the grid's current row.
     bool GridKeyPress(const QKeyEvent *key);
 
-    void SetModifiedToTrue(const QString &senderName, bool recompute);
-    void RefreshDebtReduction();
+    void SetModifiedToTrue(const QString &senderName);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     int FRowID = 0;

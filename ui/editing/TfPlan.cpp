@@ -6,6 +6,7 @@
 #include "ui/widgets/TMainHost.h"
 #include "ui/widgets/UrlOpener.h"
 #include "store/TdmSQLite.h"
+#include "store/TPlanSession.h"
 #include "store/WorkingPlan.h"
 
 #include <QCalendarWidget>
@@ -37,8 +38,8 @@ QLabel *Caption(const QString &text, const char *name, QWidget *parent)
 
 } // namespace
 
-TfPlan::TfPlan(TdmSQLite &db, TMainHost *host, QObject *parent)
-    : TPanel(db, host, "fPlan", "fPlan", parent)
+TfPlan::TfPlan(TPlanSession &session, TMainHost *host, QObject *parent)
+    : TPanel(session, host, "fPlan", "fPlan", parent)
 {
     lytPlan = CreateContent("lytPlan");
     auto *l = new QVBoxLayout(lytPlan);
@@ -104,6 +105,18 @@ TfPlan::TfPlan(TdmSQLite &db, TMainHost *host, QObject *parent)
 
     SQLDataToControls();
     EnableOnChangeEvents();
+    // Moving a debt by hand makes the order custom in the session; the box shows it.
+    connect(&m_session, &TPlanSession::planChanged, this, [this](TPlanSession::Changes what) {
+        if (!(what & TPlanSession::Strategy))
+            return;
+        const std::optional<PlanRowData> row = m_session.Plan().Plan();
+        if (!row || row->strategy == m_strategyStored)
+            return;
+        const QSignalBlocker quiet(cbPayoffStrategy);
+        SetStrategy(row->strategy);
+        m_strategyStored = row->strategy;
+        TAppinfo::SetPlanSort(m_session.SortClause());
+    });
     for (QObject *c : std::initializer_list<QObject *>{edPlanName, dtStartMonth, cbPayoffStrategy, edPledgeMoney, rbImmediate, rbDeferred})
         HandleHelpKey(c);
     MakeThemeAdjustments();
@@ -180,7 +193,7 @@ void TfPlan::SetStrategyToCustom()
 
 void TfPlan::SQLDataToControls()
 {
-    const std::optional<PlanRowData> row = WorkingPlan(m_db.conSQLite()).Plan();
+    const std::optional<PlanRowData> row = m_session.Plan().Plan();
     if (!row)
         return;
     FRowID = row->rowId;
@@ -209,11 +222,11 @@ void TfPlan::SQLControlsToDatabase()
     row.strategy = Strategy();
     row.pledgeMoney = PledgeMoney();
     row.planType = PlanType();
-    const WorkingPlan plan(m_db.conSQLite());
-    if (!plan.WritePlan(row, m_pledgeStored))
+    if (!m_session.Plan().WritePlan(row, m_pledgeStored))
         edPledgeMoney->setText(m_pledgeStored);
+    m_session.Touch(TPlanSession::PlanFields);
     m_nameShown = GetPlanName();
-    if (const std::optional<PlanRowData> stored = plan.Plan())
+    if (const std::optional<PlanRowData> stored = m_session.Plan().Plan())
         m_nameStored = stored->name;
     m_pledgeStored = PledgeMoney();
     m_startStored = StartMonth();
@@ -291,15 +304,9 @@ void TfPlan::SetModifiedToTrue(const QString &senderName)
     AddLogLine(QStringLiteral("Inside SetModifiedToTrue --> %1 updated the database").arg(senderName));
 }
 
-void TfPlan::RefreshDebtReduction()
-{
-    if (m_host && m_host->DebtReductionTabEnabled())
-        m_host->UpdateDataLabels();
-}
-
 void TfPlan::PlanNameChange()
 {
-    const EditResult r = WorkingPlan(m_db.conSQLite()).RenamePlan(FRowID, GetPlanName());
+    const EditResult r = m_session.RenamePlan(FRowID, GetPlanName());
     if (!r.message.isEmpty())
         KxMsgDialog(r.message, 1);
     if (!r.accepted) {
@@ -325,11 +332,9 @@ void TfPlan::StartMonthClosePicker()
     const QDate d = StartMonth();
     if (d == m_startStored)
         return;
-    const EditResult r = WorkingPlan(m_db.conSQLite()).SetStartMonth(FRowID, d);
+    m_session.SetStartMonth(FRowID, d);
     m_startStored = d;
     SetModifiedToTrue(dtStartMonth->objectName());
-    if (r.recompute)
-        RefreshDebtReduction();
 }
 
 void TfPlan::PayoffStrategyChange()
@@ -337,7 +342,7 @@ void TfPlan::PayoffStrategyChange()
     AddLogLine(QString());
     AddLogLine(QStringLiteral("Begin PayoffStrategyChange( Sender: TObject )"));
     const QString s = Strategy();
-    const WorkingPlan plan(m_db.conSQLite());
+    const WorkingPlan &plan = m_session.Plan();
     // A custom order exists nowhere else; a strategy rewrites it.
     if (m_askLeavingCustom && m_strategyStored == QLatin1String("Custom") && s != m_strategyStored) {
         const DebtTotals debts = plan.Totals();
@@ -349,13 +354,10 @@ void TfPlan::PayoffStrategyChange()
         }
     }
     SetModifiedToTrue(cbPayoffStrategy->objectName());
-    const EditResult r = plan.SetStrategy(FRowID, s);
     m_strategyStored = s;
-    TAppinfo::SetPlanSort(r.sortClause);
-    if (m_host)
-        m_host->RefreshDebtGridWithData();
-    if (r.recompute)
-        RefreshDebtReduction();
+    TAppinfo::SetPlanSortFromStrategy(s);
+    // The session puts the debts in the new order; the debts list follows it.
+    m_session.SetStrategy(FRowID, s);
     if (s == QLatin1String("Custom") && m_host)
         m_host->SetDebtsTabActive();
     AddLogLine(QStringLiteral("SQL ORDER BY = ") + TAppinfo::GetPlanSort());
@@ -365,7 +367,7 @@ void TfPlan::PayoffStrategyChange()
 
 void TfPlan::PledgeMoneyChange()
 {
-    const EditResult r = WorkingPlan(m_db.conSQLite()).SetPledgeMoney(FRowID, PledgeMoney(), m_pledgeStored);
+    const EditResult r = m_session.SetPledgeMoney(FRowID, PledgeMoney(), m_pledgeStored);
     if (!r.message.isEmpty())
         KxMsgDialog(r.message, 1);
     if (r.replacement)
@@ -378,16 +380,12 @@ void TfPlan::PledgeMoneyChange()
     m_pledgeStored = PledgeMoney();
     if (r.modified)
         SetModifiedToTrue(edPledgeMoney->objectName());
-    if (r.recompute)
-        RefreshDebtReduction();
 }
 
 void TfPlan::PlanTypeChange()
 {
-    const EditResult r = WorkingPlan(m_db.conSQLite()).SetPlanType(FRowID, PlanType());
+    m_session.SetPlanType(FRowID, PlanType());
     SetModifiedToTrue(rbImmediate->objectName());
-    if (r.recompute)
-        RefreshDebtReduction();
 }
 
 void TfPlan::MakeThemeAdjustments()

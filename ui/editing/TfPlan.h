@@ -20,6 +20,7 @@ class QLineEdit;
 class QRadioButton;
 class QWidget;
 class TdmSQLite;
+class TPlanSession;
 class TMainHost;
 
 class TfPlan : public TPanel {
@@ -30,7 +31,7 @@ public:
     static constexpr long long MaxPledgeMoney = WorkingPlan::MaxPledgeMoney;
 
     // FormCreate. The host may be null until the main window sets it.
-    TfPlan(TdmSQLite &db, TMainHost *host, QObject *parent = nullptr);
+    TfPlan(TPlanSession &session, TMainHost *host, QObject *parent = nullptr);
     ~TfPlan() override;
 
     // The panel's content; the main window moves it into its left column.
@@ -94,7 +95,6 @@ private:
     void PlanTypeChange();
 
     void SetModifiedToTrue(const QString &senderName);
-    void RefreshDebtReduction();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     int FRowID = 0;

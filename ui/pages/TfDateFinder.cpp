@@ -151,7 +151,9 @@ void TfDateFinder::Button1Click()
     const int index = cbDebtFreeDate->currentIndex();
     if (index < 0)
         return;
-    TAppinfo::DateFinderMonths = index + FDateFinderFirstMonth;
+    m_chosenMonths = index + FDateFinderFirstMonth;
+    // The developer page's search reads the same choice.
+    TAppinfo::DateFinderMonths = m_chosenMonths;
     accept();
 }
 

@@ -43,6 +43,9 @@ public:
     int FDateFinderFirstMonth = 1;
     QDate FDateFinderStartMonth;
 
+    // The month chosen with OK: pay everything off within this many months.
+    int ChosenMonths() const { return m_chosenMonths; }
+
     // What the list shows for the month of the i-th payment.
     QString MonthText(int months) const;
     // Said when even the search's upper amount does not reach the month.
@@ -51,4 +54,6 @@ public:
     void FillDateList();
     void Button1Click();
     void Button3Click();
+private:
+    int m_chosenMonths = 0;
 };

@@ -4,11 +4,10 @@
 #include "settings/TAppinfo.h"
 #include "ui/pages/TChartView.h"
 #include "ui/pages/TFigureTable.h"
-#include "ui/pages/TfPaymentRec.h"
 #include "engine/TPaymentRecEngine.h"
 #include "reports/ReportFormat.h"
 #include "reports/ChartPainter.h"
-#include "store/TdmSQLite.h"
+#include "store/TPlanSession.h"
 
 #include <QDate>
 #include <QEvent>
@@ -85,8 +84,8 @@ QString monthYear(const std::chrono::year_month_day &d)
 
 } // namespace
 
-TfDebtReduction::TfDebtReduction(TdmSQLite &db, TfPaymentRec &engine, QObject *parent)
-    : QObject(parent), m_db(db), m_engine(engine), theDebtReduction(db.conSQLite())
+TfDebtReduction::TfDebtReduction(TPlanSession &session, QObject *parent)
+    : QObject(parent), m_session(session)
 {
     setObjectName(QStringLiteral("fDebtReduction"));
     lytDebtReduction = new QWidget;
@@ -121,20 +120,14 @@ TfDebtReduction::TfDebtReduction(TdmSQLite &db, TfPaymentRec &engine, QObject *p
     SetUpBarSeries();
     MakeThemeAdjustments();
 
-    // Until the first refresh the charts show what the result tables hold,
-    // possibly from the plan of an earlier run.
+    // Empty until the page is first shown with the figures of a plan.
     BarChart->barStyle.title = QStringLiteral("Months");
-    BarChart->Series()->Add(theDebtReduction.MonthsMinPmt(), QStringLiteral("Min Pmt"), kDarkGrey);
-    BarChart->Series()->Add(theDebtReduction.MonthsKorvo(), QStringLiteral("Your Plan"), kYourPlan);
+    BarChart->Series()->Add(0, QStringLiteral("Min Pmt"), kDarkGrey);
+    BarChart->Series()->Add(0, QStringLiteral("Your Plan"), kYourPlan);
     BarChartInterest->barStyle.title = QStringLiteral("Interest");
-    BarChartInterest->Series()->Add(theDebtReduction.InterestMinPmt(), QStringLiteral("Min Pmt"), kDarkGrey);
-    BarChartInterest->Series()->Add(theDebtReduction.InterestKorvo(), QStringLiteral("Your Plan"), kYourPlan);
-
-    lblSavingsInterest->setText(lblR4C4->text());
-    lblSavingsMonths->setText(theDebtReduction.YrMo());
-    FitSavingsText(lblSavingsInterest);
-    FitSavingsText(lblSavingsMonths);
-    DescribeFigures();
+    BarChartInterest->Series()->Add(0, QStringLiteral("Min Pmt"), kDarkGrey);
+    BarChartInterest->Series()->Add(0, QStringLiteral("Your Plan"), kYourPlan);
+    ClearFigures();
 
     lytDebtReduction->installEventFilter(this);
 }
@@ -343,7 +336,7 @@ void TfDebtReduction::SetUpBarSeries()
 void TfDebtReduction::UpdateDataLabels()
 {
     try {
-        RefreshFigures();
+        ShowFigures(m_session.Figures());
     } catch (...) {
         // The page never shows figures of another plan or an earlier state.
         ClearFigures();
@@ -369,13 +362,8 @@ void TfDebtReduction::ClearFigures()
     DescribeFigures();
 }
 
-void TfDebtReduction::RefreshFigures()
+void TfDebtReduction::ShowFigures(const TPlanFigures &r)
 {
-    m_engine.btnMinimumPaymentsClick();
-    m_engine.btnKorvoPaymentsClick();
-
-    // Each figure is read where it is used, as the summary defines them.
-    const TDebtReduction &r = theDebtReduction;
     lblR2C2->setText(QString::number(r.DebtCount()));
     lblR3C2->setText(QString::number(r.DebtCount()));
     lblR2C3->setText(FormatThousands(r.TotalDebt()));
@@ -405,24 +393,22 @@ void TfDebtReduction::RefreshFigures()
     donut->SetValue(2, r.InterestKorvo());
     DonutChart->update();
 
-    UpdateBarCharts();
-    ShowWhatIsLeft(monthsMinPmt, monthsKorvo);
+    UpdateBarCharts(r);
+    ShowWhatIsLeft(r);
     DescribeFigures();
 }
 
-void TfDebtReduction::ShowWhatIsLeft(int monthsMinPmt, int monthsKorvo)
+void TfDebtReduction::ShowWhatIsLeft(const TPlanFigures &r)
 {
     // The figures above stay as the schedules give them; this says that a
-    // schedule stopped at its cap with money still owed. Only a schedule that
-    // ran to its cap can owe anything, so the others cost no query.
-    const TDebtReduction &r = theDebtReduction;
+    // schedule stopped at its cap with money still owed.
     QStringList notes;
-    if (const double left = monthsMinPmt >= TPaymentRecEngine::MaxMinimumPayments ? r.BalanceLeftMinPmt() : 0; left > 0)
+    if (const double left = r.BalanceLeftMinPmt(); left > 0)
         notes << QStringLiteral("Minimum payments do not pay off every debt within %1 payments: %2 is still owed "
                                 "in %3.")
                      .arg(TPaymentRecEngine::MaxMinimumPayments)
                      .arg(FormatNumber(left, 2), monthYear(r.DebtFreeDateMinPmt()));
-    if (const double left = monthsKorvo >= TPaymentRecEngine::MaxKorvoMonths ? r.BalanceLeftKorvo() : 0; left > 0)
+    if (const double left = r.BalanceLeftKorvo(); left > 0)
         notes << QStringLiteral("Your plan does not pay off every debt within %1 months: %2 is still owed in %3.")
                      .arg(FormatNumber(TPaymentRecEngine::MaxKorvoMonths, 0), FormatNumber(left, 2),
                           monthYear(r.DebtFreeDateKorvo()));
@@ -447,13 +433,13 @@ void TfDebtReduction::DescribeFigures()
     lblSavingsMonths->setAccessibleDescription(QStringLiteral("Time saved: ") + lblSavingsMonths->text());
 }
 
-void TfDebtReduction::UpdateBarCharts()
+void TfDebtReduction::UpdateBarCharts(const TPlanFigures &f)
 {
-    BarChartInterest->Series()->SetValue(0, theDebtReduction.InterestMinPmt());
-    BarChartInterest->Series()->SetValue(1, theDebtReduction.InterestKorvo());
+    BarChartInterest->Series()->SetValue(0, f.InterestMinPmt());
+    BarChartInterest->Series()->SetValue(1, f.InterestKorvo());
     BarChartInterest->update();
-    BarChart->Series()->SetValue(0, theDebtReduction.MonthsMinPmt());
-    BarChart->Series()->SetValue(1, theDebtReduction.MonthsKorvo());
+    BarChart->Series()->SetValue(0, f.MonthsMinPmt());
+    BarChart->Series()->SetValue(1, f.MonthsKorvo());
     BarChart->update();
 }
 

@@ -2,7 +2,7 @@
 // The debt-reduction page: figures, donut and bar charts comparing the
 // minimum-payment plan with the user's plan.
 
-#include "store/TDebtReduction.h"
+#include "engine/PlanFigures.h"
 
 #include <QColor>
 #include <QObject>
@@ -16,14 +16,13 @@ class QPushButton;
 class QWidget;
 class TChartView;
 class TFigureTable;
-class TdmSQLite;
-class TfPaymentRec;
+class TPlanSession;
 
 class TfDebtReduction : public QObject {
     Q_OBJECT
 public:
-    // FormCreate. `engine` runs the two refreshes.
-    TfDebtReduction(TdmSQLite &db, TfPaymentRec &engine, QObject *parent = nullptr);
+    // FormCreate. The page shows the figures of `session`'s plan.
+    TfDebtReduction(TPlanSession &session, QObject *parent = nullptr);
     ~TfDebtReduction() override;
 
     // The page's content; the main window moves it into its Debt Reduction
@@ -58,8 +57,10 @@ public:
     // Hidden; kept in the theme's page colour for hosts that show it.
     QWidget *rectBackgroundColor = nullptr;
 
-    // Runs both schedules and refreshes every figure and chart.
+    // Shows the session's figures in every label and chart.
     void UpdateDataLabels();
+    // Shows `figures`, computed elsewhere; nothing is read back from a label.
+    void ShowFigures(const TPlanFigures &figures);
     // Colours only; the figures stay as they are.
     void MakeThemeAdjustments();
     // Blank labels and empty charts: after a refresh that failed, and while
@@ -90,18 +91,15 @@ private:
     void SetUpBottom();
     void SetUpDonut();
     void SetUpBarSeries();
-    void UpdateBarCharts();
+    void UpdateBarCharts(const TPlanFigures &f);
     // Accessible descriptions carrying what the charts and savings boxes show.
     void DescribeFigures();
     void ApplyLinkStyle();
     void FitSavingsText(QLabel *label);
     void FitFigure(QLabel *label);
-    void RefreshFigures();
-    void ShowWhatIsLeft(int monthsMinPmt, int monthsKorvo);
+    void ShowWhatIsLeft(const TPlanFigures &f);
     void ApplyCompareStyle();
 
-    TdmSQLite &m_db;
-    TfPaymentRec &m_engine;
-    TDebtReduction theDebtReduction;
+    TPlanSession &m_session;
     bool m_linkHover = false;
 };

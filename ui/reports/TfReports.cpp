@@ -6,6 +6,7 @@
 #include "ui/widgets/TMainHost.h"
 #include "reports/ReportBands.h"
 #include "ui/reports/TReportPreview.h"
+#include "store/TPlanSession.h"
 #include "store/TdmSQLite.h"
 
 #include <QDir>
@@ -31,8 +32,8 @@ const char *const kPreviewByTag[7] = {nullptr,      "Image2.png", "Image1.png", 
 
 } // namespace
 
-TfReports::TfReports(TdmSQLite &db, TMainHost *host, QObject *parent)
-    : TPanel(db, host, "fReports", "fReports", parent)
+TfReports::TfReports(TPlanSession &session, TMainHost *host, QObject *parent)
+    : TPanel(session, host, "fReports", "fReports", parent)
 {
     lytReports = CreateContent("lytReports");
     auto *row = new QHBoxLayout(lytReports);
@@ -191,6 +192,8 @@ void TfReports::produce(TReportKind kind, QPushButton *button)
         std::optional<TSavingsReportValues> savings;
         if (kind == TReportKind::Savings && OnSavingsValues)
             savings = OnSavingsValues();
+        // The month-by-month reports read the result tables.
+        m_session.WriteResultTables();
         // The catalogue lays out the header and the month cells from the
         // working plan already.
         const TReportDocument doc = TReportCatalog::Produce(kind, m_db.conSQLite(), Clock::Today(), savings);

@@ -16,12 +16,13 @@ class QLabel;
 class QPushButton;
 class QWidget;
 class TdmSQLite;
+class TPlanSession;
 class TMainHost;
 
 class TfReports : public TPanel {
     Q_OBJECT
 public:
-    TfReports(TdmSQLite &db, TMainHost *host, QObject *parent = nullptr);
+    TfReports(TPlanSession &session, TMainHost *host, QObject *parent = nullptr);
     ~TfReports() override;
 
     // The panel's content; the main window moves it into its Reports tab.

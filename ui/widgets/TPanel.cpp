@@ -3,9 +3,10 @@
 #include "ui/widgets/TMainHost.h"
 
 #include "base/DisplayLocale.h"
+#include "store/TPlanSession.h"
 
-TPanel::TPanel(TdmSQLite &db, TMainHost *host, const char *objectName, const char *logName, QObject *parent)
-    : QObject(parent), m_db(db), m_host(host), m_logName(QLatin1String(logName))
+TPanel::TPanel(TPlanSession &session, TMainHost *host, const char *objectName, const char *logName, QObject *parent)
+    : QObject(parent), m_session(session), m_db(session.Store()), m_host(host), m_logName(QLatin1String(logName))
 {
     setObjectName(QLatin1String(objectName));
 }

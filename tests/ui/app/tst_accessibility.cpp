@@ -103,7 +103,7 @@ private slots:
             "INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment) VALUES "
             "(1, 'Credit Card', 'Card', 18, 3000, 90), (2, 'Loan', 'Car', 6, 9000, 250);"
             "INSERT INTO OneOffPayments (OneOffDate, OneOffPayment) VALUES ('2027-12-15', 1500);"));
-        w->RefreshDebtGridWithData();
+        w->Session().Touch(TPlanSession::Debts);
         w->fOneoffs->SQLDataToGrid();
         QCOMPARE(w->fDebts->sgDebts->rowCount(), 2);
         QCOMPARE(w->fOneoffs->sgPayments->rowCount(), 1);
@@ -163,7 +163,7 @@ private slots:
         QFETCH(QStringList, listed);
         if (!debts) {
             fx->db().execBatch(QStringLiteral("DELETE FROM Debts;"));
-            w->RefreshDebtGridWithData();
+            w->Session().Touch(TPlanSession::Debts);
         }
         QTabBar *bar = w->tcRight->tabBar();
         w->tcRight->setCurrentIndex(start);

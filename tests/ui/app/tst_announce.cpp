@@ -87,8 +87,8 @@ private slots:
     void anUnchangedOutcomeIsNotRepeated()
     {
         auto recorder = std::make_unique<AccessibleEventRecorder>();
-        w->UpdateDataLabels();
-        w->RefreshDebtGridWithData();
+        w->fDebtReduction->UpdateDataLabels();
+        w->Session().Touch(TPlanSession::Debts);
         QCoreApplication::processEvents();
         QVERIFY(recorder->names(QAccessible::NameChanged, QStringLiteral("lblPlanStatus")).isEmpty());
     }

@@ -65,6 +65,8 @@ private slots:
     void useThisStrategySwitchesThePlanAsTheBoxDoes()
     {
         QVERIFY(w->OpenSavedPlan(2));
+        // Opened from the page, which follows the plan while it is in front.
+        w->tcRight->setCurrentIndex(TfMain::tabIdxDebtReduction);
         const auto dlg = w->NewPayoffComparison();
         dlg->show();
         QTableWidget *t = dlg->sgStrategies;
@@ -124,7 +126,7 @@ private slots:
     {
         QVERIFY(w->OpenSavedPlan(2));
         fx->db().execBatch(QStringLiteral("DELETE FROM Debts WHERE rowid <> (SELECT MIN(rowid) FROM Debts);"));
-        w->RefreshDebtGridWithData();
+        w->Session().Touch(TPlanSession::Debts);
         const auto dlg = w->NewPayoffComparison();
         QTableWidget *t = dlg->sgStrategies;
         QCOMPARE(t->rowCount(), 3);
@@ -146,8 +148,8 @@ private slots:
         QVERIFY(w->fDebtReduction->lblNotPaidOff->isHidden());
         fx->db().execBatch(QStringLiteral("INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment) "
                                           "VALUES (9, 'Loan', 'Forever', 12, 100000, 100);"));
-        w->RefreshDebtGridWithData();
-        w->UpdateDataLabels();
+        w->Session().Touch(TPlanSession::Debts);
+        w->fDebtReduction->UpdateDataLabels();
         QLabel *note = w->fDebtReduction->lblNotPaidOff;
         QVERIFY(!note->isHidden());
         QVERIFY2(note->text().contains(QStringLiteral("Minimum payments do not pay off every debt within 500 payments")),

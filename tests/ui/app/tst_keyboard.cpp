@@ -71,7 +71,7 @@ class TestKeyboard : public QObject, MainWindowFixture {
         fx->db().execBatch(QStringLiteral("INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment) "
                                           "VALUES (1, 'Credit Card', :n, 18, 1000, 50);"),
                            {{QStringLiteral(":n"), name}});
-        w->RefreshDebtGridWithData();
+        w->Session().Touch(TPlanSession::Debts);
     }
 
     void setTheme(const QString &theme)

@@ -6,6 +6,7 @@
 #include "ui/widgets/TdmImages.h"
 #include "ui/app/TfAboutNew.h"
 #include "ui/app/TfMain.h"
+#include "ui/pages/TfDebtReduction.h"
 #include "ui/widgets/UrlOpener.h"
 #include "ui/widgets/TSGToolTip.h"
 #include "ui/editing/TfDebts.h"
@@ -165,15 +166,16 @@ private slots:
         addDebt(QStringLiteral("Card"), 18, 1000, 50);
         for (int i : {1, 2, 3})
             QVERIFY(tabs->isTabEnabled(i));
-        // The Reports tab recomputes even when Debt Reduction was never opened.
-        QCOMPARE(count("SELECT COUNT(*) FROM tblKXPaymentsFromArray"), 0);
+        // The result tables are written only for a reader: a tab change writes nothing.
         tabs->setCurrentIndex(TfMain::tabIdxReports);
+        QCOMPARE(count("SELECT COUNT(*) FROM tblKXPaymentsFromArray"), 0);
+        w->Session().WriteResultTables();
         QVERIFY(count("SELECT COUNT(*) FROM tblKXPaymentsFromArray") > 0);
         QVERIFY(count("SELECT COUNT(*) FROM tblMinPaymentsFromArray") > 0);
 
         w->SetDebtsTabActive();
         fx->db().execBatch(QStringLiteral("DELETE FROM Debts;"));
-        w->RefreshDebtGridWithData();
+        w->Session().Touch(TPlanSession::Debts);
         for (int i : {1, 2, 3})
             QVERIFY(!tabs->isTabEnabled(i));
     }
@@ -437,11 +439,12 @@ private slots:
         item("mbDateFinderUse")->trigger();
         QVERIFY(dialogSeen);
         QCOMPARE(fx->db().scalar(QStringLiteral("SELECT PledgeMoney FROM Plan")).toDouble(), 2512.0);
-        QCOMPARE(count("SELECT MAX(PaymentNumber) FROM tblKXPaymentsFromArray"), 5);
+        QCOMPARE(w->Session().Figures().MonthsKorvo(), 5);
+        QCOMPARE(w->fDebtReduction->lblR3C5->text(), QStringLiteral("5"));
 
         fx->db().execBatch(QStringLiteral("DELETE FROM Debts WHERE Priority <> 1;"
                                           "UPDATE Debts SET APR = 24, Balance = 100000, Payment = 50;"));
-        w->RefreshDebtGridWithData();
+        w->Session().Touch(TPlanSession::Debts);
         w->fPlan->SetPledgeMoney(QStringLiteral("100"));
         const QString kx = fx->db().scalar(QStringLiteral("SELECT group_concat(PaymentAmount) FROM tblKXPaymentsFromArray")).toString();
         fx->boxes.clear();
@@ -547,15 +550,15 @@ private slots:
         w->tcRight->setCurrentIndex(TfMain::tabIdxDebtReduction);
         auto *months = w->findChild<QLabel *>(QStringLiteral("lblR2C5"));
         QCOMPARE(months->text(), QStringLiteral("194"));
-        fx->db().execBatch(QStringLiteral("CREATE TRIGGER fail_kx BEFORE INSERT ON tblKXPaymentsFromArray "
-                                          "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;"));
+        // The figures cannot be computed: the plan's one-offs cannot be read.
+        fx->db().execBatch(QStringLiteral("ALTER TABLE OneOffPayments RENAME TO OneOffPaymentsGone;"));
         QLineEdit *pledge = w->fPlan->edPledgeMoney;
         pledge->setFocus();
         pledge->selectAll();
         QTest::keyClicks(pledge, QStringLiteral("300"));
         QTest::keyClick(pledge, Qt::Key_Return);
         QVERIFY(!fx->boxes.empty());
-        QVERIFY(fx->boxes.back().text.contains(QStringLiteral("database or disk is full")));
+        QVERIFY2(fx->boxes.back().text.contains(QStringLiteral("OneOffPayments")), qPrintable(fx->boxes.back().text));
         for (const char *name : {"lblR2C5", "lblR3C5", "lblR2C4", "lblR3C6", "lblSavingsInterest", "lblSavingsMonths"})
             QVERIFY2(w->findChild<QLabel *>(QLatin1String(name))->text().isEmpty(), name);
         auto *donut = w->findChild<TChartView *>(QStringLiteral("DonutChart"));

@@ -111,18 +111,25 @@ class Test_debts : public QObject {
         QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, at);
     }
 
-    // Stands in for the plan panel: picking "Custom" when it was not selected
-    // re-sorts the debts list and brings its tab to the front.
+    // Stands in for the plan panel: the order shown follows the strategy the
+    // session stores.
     void wirePlanPanel()
     {
-        host->onStrategyToCustom = [this] {
-            if (TAppinfo::GetPlanSort() == QLatin1String("Priority"))
-                return;
-            TAppinfo::SetPlanSortFromStrategy(QStringLiteral("Custom"));
-            d->RefreshDebtGridWithData();
-            host->SetDebtsTabActive();
-        };
+        QObject::connect(fx->session.get(), &TPlanSession::planChanged, d.get(), [this](TPlanSession::Changes what) {
+            if (what & TPlanSession::Strategy)
+                TAppinfo::SetPlanSort(fx->session->SortClause());
+        });
     }
+
+    // The plan's stored strategy, and the order the settings show with it.
+    void useStrategy(const QString &strategy)
+    {
+        fx->db().execBatch(QStringLiteral("UPDATE Plan SET Strategy = :s;"), {{QStringLiteral(":s"), strategy}});
+        TAppinfo::SetPlanSortFromStrategy(strategy);
+    }
+
+    // Debts written behind the panel's back, announced as the window does.
+    void debtsChanged() { fx->session->Touch(TPlanSession::Debts); }
 
     // Adding through the entry bar must have stored nothing and shown one box.
     void expectRefused(const QString &message)
@@ -202,8 +209,8 @@ private slots:
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         fx = std::make_unique<UiFixture>();
-        host = std::make_unique<RecordingHost>();
-        d = std::make_unique<TfDebts>(*fx->dm, host.get());
+        host = std::make_unique<RecordingHost>(*fx->session);
+        d = std::make_unique<TfDebts>(*fx->session, host.get());
         d->lytDebts->resize(800, 400);
         // Shown so that clicks land on laid-out cells; a minimum size on a
         // top-level window only draws a warning from the offscreen platform.
@@ -221,7 +228,7 @@ private slots:
     void emptyPlan()
     {
         QCOMPARE(d->sgDebts->rowCount(), 0);
-        QVERIFY(host->updateTabsCalls >= 1);
+        QVERIFY(!fx->session->Plan().HasDebts());
         for (QLabel *l : {d->lblBalanceValue, d->lblPaymentValue, d->lblCardsValue, d->lblLoansValue})
             QCOMPARE(l->text(), QStringLiteral("0"));
         QCOMPARE(d->btnAddUpdate->toolTip(), QStringLiteral("Add"));
@@ -366,7 +373,7 @@ private slots:
     {
         addDebtSql(QStringLiteral("Credit Card"), QStringLiteral("Visa"), 19.99, 1234.565, 100.005);
         addDebtSql(QStringLiteral("Loan"), QStringLiteral("Car"), 3.5, 9000, 300);
-        d->RefreshDebtGridWithData();
+        debtsChanged();
         const int row = gridNames().indexOf(QStringLiteral("Visa"));
         QVERIFY(row >= 0);
 
@@ -404,12 +411,12 @@ private slots:
     void refreshLeavesUpdateMode()
     {
         addDebtSql(QStringLiteral("Loan"), QStringLiteral("Car"), 3.5, 9000, 300);
-        d->RefreshDebtGridWithData();
+        debtsChanged();
         d->GridCellClick(TfDebts::colEdit, 0);
         QCOMPARE(d->RowID(), 1);
         // A strategy change elsewhere refreshes the list.
-        TAppinfo::SetPlanSortFromStrategy(QStringLiteral("Snowball"));
-        d->RefreshDebtGridWithData();
+        useStrategy(QStringLiteral("Snowball"));
+        debtsChanged();
         QCOMPARE(d->RowID(), 0);
         QCOMPARE(d->btnAddUpdate->toolTip(), QStringLiteral("Add"));
         enter(QStringLiteral("Loan"), QStringLiteral("Boat"), 1, 500, 100);
@@ -421,7 +428,7 @@ private slots:
     void cancelLeavesUpdateMode()
     {
         addDebtSql(QStringLiteral("Loan"), QStringLiteral("Car"), 3.5, 9000, 300);
-        d->RefreshDebtGridWithData();
+        debtsChanged();
         d->GridCellClick(TfDebts::colEdit, 0);
         QTest::mouseClick(d->btnCancel, Qt::LeftButton);
         QCOMPARE(d->RowID(), 0);
@@ -433,7 +440,7 @@ private slots:
     void unknownDebtTypeIsKept()
     {
         addDebtSql(QStringLiteral("Mortgage"), QStringLiteral("House"), 0, 100000, 900);
-        d->RefreshDebtGridWithData();
+        debtsChanged();
         d->GridCellClick(TfDebts::colEdit, 0);
         QCOMPARE(d->DebtType(), QStringLiteral("Mortgage"));
         d->edCreditorName->setText(QStringLiteral("Home"));
@@ -461,11 +468,11 @@ private slots:
         QFETCH(int, answer);
         QFETCH(QStringList, remaining);
         QFETCH(bool, byKey);
-        TAppinfo::SetPlanSortFromStrategy(QStringLiteral("Custom"));
+        useStrategy(QStringLiteral("Custom"));
         for (const char *n : {"A", "B", "C"})
             addDebtSql(QStringLiteral("Loan"), QString::fromLatin1(n), 5, 1000, 100);
-        d->RefreshDebtGridWithData();
-        const int tabsBefore = host->updateTabsCalls;
+        debtsChanged();
+        const int tabsBefore = host->planChangedCalls;
         fx->answers.push_back(answer);
 
         if (byKey) {
@@ -484,7 +491,7 @@ private slots:
         verifyNumbering();
         QCOMPARE(TAppinfo::GetPlanModified(), answer == mrYes);
         if (answer == mrYes) {
-            QVERIFY(host->updateTabsCalls > tabsBefore);
+            QVERIFY(host->planChangedCalls > tabsBefore);
             QCOMPARE(host->log.last(),
                      QStringLiteral("fDebts --> Inside SetModifiedToTrue --> colDelete updated the database"));
         }
@@ -493,7 +500,7 @@ private slots:
     void deleteLastDebtEmptiesSummary()
     {
         addDebtSql(QStringLiteral("Loan"), QStringLiteral("Car"), 3.5, 9000, 300);
-        d->RefreshDebtGridWithData();
+        debtsChanged();
         QCOMPARE(d->lblLoansValue->text(), QStringLiteral("1"));
         d->GridCellClick(TfDebts::colDelete, 0);
         QCOMPARE(d->sgDebts->rowCount(), 0);
@@ -515,11 +522,11 @@ private slots:
     {
         QFETCH(QString, strategy);
         QFETCH(QStringList, order);
-        TAppinfo::SetPlanSortFromStrategy(strategy);
+        useStrategy(strategy);
         addDebtSql(QStringLiteral("Credit Card"), QStringLiteral("A"), 21, 1000, 30);
         addDebtSql(QStringLiteral("Credit Card"), QStringLiteral("B"), 19.8, 2000, 50);
         addDebtSql(QStringLiteral("Loan"), QStringLiteral("C"), 12.9, 500, 25);
-        d->RefreshDebtGridWithData();
+        debtsChanged();
         enter(QStringLiteral("Credit Card"), QStringLiteral("N"), 20, 100, 90);
         d->btnAddUpdate->click();
         QVERIFY(fx->boxes.empty());
@@ -547,20 +554,20 @@ private slots:
         for (int i = 0; i + 2 < debts.size(); i += 3)
             addDebtSql(QStringLiteral("Credit Card"), QStringLiteral("d%1").arg(i / 3 + 1), debts[i], debts[i + 1],
                        debts[i + 2]);
-        d->RefreshDebtGridWithData();
+        debtsChanged();
         QCOMPARE(gridNames(), order);
         verifyNumbering();
     }
 
     void customKeepsStoredOrder()
     {
-        TAppinfo::SetPlanSortFromStrategy(QStringLiteral("Custom"));
+        useStrategy(QStringLiteral("Custom"));
         // Priorities out of rowid order, as a saved manual order may be.
         fx->db().execBatch(QStringLiteral(
             "INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment) VALUES (3, 'Loan', 'x', 30, 100, 50);"
             "INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment) VALUES (1, 'Loan', 'y', 1, 100, 50);"
             "INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment) VALUES (2, 'Loan', 'z', 9, 100, 50);"));
-        d->RefreshDebtGridWithData();
+        debtsChanged();
         QCOMPARE(gridNames(), (QStringList{"y", "z", "x"}));
         verifyNumbering();
     }
@@ -570,7 +577,7 @@ private slots:
         addDebtSql(QStringLiteral("Credit Card"), QStringLiteral("a"), 15.69, 2000000, 60000.4);
         addDebtSql(QStringLiteral("Credit Card"), QStringLiteral("b"), 19.8, 1234.5, 50);
         addDebtSql(QStringLiteral("Loan"), QStringLiteral("c"), 18, 0.49, 25);
-        d->RefreshDebtGridWithData();
+        debtsChanged();
         QCOMPARE(gridNames(), (QStringList{"c", "b", "a"}));
         const QStringList apr{"18", "19.8", "15.69"}, bal{"0.49", "1,234.50", "2,000,000.00"};
         for (int r = 0; r < 3; ++r) {
@@ -632,21 +639,14 @@ private slots:
         QFETCH(int, selected);
 
         wirePlanPanel();
-        TAppinfo::SetPlanSortFromStrategy(strategy);
+        useStrategy(strategy);
         // Same order under every strategy: APR 0, payment shares falling.
         for (int i = 1; i <= 4; ++i)
             addDebtSql(QStringLiteral("Loan"), QStringLiteral("d%1").arg(i), 0, 1000, 500 - 100 * i);
-        d->RefreshDebtGridWithData();
+        debtsChanged();
         QCOMPARE(gridNames(), (QStringList{"d1", "d2", "d3", "d4"}));
 
-        double priorityWhenCustomAsked = -1;
-        const auto panel = host->onStrategyToCustom;
-        const int movedRowid = row >= 0 ? d->GridRowID(row) : 0;
-        host->onStrategyToCustom = [&] {
-            priorityWhenCustomAsked = fx->db().scalar(QStringLiteral("SELECT Priority FROM Debts WHERE rowid = :r"),
-                                                      {{QStringLiteral(":r"), movedRowid}}).toDouble();
-            panel();
-        };
+        const int changesBefore = host->planChangedCalls;
 
         int keptColumn = column;
         if (via == QLatin1String("header")) {
@@ -666,15 +666,16 @@ private slots:
         QCOMPARE(namesByRowid(), order);
         verifyNumbering();
         if (selected < 0) {
-            QCOMPARE(host->strategyToCustomCalls, 0);
+            QCOMPARE(host->planChangedCalls, changesBefore);
             QVERIFY(!TAppinfo::GetPlanModified());
             QCOMPARE(TAppinfo::GetPlanSort(), SortClauseForStrategy(strategy));
             return;
         }
-        QCOMPARE(host->strategyToCustomCalls, 1);
-        QCOMPARE(priorityWhenCustomAsked, row + 1 + (column == TfDebts::colMoveUp ? -1.5 : 1.5));
+        // One change announced: the order, and the strategy when it was not custom yet.
+        QCOMPARE(host->planChangedCalls, changesBefore + 1);
+        QCOMPARE(host->strategyChangedCalls, strategy == QLatin1String("Custom") ? 0 : 1);
+        QCOMPARE(fx->session->Plan().Plan()->strategy, QStringLiteral("Custom"));
         QCOMPARE(TAppinfo::GetPlanSort(), QStringLiteral("Priority"));
-        QCOMPARE(host->debtsTabActiveCalls, strategy == QLatin1String("Custom") ? 0 : 1);
         const QModelIndexList sel = d->sgDebts->selectionModel()->selectedRows();
         QCOMPARE(sel.size(), 1);
         QCOMPARE(sel[0].row(), selected);
@@ -697,10 +698,10 @@ private slots:
     void editKeys()
     {
         QFETCH(int, key);
-        TAppinfo::SetPlanSortFromStrategy(QStringLiteral("Custom"));
+        useStrategy(QStringLiteral("Custom"));
         for (const char *n : {"A", "B", "C"})
             addDebtSql(QStringLiteral("Loan"), QString::fromLatin1(n), 5, 1000, 100);
-        d->RefreshDebtGridWithData();
+        debtsChanged();
         d->sgDebts->setCurrentCell(1, TfDebts::colBalance);
         QTest::keyClick(d->sgDebts, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         QCOMPARE(d->RowID(), d->GridRowID(1));
@@ -720,7 +721,7 @@ private slots:
     void themeAdjustments()
     {
         addDebtSql(QStringLiteral("Loan"), QStringLiteral("Car"), 3.5, 9000, 300);
-        d->RefreshDebtGridWithData();
+        debtsChanged();
         QVERIFY(d->Label1->styleSheet().contains(QStringLiteral("#696969")));
         d->GridCellClick(TfDebts::colEdit, 0);
         QCOMPARE(d->btnAddUpdate->icon().cacheKey(), images->icon32(10).cacheKey());

@@ -77,10 +77,10 @@ void Test_oneoffs::init()
 {
     Clock::Override = [] { return Today; };
     fx = std::make_unique<UiFixture>();
-    host = std::make_unique<RecordingHost>();
+    host = std::make_unique<RecordingHost>(*fx->session);
     if (!images)
         images = std::make_unique<TdmImages>();
-    panel = std::make_unique<TfOneoffs>(*fx->dm, host.get());
+    panel = std::make_unique<TfOneoffs>(*fx->session, host.get());
     panel->lytOneoffs->resize(230, 260);
     panel->lytOneoffs->show();
     QApplication::setActiveWindow(panel->lytOneoffs);
@@ -244,7 +244,7 @@ void Test_oneoffs::placedContentBelongsToTheWindow()
     }
     QVERIFY(!content);
 
-    panel = std::make_unique<TfOneoffs>(*fx->dm, host.get());
+    panel = std::make_unique<TfOneoffs>(*fx->session, host.get());
     content = panel->lytOneoffs;
     {
         QWidget window;

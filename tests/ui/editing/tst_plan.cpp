@@ -66,12 +66,12 @@ private:
 void Test_plan::init()
 {
     fx = std::make_unique<UiFixture>();
-    host = std::make_unique<RecordingHost>();
+    host = std::make_unique<RecordingHost>(*fx->session);
     if (!images)
         images = std::make_unique<TdmImages>();
     setRow(QStringLiteral("Start"), QStringLiteral("2026-06-05"), QStringLiteral("Avalanche"), 100,
            QStringLiteral("Immediate"));
-    plan = std::make_unique<TfPlan>(*fx->dm, host.get());
+    plan = std::make_unique<TfPlan>(*fx->session, host.get());
 }
 
 void Test_plan::cleanup()

@@ -58,7 +58,7 @@ class Test_debtreduction : public QObject {
     std::unique_ptr<TfDebtReduction> page;
 
     void open(int planId) { fx->openSavedPlan(planId); }
-    void makePage() { page = std::make_unique<TfDebtReduction>(*fx->dm, *engine); }
+    void makePage() { page = std::make_unique<TfDebtReduction>(*fx->session); }
     QLabel *label(const char *name) { return page->lytDebtReduction->findChild<QLabel *>(QLatin1String(name)); }
 
 private slots:
@@ -169,21 +169,26 @@ private slots:
         QVERIFY(spoken() != before);
     }
 
-    void beforeTheFirstRefreshChartsShowTheStoredResults()
+    void aNewPageShowsNoFiguresUntilGivenSome()
     {
-        // Results of an earlier run stay in the tables; a new page starts from
-        // them, while the donut keeps its placeholders and the table is empty.
+        // Figures of an earlier plan are in no table a page reads: a new page
+        // starts empty, and shows the figures it is given.
         open(2);
         makePage();
         page->UpdateDataLabels();
         open(1);
         makePage();
-        QCOMPARE(values(page->DonutChart), (std::vector<double>{11242, 9445, 2141}));
-        QCOMPARE(values(page->BarChartInterest), (std::vector<double>{13565, 2804}));
-        QCOMPARE(values(page->BarChart), (std::vector<double>{194, 31}));
+        QCOMPARE(values(page->DonutChart), (std::vector<double>{0, 0, 0}));
+        QCOMPARE(values(page->BarChartInterest), (std::vector<double>{0, 0}));
+        QCOMPARE(values(page->BarChart), (std::vector<double>{0, 0}));
         QCOMPARE(page->lblR2C5->text(), QString());
         QCOMPARE(page->lblSavingsInterest->text(), QString());
-        QCOMPARE(page->lblSavingsMonths->text(), QStringLiteral("13 Yr 7 Mo"));
+        QCOMPARE(page->lblSavingsMonths->text(), QString());
+        const TPlanFigures &f = fx->session->Figures();
+        page->ShowFigures(f);
+        QCOMPARE(page->lblR2C5->text(), QString::number(f.MonthsMinPmt()));
+        QCOMPARE(values(page->BarChart), (std::vector<double>{double(f.MonthsMinPmt()), double(f.MonthsKorvo())}));
+        QCOMPARE(values(page->DonutChart), (std::vector<double>{f.TotalDebt(), f.InterestSaved(), f.InterestKorvo()}));
     }
 
     void acceleratedPlanNotShorter()

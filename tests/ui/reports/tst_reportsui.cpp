@@ -38,7 +38,7 @@ private slots:
             img.fill(Qt::white);
             img.save(QDir(pictures->path()).filePath(QStringLiteral("Image%1.png").arg(i)));
         }
-        panel = std::make_unique<TfReports>(*fx->dm, &host);
+        panel = std::make_unique<TfReports>(*fx->session, &host);
         panel->lytReports->resize(800, 400);
         panel->PreviewArea->setFixedSize(400, 400);
         panel->lytReports->show();
@@ -120,27 +120,31 @@ private slots:
     {
         loadSample2();
         fx->db().execBatch(QStringLiteral("UPDATE Plan SET PledgeMoney = 0"));
+        fx->session->Touch(TPlanSession::PlanFields);
+        QCOMPARE(fx->db().scalar(QStringLiteral("SELECT COUNT(*) FROM tblKXPaymentsFromArray")).toInt(), 0);
         panel->btnPayoffSummaryReport->click();
+        QCOMPARE(fx->db().scalar(QStringLiteral("SELECT MAX(PaymentNumber) FROM tblKXPaymentsFromArray")).toInt(),
+                 fx->session->Figures().MonthsKorvo());
         QCOMPARE(int(shown.size()), 1);
         QCOMPARE(panel->ReportName(), QStringLiteral("  Payoff Summary Report: "));
         const TReportDocument &doc = shown[0].first;
         QCOMPARE(doc.find(QStringLiteral("rtTitle"))->text, QStringLiteral("  Payoff Summary Report: Sample 2"));
         QCOMPARE(doc.find(QStringLiteral("rtPledgeMoney"))->text, QStringLiteral("0"));
 
-        // The savings report takes the main window's texts when it gives them.
+        // The savings report takes the main window's values when it gives them.
         panel->OnSavingsValues = [] {
             TSavingsReportValues v;
             v.PlanName = QStringLiteral("From the page");
-            v.R2C5 = QStringLiteral("20");
-            v.R3C5 = QStringLiteral("5");
+            v.Figures.MinimumPayments.Months = 20;
+            v.Figures.Plan.Months = 5;
             return v;
         };
         panel->btnPayoffSavingsReport->click();
         QCOMPARE(shown.back().first.find(QStringLiteral("rtTitle"))->text, QStringLiteral("  Payoff Savings Report: From the page"));
         QCOMPARE(shown.back().first.find(QStringLiteral("SavingsMonths"))->text, QStringLiteral("1 Yr 3 Mo"));
 
-        // Bad label texts end in the error box, not in a crash.
-        panel->OnSavingsValues = [] { return TSavingsReportValues{}; };
+        // A failure to get the values ends in the error box, not in a crash.
+        panel->OnSavingsValues = []() -> TSavingsReportValues { throw std::runtime_error("The plan cannot be read."); };
         const std::size_t before = shown.size();
         panel->btnPayoffSavingsReport->click();
         QCOMPARE(shown.size(), before);
@@ -267,13 +271,9 @@ private:
         QEvent e(QEvent::Leave);
         QCoreApplication::sendEvent(b, &e);
     }
-    void loadSample2()
-    {
-        fx->dm->CopyPlanFromHist(2);
-        TPaymentRec rec(fx->db());
-        rec.btnMinimumPaymentsClick(TAppinfo::GetMinPmtAllowed());
-        rec.btnKorvoPaymentsClick();
-    }
+    // Opened as the window opens it; the result tables are written by the
+    // first report that reads them.
+    void loadSample2() { fx->openSavedPlan(2); }
 
     std::unique_ptr<UiFixture> fx;
     std::unique_ptr<QTemporaryDir> pictures;

@@ -1,0 +1,32 @@
+#include "engine/PlanFigures.h"
+
+#include "engine/MonthTexts.h"
+#include "engine/TPaymentRecEngine.h"
+
+QString TPlanFigures::YearsMonths() const
+{
+    return FormatYearsMonths(MonthsSaved());
+}
+
+QString TPlanFigures::YrMo() const
+{
+    return FormatYrMo(MonthsSaved());
+}
+
+TPlanResult ComputePlan(const TPaymentRecEngine &engine, TPaymentPlan plan, int minPmtAllowed)
+{
+    TPlanResult r;
+    TPlanFigures &f = r.Figures;
+    f.Debts = static_cast<int>(plan.arrDebts.size());
+    for (const TDebts &d : plan.arrDebts)
+        f.TotalBalanceCents += ToCents(d.Balance);
+    r.Schedules.Minimum = engine.MinimumPaymentSchedule(plan.arrDebts, plan.StartDate, minPmtAllowed);
+    f.MinimumPayments = MinimumPaymentsRow(r.Schedules.Minimum, plan.arrDebts);
+    TPaymentRecEngine::InitializeWorkArrays(plan);
+    TPaymentRecEngine::GrowKXPayments(plan);
+    engine.DoKorvoCalculations(plan, 0, false, true);
+    if (f.HasDebts())
+        f.Plan = ScheduleRow(plan);
+    r.Schedules.Plan = std::move(plan);
+    return r;
+}
