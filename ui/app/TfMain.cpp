@@ -229,6 +229,9 @@ void TfMain::ReleasePanels()
     delete std::exchange(fDebts, nullptr);
     delete std::exchange(fOneoffs, nullptr);
     delete std::exchange(fPlan, nullptr);
+    // A window that failed to build never took the session as its child.
+    if (m_session && !m_session->parent())
+        delete std::exchange(m_session, nullptr);
     TAppinfo::OnThemeStyleApplied = nullptr;
     TAppinfo::OnMinPmtAllowedApplied = nullptr;
     TAppinfo::OnPlanModifiedApplied = nullptr;
