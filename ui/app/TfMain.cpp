@@ -61,7 +61,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -685,7 +685,7 @@ void TfMain::Log(const QString &AValue, bool IncludeModified)
 
 void TfMain::UpdateTabs()
 {
-    const bool hasDebts = fDebts && fDebts->sgDebts->rowCount() > 0;
+    const bool hasDebts = fDebts && fDebts->sgDebts->model()->rowCount() > 0;
     // Disabling the tab in front would bring the next one forward, which
     // recomputes a plan without debts.
     if (!hasDebts)

@@ -2,6 +2,7 @@
 // The debts list: entry bar, grid and summary bar over the working Debts table,
 // and the manual ordering of the debts (move up / move down).
 
+#include "ui/editing/TDebtsModel.h"
 #include "ui/widgets/TPanel.h"
 
 #include <QDoubleSpinBox>
@@ -13,7 +14,7 @@ class QComboBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
-class QTableWidget;
+class QTableView;
 class QToolButton;
 class QWidget;
 class TDebtGridHeaderPopup;
@@ -24,10 +25,8 @@ class TMainHost;
 class TfDebts : public TPanel {
     Q_OBJECT
 public:
-    enum Column {
-        colDelete, colRowID, colPriority, colDebtType, colCreditorName, colAPR,
-        colBalance, colPayment, colMoveUp, colMoveDown, colEdit, ColumnCount
-    };
+    using Column = TDebtsModel::Column;
+    using enum TDebtsModel::Column;
 
     // FormCreate. The host may be null until the main window sets it.
     TfDebts(TdmSQLite &db, TMainHost *host, QObject *parent = nullptr);
@@ -47,7 +46,7 @@ public:
     TNumberBox *edPayment = nullptr;
     QToolButton *btnAddUpdate = nullptr;
     QToolButton *btnCancel = nullptr;
-    QTableWidget *sgDebts = nullptr;
+    QTableView *sgDebts = nullptr;
     QLabel *lblBalanceValue = nullptr;
     QLabel *lblPaymentValue = nullptr;
     QLabel *lblCardsValue = nullptr;
@@ -73,7 +72,7 @@ public:
     double Balance() const;
     double Payment() const;
 
-    // Grid readers; they read the stored values kept in the cells' item data.
+    // Grid readers; they read the stored values the grid's model holds.
     int GridRowID(int Row) const;
     double GridPriority(int Row) const;
     QString GridDebtType(int Row) const;
@@ -123,4 +122,5 @@ private:
 
     int FRowID = 0;
     QList<QAction *> m_gridActions;
+    TDebtsModel *m_model = nullptr;
 };

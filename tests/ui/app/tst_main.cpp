@@ -1,6 +1,7 @@
 // The main window with its real panels on a private database copy: structure,
 // tabs following the debts, the menus' own actions, the theme switch and
 // closing.
+#include "GridCells.h"
 #include "MainWindowFixture.h"
 
 #include "ui/widgets/TdmImages.h"
@@ -270,7 +271,7 @@ private slots:
         w->fDebts->GridCellClick(TfDebts::colEdit, 0);
         fx->db().execBatch(QStringLiteral("INSERT INTO OneOffPayments (OneOffDate, OneOffPayment) VALUES ('2027-01-01', 100);"));
         w->fOneoffs->SQLDataToGrid();
-        w->fOneoffs->sgPayments->cellClicked(0, 4);
+        grid::click(w->fOneoffs->sgPayments, 0, 4);
         QVERIFY(w->fOneoffs->RowID() != 0);
         item("mbThemeDark")->trigger();
         QCOMPARE(iconImage(w->fOneoffs->btnAddUpdate->icon()), iconImage(TdmImages::Instance().icon32(31)));
@@ -384,7 +385,7 @@ private slots:
         QCOMPARE(fx->db().scalar(QStringLiteral("SELECT PlanName FROM Plan")).toString(), QStringLiteral("Sample 2"));
         QCOMPARE(w->fPlan->GetPlanName(), QStringLiteral("Sample 2"));
         QVERIFY(!TAppinfo::GetPlanModified());
-        QVERIFY(w->fDebts->sgDebts->rowCount() > 0);
+        QVERIFY(grid::rowCount(w->fDebts->sgDebts) > 0);
     }
 
     void saveAsKeepsTheOldPlan()
@@ -465,13 +466,13 @@ private slots:
     {
         QVERIFY(w->OpenSavedPlan(2));
         w->tcRight->setCurrentIndex(TfMain::tabIdxDebtReduction);
-        const QString third = w->fDebts->sgDebts->item(2, TfDebts::colCreditorName)->text();
+        const QString third = grid::text(w->fDebts->sgDebts, 2, TfDebts::colCreditorName);
         w->SetDebtsTabActive();
         w->fDebts->GridCellClick(TfDebts::colMoveUp, 2);
         QCOMPARE(fx->db().scalar(QStringLiteral("SELECT Strategy FROM Plan")).toString(), QStringLiteral("Custom"));
         QCOMPARE(w->fPlan->Strategy(), QStringLiteral("Custom"));
         QCOMPARE(TAppinfo::GetPlanSort(), QStringLiteral("Priority"));
-        QCOMPARE(w->fDebts->sgDebts->item(1, TfDebts::colCreditorName)->text(), third);
+        QCOMPARE(grid::text(w->fDebts->sgDebts, 1, TfDebts::colCreditorName), third);
         QCOMPARE(fx->db().scalar(QStringLiteral("SELECT group_concat(RowID = Priority) FROM Debts")).toString(),
                  QStringLiteral("1,1,1,1,1"));
         QCOMPARE(w->tcRight->currentIndex(), int(TfMain::tabIdxDebts));
@@ -489,7 +490,7 @@ private slots:
         w->ReloadWorkingPlan();
         QCOMPARE(w->findChild<QComboBox *>(QStringLiteral("cbPayoffStrategy"))->currentIndex(), -1);
         QCOMPARE(TAppinfo::GetPlanSort(), QStringLiteral("Priority"));
-        QCOMPARE(w->fDebts->sgDebts->item(0, TfDebts::colCreditorName)->text(), QStringLiteral("Low"));
+        QCOMPARE(grid::text(w->fDebts->sgDebts, 0, TfDebts::colCreditorName), QStringLiteral("Low"));
         QVERIFY(!TAppinfo::GetPlanModified());
     }
 
@@ -768,7 +769,7 @@ private slots:
     {
         QVERIFY(!w->OpenSavedPlan(9999));
         QVERIFY(w->OpenSavedPlan(2));
-        QCOMPARE(w->fDebts->sgDebts->rowCount(), count("SELECT COUNT(*) FROM hist_Debts WHERE PlanID = 2"));
+        QCOMPARE(grid::rowCount(w->fDebts->sgDebts), count("SELECT COUNT(*) FROM hist_Debts WHERE PlanID = 2"));
         QVERIFY(w->tcRight->isTabEnabled(TfMain::tabIdxDebtReduction));
         QCOMPARE(w->tcRight->currentIndex(), 0);
         QVERIFY(!TAppinfo::GetPlanModified());

@@ -1,3 +1,4 @@
+#include "GridCells.h"
 #include "UiFixture.h"
 
 #include "base/Clock.h"
@@ -9,7 +10,7 @@
 #include <QDateEdit>
 #include <QPointer>
 #include <QSpinBox>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -156,7 +157,7 @@ void Test_oneoffs::enter(const QDate &date, int amount)
 
 void Test_oneoffs::clickCell(int row, int column)
 {
-    QTableWidget *g = panel->sgPayments;
+    QTableView *g = panel->sgPayments;
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row, column)).center());
 }
 
@@ -168,14 +169,14 @@ void Test_oneoffs::addKeepsSameDatesAndListsInDateOrder()
 
     const Payments expected{{1, "2026-09-01", 1500}, {2, "2026-09-01", 250}, {3, "2025-01-31", 1000000}};
     QCOMPARE(rows(), expected);
-    QTableWidget *g = panel->sgPayments;
-    QCOMPARE(g->rowCount(), 3);
-    QCOMPARE(g->item(0, TfOneoffs::colRowID)->data(Qt::UserRole).toInt(), 3);
-    QCOMPARE(g->item(0, TfOneoffs::colStartDate)->text(), QStringLiteral("01/31/2025"));
-    QCOMPARE(g->item(0, TfOneoffs::colAmount)->text(), QStringLiteral("1,000,000"));
-    QCOMPARE(g->item(1, TfOneoffs::colAmount)->text(), QStringLiteral("1,500"));
+    QTableView *g = panel->sgPayments;
+    QCOMPARE(grid::rowCount(g), 3);
+    QCOMPARE(grid::at(g, 0, TfOneoffs::colRowID).data(Qt::UserRole).toInt(), 3);
+    QCOMPARE(grid::text(g, 0, TfOneoffs::colStartDate), QStringLiteral("01/31/2025"));
+    QCOMPARE(grid::text(g, 0, TfOneoffs::colAmount), QStringLiteral("1,000,000"));
+    QCOMPARE(grid::text(g, 1, TfOneoffs::colAmount), QStringLiteral("1,500"));
     QVERIFY(g->isColumnHidden(TfOneoffs::colRowID));
-    QVERIFY(g->selectedItems().isEmpty());
+    QVERIFY(!g->selectionModel()->hasSelection());
 
     // Back in add mode with today's date after every add.
     QCOMPARE(panel->RowID(), 0);
@@ -289,7 +290,7 @@ void Test_oneoffs::gridClicks()
             return;
         }
         panel->sgPayments->setFocus();
-        panel->sgPayments->setCurrentCell(0, TfOneoffs::colAmount);
+        grid::setCurrentCell(panel->sgPayments, 0, TfOneoffs::colAmount);
         QTest::keyClick(panel->sgPayments, Qt::Key(key));
     };
 
@@ -323,7 +324,7 @@ void Test_oneoffs::gridClicks()
     }
 
     QCOMPARE(rows(), after);
-    QCOMPARE(panel->sgPayments->rowCount(), int(after.size()));
+    QCOMPARE(grid::rowCount(panel->sgPayments), int(after.size()));
     QCOMPARE(TAppinfo::GetPlanModified(), modified);
     if (action == QLatin1String("delete yes"))
         QVERIFY(host->log.contains(QStringLiteral("fOneOffs --> Inside SetModifiedToTrue --> colDelete updated the database")));
@@ -366,7 +367,7 @@ void Test_oneoffs::reloadAfterEditNeverUpdatesNewPlan()
     Payments expected = plan2;
     expected.push_back({3, "2026-12-24", 777});
     QCOMPARE(rows(), expected);
-    QCOMPARE(panel->sgPayments->rowCount(), 3);
+    QCOMPARE(grid::rowCount(panel->sgPayments), 3);
 }
 
 QTEST_MAIN(Test_oneoffs)
