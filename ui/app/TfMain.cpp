@@ -153,6 +153,14 @@ QVBoxLayout *hostLayout(QWidget *parent, const char *name, const QMargins &margi
     return l;
 }
 
+// The settings call the window while it lives.
+void ForgetWindowCallbacks()
+{
+    TAppinfo::OnThemeStyleApplied = nullptr;
+    TAppinfo::OnMinPmtAllowedApplied = nullptr;
+    TAppinfo::OnPlanModifiedApplied = nullptr;
+}
+
 QPalette DarkPalette()
 {
     QPalette p;
@@ -201,34 +209,18 @@ TfMain::TfMain(TdmSQLite &db, QWidget *parent)
         if (auto *a = findChild<QAction *>(QStringLiteral("mbMPA%1").arg(amount)))
             a->setChecked(true);
     };
-    try {
-        FormCreate();
-    } catch (...) {
-        // No destructor runs for a half-built window: the base classes alone
-        // would delete the widgets before the panels that point to them.
-        ReleasePanels();
-        throw;
-    }
+    // A window whose building failed runs no destructor of its own.
+    connect(this, &QObject::destroyed, [] { ForgetWindowCallbacks(); });
+    FormCreate();
 }
 
 TfMain::~TfMain()
 {
-    ReleasePanels();
-}
-
-void TfMain::ReleasePanels()
-{
-    // The panels go first, while every widget their helpers point to is
-    // still there; their content is this window's and goes with it.
-    delete std::exchange(fReports, nullptr);
-    delete std::exchange(fDebtReduction, nullptr);
-    delete std::exchange(fPaymentRec, nullptr);
-    delete std::exchange(fDebts, nullptr);
-    delete std::exchange(fOneoffs, nullptr);
-    delete std::exchange(fPlan, nullptr);
-    TAppinfo::OnThemeStyleApplied = nullptr;
-    TAppinfo::OnMinPmtAllowedApplied = nullptr;
-    TAppinfo::OnPlanModifiedApplied = nullptr;
+    ForgetWindowCallbacks();
+    // Qt deletes the panels and tabs after this, when this window's own
+    // members are gone: nothing they send on the way may reach it.
+    for (QObject *child : findChildren<QObject *>())
+        QObject::disconnect(child, nullptr, this, nullptr);
 }
 
 QAction *TfMain::AddItem(QMenu *menu, const char *name, const QString &text, int icon, void (TfMain::*slot)())

@@ -60,10 +60,10 @@ TNumberBox *numberBox(const char *name, QWidget *parent)
 
 } // namespace
 
-TfDebts::TfDebts(TdmSQLite &db, TMainHost *host, QObject *parent)
-    : TPanel(db, host, "fDebts", "fDebts", parent)
+TfDebts::TfDebts(TdmSQLite &db, TMainHost *host, QWidget *parent)
+    : TPanel(db, host, "lytDebts", "fDebts", parent)
 {
-    lytDebts = CreateContent("lytDebts");
+    lytDebts = this;
     auto *v = new QVBoxLayout(lytDebts);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);

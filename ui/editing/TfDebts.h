@@ -29,10 +29,10 @@ public:
     using enum TDebtsModel::Column;
 
     // FormCreate. The host may be null until the main window sets it.
-    TfDebts(TdmSQLite &db, TMainHost *host, QObject *parent = nullptr);
+    TfDebts(TdmSQLite &db, TMainHost *host, QWidget *parent = nullptr);
     ~TfDebts() override;
 
-    // The panel's content; the main window moves it into its Debts tab.
+    // The panel itself; the main window places it in its Debts tab.
     QWidget *lytDebts = nullptr;
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;

@@ -40,10 +40,10 @@ QString ShortDate(const QDate &d)
 
 } // namespace
 
-TfOneoffs::TfOneoffs(TdmSQLite &db, TMainHost *host, QObject *parent)
-    : TPanel(db, host, "fOneoffs", "fOneOffs", parent)
+TfOneoffs::TfOneoffs(TdmSQLite &db, TMainHost *host, QWidget *parent)
+    : TPanel(db, host, "lytOneoffs", "fOneOffs", parent)
 {
-    lytOneoffs = CreateContent("lytOneoffs");
+    lytOneoffs = this;
     auto *l = new QVBoxLayout(lytOneoffs);
     l->setContentsMargins(4, 4, 4, 4);
     l->setSpacing(4);

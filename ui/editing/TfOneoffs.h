@@ -24,10 +24,10 @@ public:
     using enum TOneOffsModel::Column;
 
     // FormCreate. The host may be null until the main window sets it.
-    TfOneoffs(TdmSQLite &db, TMainHost *host, QObject *parent = nullptr);
+    TfOneoffs(TdmSQLite &db, TMainHost *host, QWidget *parent = nullptr);
     ~TfOneoffs() override;
 
-    // The panel's content; the main window moves it into its left column.
+    // The panel itself; the main window places it in its left column.
     QWidget *lytOneoffs = nullptr;
     QLabel *lblTitle = nullptr;
     QDateEdit *dtOneOffDate = nullptr;

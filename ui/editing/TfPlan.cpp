@@ -37,10 +37,10 @@ QLabel *Caption(const QString &text, const char *name, QWidget *parent)
 
 } // namespace
 
-TfPlan::TfPlan(TdmSQLite &db, TMainHost *host, QObject *parent)
-    : TPanel(db, host, "fPlan", "fPlan", parent)
+TfPlan::TfPlan(TdmSQLite &db, TMainHost *host, QWidget *parent)
+    : TPanel(db, host, "lytPlan", "fPlan", parent)
 {
-    lytPlan = CreateContent("lytPlan");
+    lytPlan = this;
     auto *l = new QVBoxLayout(lytPlan);
     l->setContentsMargins(4, 0, 4, 4);
     l->setSpacing(1);

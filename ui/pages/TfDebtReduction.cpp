@@ -85,12 +85,11 @@ QString monthYear(const std::chrono::year_month_day &d)
 
 } // namespace
 
-TfDebtReduction::TfDebtReduction(TdmSQLite &db, TfPaymentRec &engine, QObject *parent)
-    : QObject(parent), m_db(db), m_engine(engine), theDebtReduction(db.conSQLite())
+TfDebtReduction::TfDebtReduction(TdmSQLite &db, TfPaymentRec &engine, QWidget *parent)
+    : QWidget(parent), m_db(db), m_engine(engine), theDebtReduction(db.conSQLite())
 {
-    setObjectName(QStringLiteral("fDebtReduction"));
-    lytDebtReduction = new QWidget;
-    lytDebtReduction->setObjectName(QStringLiteral("lytDebtReduction"));
+    lytDebtReduction = this;
+    setObjectName(QStringLiteral("lytDebtReduction"));
     // The app-wide style sheet fills every widget; this page lets the tab's
     // background show and colours its parts itself.
     lytDebtReduction->setStyleSheet(QStringLiteral("QWidget { background-color: transparent; }"));
@@ -139,10 +138,7 @@ TfDebtReduction::TfDebtReduction(TdmSQLite &db, TfPaymentRec &engine, QObject *p
     lytDebtReduction->installEventFilter(this);
 }
 
-TfDebtReduction::~TfDebtReduction()
-{
-    delete lytDebtReduction;
-}
+TfDebtReduction::~TfDebtReduction() = default;
 
 void TfDebtReduction::SetUpTop()
 {

@@ -31,10 +31,10 @@ const char *const kPreviewByTag[7] = {nullptr,      "Image2.png", "Image1.png", 
 
 } // namespace
 
-TfReports::TfReports(TdmSQLite &db, TMainHost *host, QObject *parent)
-    : TPanel(db, host, "fReports", "fReports", parent)
+TfReports::TfReports(TdmSQLite &db, TMainHost *host, QWidget *parent)
+    : TPanel(db, host, "lytReports", "fReports", parent)
 {
-    lytReports = CreateContent("lytReports");
+    lytReports = this;
     auto *row = new QHBoxLayout(lytReports);
 
     PreviewArea = new QWidget(lytReports);

@@ -21,10 +21,10 @@ class TMainHost;
 class TfReports : public TPanel {
     Q_OBJECT
 public:
-    TfReports(TdmSQLite &db, TMainHost *host, QObject *parent = nullptr);
+    TfReports(TdmSQLite &db, TMainHost *host, QWidget *parent = nullptr);
     ~TfReports() override;
 
-    // The panel's content; the main window moves it into its Reports tab.
+    // The panel itself; the main window places it in its Reports tab.
     QWidget *lytReports = nullptr;
 
     QPushButton *btnPayoffSavingsReport = nullptr;

@@ -1,18 +1,15 @@
 #pragma once
 // What every panel of the main window shares: the database, the host window
-// it reports to, its log lines, and the one content widget the window places
-// in its layout. The content has one owner at a time: the panel until a
-// window takes it into its widget tree, then that tree.
+// it reports to and its log lines. A panel is the widget the window places
+// in its layout; its controls are its children and go with it.
 
-#include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 class TdmSQLite;
 class TMainHost;
 
-class TPanel : public QObject {
+class TPanel : public QWidget {
     Q_OBJECT
 public:
     ~TPanel() override;
@@ -20,17 +17,15 @@ public:
     void setHost(TMainHost *host) { m_host = host; }
 
 protected:
+    // `objectName` names the panel where the window places it ("lytPlan");
     // `logName` starts the panel's lines in the window's log: "fPlan --> ...".
-    TPanel(TdmSQLite &db, TMainHost *host, const char *objectName, const char *logName, QObject *parent);
+    TPanel(TdmSQLite &db, TMainHost *host, const char *objectName, const char *logName, QWidget *parent);
 
-    // The panel's content widget, created once by the panel's constructor.
-    QWidget *CreateContent(const char *objectName);
     void AddLogLine(const QString &line);
 
     TdmSQLite &m_db;
     TMainHost *m_host;
 
 private:
-    QPointer<QWidget> m_content;
     QString m_logName;
 };

@@ -7,6 +7,7 @@
 #include "ui/widgets/TdmImages.h"
 #include "ui/app/TfAboutNew.h"
 #include "ui/app/TfMain.h"
+#include "ui/widgets/GridHelpers.h"
 #include "ui/widgets/UrlOpener.h"
 #include "ui/widgets/TSGToolTip.h"
 #include "ui/editing/TfDebts.h"
@@ -14,6 +15,7 @@
 #include "ui/editing/TfPlan.h"
 #include "ui/pages/TChartView.h"
 #include "ui/pages/TfDateFinder.h"
+#include "ui/pages/TfDebtReduction.h"
 #include "ui/pages/TfPaymentRec.h"
 #include "ui/pages/TfPayoffComparison.h"
 #include "reports/TSavingsReport.h"
@@ -29,6 +31,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -75,6 +78,44 @@ private slots:
     void cleanup()
     {
         closeWindow();
+    }
+
+    // The window owns its panels and their helpers: they go with it, and the
+    // settings stop calling it, also when building it failed part-way.
+    void panelsGoWithTheWindow_data()
+    {
+        QTest::addColumn<bool>("failedBuild");
+        QTest::addRow("closed") << false;
+        QTest::addRow("failed while building") << true;
+    }
+    void panelsGoWithTheWindow()
+    {
+        QFETCH(bool, failedBuild);
+        if (failedBuild) {
+            closeWindow();
+            const int widgetsBefore = int(QApplication::allWidgets().size());
+            fx = std::make_unique<UiFixture>();
+            // The debts panel fails to load, after the plan and one-off panels were built.
+            fx->db().execBatch(QStringLiteral("DROP TABLE Debts;"));
+            QVERIFY_THROWS_EXCEPTION(DbError, std::make_unique<TfMain>(*fx->dm));
+            QCOMPARE(int(QApplication::allWidgets().size()), widgetsBefore);
+        } else {
+            const QList<QPointer<QObject>> owned{
+                w->fPlan, w->fOneoffs, w->fDebts, w->fPaymentRec, w->fDebtReduction, w->fReports,
+                w->FDebtsGridToolTip, w->FOneOffsGridToolTip, w->FDebtsGridToolTip->ToolTipBox(),
+                w->fDebts->FGridHeaderPopupMenu->FGridHeaderPopupMenu};
+            for (QObject *o : owned)
+                QVERIFY(o);
+            QVERIFY(w->isAncestorOf(w->fDebts) && w->isAncestorOf(w->fDebtReduction));
+            w.reset();
+            for (const QPointer<QObject> &o : owned)
+                QVERIFY(!o);
+        }
+        QVERIFY(!TAppinfo::OnPlanModifiedApplied);
+        QVERIFY(!TAppinfo::OnThemeStyleApplied);
+        QVERIFY(!TAppinfo::OnMinPmtAllowedApplied);
+        TAppinfo::SetPlanModified(true);
+        TAppinfo::SetMinPmtAllowed(25);
     }
 
     void windowStructure()

@@ -56,7 +56,7 @@ private slots:
     void typedAmounts_data();
     void typedAmounts();
     void failedWriteIsShownWhereItHappened();
-    void placedContentBelongsToTheWindow();
+    void placedPanelBelongsToTheWindow();
     void gridClicks_data();
     void gridClicks();
     void recomputeOnlyWithDebts_data();
@@ -231,28 +231,27 @@ void Test_oneoffs::failedWriteIsShownWhereItHappened()
     QVERIFY(TAppinfo::GetPlanModified());
 }
 
-void Test_oneoffs::placedContentBelongsToTheWindow()
+void Test_oneoffs::placedPanelBelongsToTheWindow()
 {
-    // The panel may go before or after the window it was placed in; the
-    // content goes with the window, and only once.
-    QPointer<QWidget> content = panel->lytOneoffs;
+    // A panel placed in a window goes with the window, and only once; one
+    // deleted before its window leaves the window's layout.
+    QPointer<TfOneoffs> placed = panel.release();
     {
         QWidget window;
-        (new QVBoxLayout(&window))->addWidget(panel->lytOneoffs);
-        panel.reset();
-        QVERIFY(content);
-        QCOMPARE(content->parentWidget(), &window);
+        (new QVBoxLayout(&window))->addWidget(placed);
+        QCOMPARE(placed->parentWidget(), &window);
     }
-    QVERIFY(!content);
+    QVERIFY(!placed);
 
     panel = std::make_unique<TfOneoffs>(*fx->dm, host.get());
-    content = panel->lytOneoffs;
     {
         QWidget window;
-        (new QVBoxLayout(&window))->addWidget(panel->lytOneoffs);
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(panel.get());
+        panel.reset();
+        QCOMPARE(layout->count(), 0);
+        QVERIFY(window.findChildren<QWidget *>().isEmpty());
     }
-    QVERIFY(!content);
-    panel.reset();
 }
 
 void Test_oneoffs::gridClicks_data()
