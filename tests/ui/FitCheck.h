@@ -16,7 +16,7 @@
 #include <QStyle>
 #include <QStringList>
 #include <QTabBar>
-#include <QTableWidget>
+#include <QTableView>
 
 namespace fitcheck {
 
@@ -65,40 +65,45 @@ inline void checkLabel(const QLabel *l, QStringList &faults)
         faults << QStringLiteral("%1: \"%2\" needs %3 px high, has %4").arg(where(l), l->text()).arg(fm.height() * lines).arg(r.height());
 }
 
-inline void checkHeader(const QHeaderView *h, const QTableWidget *t, QStringList &faults)
+inline void checkHeader(const QHeaderView *h, const QTableView *t, QStringList &faults)
 {
-    if (!shown(h))
+    if (!shown(h) || !t->model())
         return;
+    const QAbstractItemModel *m = t->model();
     const QFontMetrics fm(h->font());
     for (int i = 0; i < h->count(); ++i) {
         if (h->isSectionHidden(i) || h->sectionSize(i) == 0)
             continue;
-        const QTableWidgetItem *it = t->horizontalHeaderItem(i);
-        const QString text = it ? it->text() : QString();
+        const QString text = m->headerData(i, Qt::Horizontal).toString();
         if (text.isEmpty())
             continue;
         // The header draws its text inside a margin each side and a line.
         const int room = h->sectionSize(i) - 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h) - 2;
-        if (cut(fm, text, room, it->toolTip()))
+        if (cut(fm, text, room, m->headerData(i, Qt::Horizontal, Qt::ToolTipRole).toString()))
             faults << QStringLiteral("%1 header %2: \"%3\" needs %4 px, has %5").arg(where(t)).arg(i).arg(text).arg(fm.horizontalAdvance(text)).arg(room);
     }
     if (fm.height() > h->height())
         faults << QStringLiteral("%1 header: %2 px high, text needs %3").arg(where(t)).arg(h->height()).arg(fm.height());
 }
 
-inline void checkCells(const QTableWidget *t, QStringList &faults)
+inline void checkCells(const QTableView *t, QStringList &faults)
 {
+    const QAbstractItemModel *m = t->model();
+    if (!m)
+        return;
     const QFontMetrics fm(t->font());
-    for (int r = 0; r < t->rowCount(); ++r) {
+    for (int r = 0; r < m->rowCount(); ++r) {
         if (t->isRowHidden(r))
             continue;
-        for (int c = 0; c < t->columnCount(); ++c) {
-            const QTableWidgetItem *it = t->item(r, c);
-            if (t->isColumnHidden(c) || !it || it->text().isEmpty())
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const QModelIndex cell = m->index(r, c);
+            const QString text = cell.data().toString();
+            if (t->isColumnHidden(c) || text.isEmpty())
                 continue;
+            const QString toolTip = cell.data(Qt::ToolTipRole).toString();
             const int room = t->columnWidth(c) - 6;
-            if (cut(fm, it->text(), room, it->toolTip()) && it->toolTip().isEmpty())
-                faults << QStringLiteral("%1 cell %2,%3: \"%4\" needs %5 px, has %6").arg(where(t)).arg(r).arg(c).arg(it->text()).arg(fm.horizontalAdvance(it->text())).arg(room);
+            if (cut(fm, text, room, toolTip) && toolTip.isEmpty())
+                faults << QStringLiteral("%1 cell %2,%3: \"%4\" needs %5 px, has %6").arg(where(t)).arg(r).arg(c).arg(text).arg(fm.horizontalAdvance(text)).arg(room);
         }
         if (fm.height() > t->rowHeight(r)) {
             faults << QStringLiteral("%1 row %2: %3 px high, text needs %4").arg(where(t)).arg(r).arg(t->rowHeight(r)).arg(fm.height());
@@ -185,7 +190,7 @@ inline QStringList faults(const QWidget *root)
                 if (tb->tabRect(i).width() < fm.horizontalAdvance(tb->tabText(i)) + 8 || tb->tabRect(i).height() < fm.height())
                     out << QStringLiteral("%1 tab \"%2\" is %3 px wide").arg(where(tb), tb->tabText(i)).arg(tb->tabRect(i).width());
             }
-        } else if (auto *t = qobject_cast<const QTableWidget *>(w)) {
+        } else if (auto *t = qobject_cast<const QTableView *>(w)) {
             checkHeader(t->horizontalHeader(), t, out);
             checkCells(t, out);
         } else if (auto *sb = qobject_cast<const QAbstractSpinBox *>(w)) {

@@ -62,7 +62,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -154,6 +154,14 @@ QVBoxLayout *hostLayout(QWidget *parent, const char *name, const QMargins &margi
     return l;
 }
 
+// The settings call the window while it lives.
+void ForgetWindowCallbacks()
+{
+    TAppinfo::OnThemeStyleApplied = nullptr;
+    TAppinfo::OnMinPmtAllowedApplied = nullptr;
+    TAppinfo::OnPlanModifiedApplied = nullptr;
+}
+
 QPalette DarkPalette()
 {
     QPalette p;
@@ -204,37 +212,18 @@ TfMain::TfMain(TdmSQLite &db, QWidget *parent)
         if (auto *a = findChild<QAction *>(QStringLiteral("mbMPA%1").arg(amount)))
             a->setChecked(true);
     };
-    try {
-        FormCreate();
-    } catch (...) {
-        // No destructor runs for a half-built window: the base classes alone
-        // would delete the widgets before the panels that point to them.
-        ReleasePanels();
-        throw;
-    }
+    // A window whose building failed runs no destructor of its own.
+    connect(this, &QObject::destroyed, [] { ForgetWindowCallbacks(); });
+    FormCreate();
 }
 
 TfMain::~TfMain()
 {
-    ReleasePanels();
-}
-
-void TfMain::ReleasePanels()
-{
-    // The panels go first, while every widget their helpers point to is
-    // still there; their content is this window's and goes with it.
-    delete std::exchange(fReports, nullptr);
-    delete std::exchange(fDebtReduction, nullptr);
-    delete std::exchange(fPaymentRec, nullptr);
-    delete std::exchange(fDebts, nullptr);
-    delete std::exchange(fOneoffs, nullptr);
-    delete std::exchange(fPlan, nullptr);
-    // A window that failed to build never took the session as its child.
-    if (m_session && !m_session->parent())
-        delete std::exchange(m_session, nullptr);
-    TAppinfo::OnThemeStyleApplied = nullptr;
-    TAppinfo::OnMinPmtAllowedApplied = nullptr;
-    TAppinfo::OnPlanModifiedApplied = nullptr;
+    ForgetWindowCallbacks();
+    // Qt deletes the panels and tabs after this, when this window's own
+    // members are gone: nothing they send on the way may reach it.
+    for (QObject *child : findChildren<QObject *>())
+        QObject::disconnect(child, nullptr, this, nullptr);
 }
 
 QAction *TfMain::AddItem(QMenu *menu, const char *name, const QString &text, int icon, void (TfMain::*slot)())
@@ -442,8 +431,9 @@ void TfMain::BuildLayout()
 
 void TfMain::FormCreate()
 {
-    // Created before the panels that subscribe to it; see the end for its owner.
-    m_session = new TPlanSession(m_db);
+    // Before the panels that subscribe to it. Created after the window's
+    // tabs, it is deleted after them, and so after every panel.
+    m_session = new TPlanSession(m_db, this);
     m_session->SetMinPmtAllowed(TAppinfo::GetMinPmtAllowed());
     fPlan = new TfPlan(*m_session, this, this);
     lytPlan->addWidget(fPlan->lytPlan);
@@ -498,9 +488,6 @@ void TfMain::FormCreate()
     InitializeForm();
     m_db.InitializeNewPlan();
     ReloadWorkingPlan();
-    // Owned by the window, and last of its children to go: every panel that
-    // subscribes to it goes before it.
-    m_session->setParent(this);
 }
 
 void TfMain::FitToFont()

@@ -88,7 +88,7 @@ public:
     double ColumnWidth(Column c) const override;
     void SetColumnWidth(Column c, int w) override;
 
-    // Panels, created once and kept for the whole run.
+    // Panels, created once and kept for the whole run; widgets of this window.
     TfPlan *fPlan = nullptr;
     TfOneoffs *fOneoffs = nullptr;
     TfDebts *fDebts = nullptr;
@@ -149,8 +149,6 @@ protected:
 
 private:
     void FormCreate();
-    // Deletes the panels before the widgets they use; safe to call twice.
-    void ReleasePanels();
     void BuildMenus();
     void BuildLayout();
     QAction *AddItem(QMenu *menu, const char *name, const QString &text, int icon, void (TfMain::*slot)());

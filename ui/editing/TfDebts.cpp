@@ -22,7 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -35,44 +35,14 @@ namespace {
 const QString &kCreditCard = WorkingPlan::CreditCard;
 const QString &kLoan = WorkingPlan::Loan;
 
-QString moneyText(double v)
-{
-    return DisplayLocale().toString(v, 'f', 2);
-}
-
 QString wholeText(double v)
 {
     return DisplayLocale().toString(v, 'f', 0);
 }
 
-// Up to two decimals: 18 -> "18", 19.8 -> "19.8", 15.69 -> "15.69".
-QString rateText(double v)
-{
-    const QLocale loc = DisplayLocale();
-    QString s = loc.toString(v, 'f', 2);
-    const QString point = loc.decimalPoint();
-    const int at = s.lastIndexOf(point);
-    if (at >= 0) {
-        while (s.endsWith(loc.zeroDigit()))
-            s.chop(loc.zeroDigit().size());
-        if (s.endsWith(point))
-            s.chop(point.size());
-    }
-    return s;
-}
-
 QIcon glyph(int index)
 {
     return TdmImages::Exists() ? TdmImages::Instance().icon32(index) : QIcon();
-}
-
-QTableWidgetItem *valueItem(const QString &text, const QVariant &value, Qt::Alignment align)
-{
-    auto *item = new QTableWidgetItem(text);
-    item->setData(Qt::UserRole, value);
-    item->setTextAlignment(align | Qt::AlignVCenter);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    return item;
 }
 
 QLabel *caption(const QString &text, const char *name, QWidget *parent)
@@ -91,10 +61,10 @@ TNumberBox *numberBox(const char *name, QWidget *parent)
 
 } // namespace
 
-TfDebts::TfDebts(TPlanSession &session, TMainHost *host, QObject *parent)
-    : TPanel(session, host, "fDebts", "fDebts", parent)
+TfDebts::TfDebts(TPlanSession &session, TMainHost *host, QWidget *parent)
+    : TPanel(session, host, "lytDebts", "fDebts", parent)
 {
-    lytDebts = CreateContent("lytDebts");
+    lytDebts = this;
     auto *v = new QVBoxLayout(lytDebts);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
@@ -154,8 +124,12 @@ TfDebts::TfDebts(TPlanSession &session, TMainHost *host, QObject *parent)
     g->setColumnStretch(1, 1);
     v->addWidget(entry);
 
-    sgDebts = new QTableWidget(0, ColumnCount, lytDebts);
+    // The grid's sibling, not its child: a child would go while the view is
+    // half destroyed and still listening to it.
+    m_model = new TDebtsModel(lytDebts);
+    sgDebts = new QTableView(lytDebts);
     sgDebts->setObjectName(QStringLiteral("sgDebts"));
+    sgDebts->setModel(m_model);
     sgDebts->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgDebts->setSelectionMode(QAbstractItemView::SingleSelection);
     sgDebts->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -168,13 +142,6 @@ TfDebts::TfDebts(TPlanSession &session, TMainHost *host, QObject *parent)
     sgDebts->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     sgDebts->verticalHeader()->hide();
     sgDebts->setAccessibleName(QStringLiteral("Debts"));
-    sgDebts->setHorizontalHeaderLabels({QString(), QStringLiteral("RowID"), QStringLiteral("Priority"),
-                                        QStringLiteral("Type"), QStringLiteral("Creditor Name"),
-                                        QStringLiteral("APR"), QStringLiteral("Balance"),
-                                        QStringLiteral("Payment"), QString(), QString(), QString()});
-    // The glyph columns' headers show nothing; a screen reader names them.
-    for (const Column col : {colDelete, colMoveUp, colMoveDown, colEdit})
-        sgDebts->horizontalHeaderItem(col)->setData(Qt::AccessibleTextRole, GlyphSpokenName(col));
     QHeaderView *header = sgDebts->horizontalHeader();
     // Every reader addresses cells by position, so columns stay where they are.
     header->setSectionsMovable(false);
@@ -182,14 +149,7 @@ TfDebts::TfDebts(TPlanSession &session, TMainHost *host, QObject *parent)
     header->setHighlightSections(false);
     header->setStretchLastSection(false);
     header->setMinimumSectionSize(20);
-    sgDebts->setColumnHidden(colRowID, true);
-    const std::pair<Column, int> widths[] = {
-        {colDelete, 20}, {colPriority, 56}, {colDebtType, 94}, {colCreditorName, 150}, {colAPR, 52},
-        {colBalance, 90}, {colPayment, 90}, {colMoveUp, 20}, {colMoveDown, 20}, {colEdit, 20}};
-    for (const auto &[col, w] : widths)
-        sgDebts->setColumnWidth(col, w);
-    for (const Column col : {colDelete, colMoveUp, colMoveDown, colEdit})
-        header->setSectionResizeMode(col, QHeaderView::Fixed);
+    ApplyGridColumns(sgDebts, TDebtsModel::Columns());
     InstallGridMouseWheel(sgDebts);
     InstallColumnWidthRules(sgDebts, DebtsColumnRules());
     sgDebts->installEventFilter(this);
@@ -217,7 +177,9 @@ TfDebts::TfDebts(TPlanSession &session, TMainHost *host, QObject *parent)
         connect(a, &QAction::triggered, this, [this, column] { RunOnCurrentRow(column); });
         m_gridActions << a;
     }
-    connect(sgDebts, &QTableWidget::currentCellChanged, this, [this] { UpdateGridActions(); });
+    connect(sgDebts->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateGridActions(); });
+    // A reload forgets the current row without saying so.
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { UpdateGridActions(); });
     v->addWidget(sgDebts, 1);
 
     auto *summary = new QWidget(lytDebts);
@@ -245,7 +207,8 @@ TfDebts::TfDebts(TPlanSession &session, TMainHost *host, QObject *parent)
 
     connect(btnAddUpdate, &QToolButton::clicked, this, GuardedSlot(this, &TfDebts::btnAddUpdateClick));
     connect(btnCancel, &QToolButton::clicked, this, GuardedSlot(this, &TfDebts::btnCancelClick));
-    connect(sgDebts, &QTableWidget::cellClicked, this, [this](int row, int column) { Guarded([&] { GridCellClick(column, row); }); });
+    connect(sgDebts, &QTableView::clicked, this,
+            [this](const QModelIndex &index) { Guarded([&] { GridCellClick(index.column(), index.row()); }); });
     connect(header, &QHeaderView::sectionClicked, this, GuardedSlot(this, &TfDebts::GridHeaderClick));
 
     MakeThemeAdjustments();
@@ -297,74 +260,62 @@ double TfDebts::Payment() const { return edPayment->value(); }
 
 int TfDebts::GridRowID(int Row) const
 {
-    const QTableWidgetItem *item = sgDebts->item(Row, colRowID);
-    return item ? item->data(Qt::UserRole).toInt() : 0;
+    const DebtRow *d = m_model->Row(Row);
+    return d ? d->rowId : 0;
 }
 
 double TfDebts::GridPriority(int Row) const
 {
-    const QTableWidgetItem *item = sgDebts->item(Row, colPriority);
-    return item ? item->data(Qt::UserRole).toDouble() : 0;
+    const DebtRow *d = m_model->Row(Row);
+    return d ? d->priority : 0;
 }
 
 QString TfDebts::GridDebtType(int Row) const
 {
-    const QTableWidgetItem *item = sgDebts->item(Row, colDebtType);
-    return item ? item->data(Qt::UserRole).toString() : QString();
+    const DebtRow *d = m_model->Row(Row);
+    return d ? d->entry.type : QString();
 }
 
 QString TfDebts::GridCreditorName(int Row) const
 {
-    const QTableWidgetItem *item = sgDebts->item(Row, colCreditorName);
-    return item ? item->data(Qt::UserRole).toString() : QString();
+    const DebtRow *d = m_model->Row(Row);
+    return d ? d->entry.creditor : QString();
 }
 
 double TfDebts::GridAPR(int Row) const
 {
-    const QTableWidgetItem *item = sgDebts->item(Row, colAPR);
-    return item ? item->data(Qt::UserRole).toDouble() : 0;
+    const DebtRow *d = m_model->Row(Row);
+    return d ? d->entry.apr : 0;
 }
 
 double TfDebts::GridBalance(int Row) const
 {
-    const QTableWidgetItem *item = sgDebts->item(Row, colBalance);
-    return item ? item->data(Qt::UserRole).toDouble() : 0;
+    const DebtRow *d = m_model->Row(Row);
+    return d ? d->entry.balance : 0;
 }
 
 double TfDebts::GridPayment(int Row) const
 {
-    const QTableWidgetItem *item = sgDebts->item(Row, colPayment);
-    return item ? item->data(Qt::UserRole).toDouble() : 0;
+    const DebtRow *d = m_model->Row(Row);
+    return d ? d->entry.payment : 0;
 }
 
 QString TfDebts::ColumnName(int Column)
 {
-    static const char *const names[ColumnCount] = {
-        "colDelete", "colRowID", "colPriority", "colDebtType", "colCreditorName", "colAPR",
-        "colBalance", "colPayment", "colMoveUp", "colMoveDown", "colEdit"};
-    return Column >= 0 && Column < ColumnCount ? QString::fromLatin1(names[Column]) : QString();
+    return Column >= 0 && Column < ColumnCount ? QString::fromLatin1(TDebtsModel::Columns()[Column].Name) : QString();
 }
 
 QString TfDebts::GlyphSpokenName(int Column)
 {
-    switch (Column) {
-    case colDelete: return QStringLiteral("Delete");
-    case colMoveUp: return QStringLiteral("Move up");
-    case colMoveDown: return QStringLiteral("Move down");
-    case colEdit: return QStringLiteral("Edit");
-    default: return QString();
-    }
+    if (Column < 0 || Column >= ColumnCount)
+        return QString();
+    const TGridColumn &c = TDebtsModel::Columns()[Column];
+    return c.IsGlyph() && c.Spoken ? QString::fromLatin1(c.Spoken) : QString();
 }
 
 int TfDebts::ColumnGetImageIndex(int Column)
 {
-    switch (Column) {
-    case colDelete: return 32;
-    case colMoveUp: return 13;
-    case colMoveDown: return 14;
-    case colEdit: return 15;
-    default: return -1;
-    }
+    return Column >= 0 && Column < ColumnCount ? TDebtsModel::Columns()[Column].Glyph : -1;
 }
 
 // ---- entry bar ----
@@ -457,8 +408,8 @@ void TfDebts::btnCancelClick()
 
 bool TfDebts::GridKeyPress(const QKeyEvent *key)
 {
-    const int Row = sgDebts->currentRow();
-    if (Row < 0 || Row >= sgDebts->rowCount())
+    const int Row = sgDebts->currentIndex().row();
+    if (Row < 0 || Row >= m_model->rowCount())
         return false;
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
     if (key->key() == Qt::Key_Escape && mods == Qt::NoModifier && FRowID != 0) {
@@ -467,7 +418,7 @@ bool TfDebts::GridKeyPress(const QKeyEvent *key)
     }
     // The same handlers as the glyph columns, so the rules and messages match.
     int column = -1;
-    const int current = sgDebts->currentColumn();
+    const int current = sgDebts->currentIndex().column();
     const bool onGlyph = current == colDelete || current == colMoveUp || current == colMoveDown || current == colEdit;
     // Space on a glyph cell does what the cell is named.
     if (key->key() == Qt::Key_Space && mods == Qt::NoModifier && onGlyph)
@@ -491,8 +442,8 @@ bool TfDebts::GridKeyPress(const QKeyEvent *key)
 
 void TfDebts::RunOnCurrentRow(int Column)
 {
-    const int Row = sgDebts->currentRow();
-    if (Row < 0 || Row >= sgDebts->rowCount())
+    const int Row = sgDebts->currentIndex().row();
+    if (Row < 0 || Row >= m_model->rowCount())
         return;
     Guarded([&] { GridCellClick(Column, Row); });
     if (Column == colEdit)
@@ -501,12 +452,12 @@ void TfDebts::RunOnCurrentRow(int Column)
 
 void TfDebts::UpdateGridActions()
 {
-    const int Row = sgDebts->currentRow();
-    const bool has = Row >= 0 && Row < sgDebts->rowCount();
+    const int Row = sgDebts->currentIndex().row();
+    const bool has = Row >= 0 && Row < m_model->rowCount();
     for (QAction *a : m_gridActions) {
         const int column = a->data().toInt();
         a->setEnabled(has && (column != colMoveUp || Row > 0)
-                      && (column != colMoveDown || Row < sgDebts->rowCount() - 1));
+                      && (column != colMoveDown || Row < m_model->rowCount() - 1));
     }
 }
 
@@ -541,7 +492,7 @@ bool TfDebts::eventFilter(QObject *watched, QEvent *event)
 
 void TfDebts::GridCellClick(int Column, int Row)
 {
-    const int rowCount = sgDebts->rowCount();
+    const int rowCount = m_model->rowCount();
     if (Row < 0 || Row >= rowCount)
         return;
     const int rowid = GridRowID(Row);
@@ -569,7 +520,7 @@ void TfDebts::GridCellClick(int Column, int Row)
 
 void TfDebts::GridHeaderClick(int Column)
 {
-    const int rowCount = sgDebts->rowCount();
+    const int rowCount = m_model->rowCount();
     if (rowCount == 0)
         return;
     const QModelIndexList selected = sgDebts->selectionModel()->selectedRows();
@@ -611,39 +562,8 @@ void TfDebts::RefreshDebtGridWithData()
 
 void TfDebts::LoadDebtGrid()
 {
-    sgDebts->setRowCount(0);
-    const std::vector<DebtRow> debts = m_session.Plan().Debts(m_session.SortClause());
-    QLocale plainLocale = DisplayLocale();
-    plainLocale.setNumberOptions(QLocale::OmitGroupSeparator);
-    const Qt::Alignment right = Qt::AlignRight;
-    const Qt::Alignment left = Qt::AlignLeft;
-    int row = 0;
-    for (const DebtRow &d : debts) {
-        sgDebts->insertRow(row);
-        const int rowid = d.rowId;
-        const double priority = d.priority;
-        const QString &type = d.entry.type;
-        const QString &name = d.entry.creditor;
-        const double apr = d.entry.apr;
-        const double balance = d.entry.balance;
-        const double payment = d.entry.payment;
-        sgDebts->setItem(row, colRowID, valueItem(QString::number(rowid), rowid, right));
-        sgDebts->setItem(row, colPriority, valueItem(plainLocale.toString(priority, 'g', QLocale::FloatingPointShortest),
-                                                     priority, Qt::AlignHCenter));
-        sgDebts->setItem(row, colDebtType, valueItem(type, type, left));
-        sgDebts->setItem(row, colCreditorName, valueItem(name, name, left));
-        sgDebts->setItem(row, colAPR, valueItem(rateText(apr), apr, right));
-        sgDebts->setItem(row, colBalance, valueItem(moneyText(balance), balance, right));
-        sgDebts->setItem(row, colPayment, valueItem(moneyText(payment), payment, right));
-        for (const Column col : {colDelete, colMoveUp, colMoveDown, colEdit}) {
-            auto *item = valueItem(QString(), QVariant(), Qt::AlignHCenter);
-            item->setIcon(glyph(ColumnGetImageIndex(col)));
-            item->setData(Qt::AccessibleTextRole, GlyphSpokenName(col) + u' ' + name);
-            sgDebts->setItem(row, col, item);
-        }
-        ++row;
-    }
-    if (row == 0) {
+    m_model->SetRows(m_session.Plan().Debts(m_session.SortClause()));
+    if (m_model->rowCount() == 0) {
         UpdateSummaryInformation(false);
         return;
     }
@@ -685,7 +605,7 @@ void TfDebts::MoveDebtUp(int rowid, int Row, double Priority)
 
 void TfDebts::MoveDebtDown(int rowid, int Row, double Priority)
 {
-    if (Row >= sgDebts->rowCount() - 1)
+    if (Row >= m_model->rowCount() - 1)
         return;
     MoveDebt(rowid, Priority, +1, Row + 1, colMoveDown);
 }
@@ -693,15 +613,15 @@ void TfDebts::MoveDebtDown(int rowid, int Row, double Priority)
 void TfDebts::MoveDebt(int rowid, double Priority, int direction, int targetRow, int Column)
 {
     // The refreshes below empty the grid, which forgets the current column.
-    int keepColumn = sgDebts->currentColumn();
+    int keepColumn = sgDebts->currentIndex().column();
     if (keepColumn < 0 || sgDebts->isColumnHidden(keepColumn))
         keepColumn = Column;
     ResetEntryFields(1);
     // The session stores the custom order and renumbers once; the list and
     // the strategy box follow its signal.
     m_session.MoveDebt(rowid, Priority, direction);
-    if (targetRow >= 0 && targetRow < sgDebts->rowCount())
-        sgDebts->setCurrentCell(targetRow, keepColumn);
+    if (targetRow >= 0 && targetRow < m_model->rowCount())
+        sgDebts->setCurrentIndex(m_model->index(targetRow, keepColumn));
     SetModifiedToTrue(ColumnName(Column));
 }
 

@@ -2,6 +2,7 @@
 // The debts list: entry bar, grid and summary bar over the working Debts table,
 // and the manual ordering of the debts (move up / move down).
 
+#include "ui/editing/TDebtsModel.h"
 #include "ui/widgets/TPanel.h"
 
 #include <QDoubleSpinBox>
@@ -13,7 +14,7 @@ class QComboBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
-class QTableWidget;
+class QTableView;
 class QToolButton;
 class QWidget;
 class TDebtGridHeaderPopup;
@@ -25,16 +26,14 @@ class TMainHost;
 class TfDebts : public TPanel {
     Q_OBJECT
 public:
-    enum Column {
-        colDelete, colRowID, colPriority, colDebtType, colCreditorName, colAPR,
-        colBalance, colPayment, colMoveUp, colMoveDown, colEdit, ColumnCount
-    };
+    using Column = TDebtsModel::Column;
+    using enum TDebtsModel::Column;
 
     // FormCreate. The host may be null until the main window sets it.
-    TfDebts(TPlanSession &session, TMainHost *host, QObject *parent = nullptr);
+    TfDebts(TPlanSession &session, TMainHost *host, QWidget *parent = nullptr);
     ~TfDebts() override;
 
-    // The panel's content; the main window moves it into its Debts tab.
+    // The panel itself; the main window places it in its Debts tab.
     QWidget *lytDebts = nullptr;
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;
@@ -48,7 +47,7 @@ public:
     TNumberBox *edPayment = nullptr;
     QToolButton *btnAddUpdate = nullptr;
     QToolButton *btnCancel = nullptr;
-    QTableWidget *sgDebts = nullptr;
+    QTableView *sgDebts = nullptr;
     QLabel *lblBalanceValue = nullptr;
     QLabel *lblPaymentValue = nullptr;
     QLabel *lblCardsValue = nullptr;
@@ -74,7 +73,7 @@ public:
     double Balance() const;
     double Payment() const;
 
-    // Grid readers; they read the stored values kept in the cells' item data.
+    // Grid readers; they read the stored values the grid's model holds.
     int GridRowID(int Row) const;
     double GridPriority(int Row) const;
     QString GridDebtType(int Row) const;
@@ -124,4 +123,5 @@ private:
 
     int FRowID = 0;
     QList<QAction *> m_gridActions;
+    TDebtsModel *m_model = nullptr;
 };

@@ -21,7 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSpinBox>
-#include <QTableWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -39,17 +39,12 @@ QString ShortDate(const QDate &d)
     return DisplayDate(d);
 }
 
-QString WholeMoney(double v)
-{
-    return DisplayLocale().toString(v, 'f', 0);
-}
-
 } // namespace
 
-TfOneoffs::TfOneoffs(TPlanSession &session, TMainHost *host, QObject *parent)
-    : TPanel(session, host, "fOneoffs", "fOneOffs", parent)
+TfOneoffs::TfOneoffs(TPlanSession &session, TMainHost *host, QWidget *parent)
+    : TPanel(session, host, "lytOneoffs", "fOneOffs", parent)
 {
-    lytOneoffs = CreateContent("lytOneoffs");
+    lytOneoffs = this;
     auto *l = new QVBoxLayout(lytOneoffs);
     l->setContentsMargins(4, 4, 4, 4);
     l->setSpacing(4);
@@ -91,13 +86,12 @@ TfOneoffs::TfOneoffs(TPlanSession &session, TMainHost *host, QObject *parent)
     entry->addWidget(btnAddUpdate);
     entry->addWidget(btnCancel);
 
-    sgPayments = new QTableWidget(0, ColumnCount, lytOneoffs);
+    // The grid's sibling, not its child: a child would go while the view is
+    // half destroyed and still listening to it.
+    m_model = new TOneOffsModel(lytOneoffs);
+    sgPayments = new QTableView(lytOneoffs);
     sgPayments->setObjectName(QStringLiteral("sgPayments"));
-    sgPayments->setHorizontalHeaderLabels({QString(), QStringLiteral("RowId"), QStringLiteral("Date"),
-                                           QStringLiteral("Amount"), QString()});
-    // The glyph columns' headers show nothing; a screen reader names them.
-    sgPayments->horizontalHeaderItem(colDelete)->setData(Qt::AccessibleTextRole, QStringLiteral("Delete"));
-    sgPayments->horizontalHeaderItem(colEdit)->setData(Qt::AccessibleTextRole, QStringLiteral("Edit"));
+    sgPayments->setModel(m_model);
     sgPayments->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgPayments->setSelectionMode(QAbstractItemView::SingleSelection);
     sgPayments->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -115,12 +109,7 @@ TfOneoffs::TfOneoffs(TPlanSession &session, TMainHost *host, QObject *parent)
     h->setSectionResizeMode(QHeaderView::Fixed);
     h->setHighlightSections(false);
     h->setMinimumSectionSize(16);
-    sgPayments->setColumnWidth(colDelete, 20);
-    sgPayments->setColumnWidth(colRowID, 41);
-    sgPayments->setColumnWidth(colStartDate, 90);
-    sgPayments->setColumnWidth(colAmount, 74);
-    sgPayments->setColumnWidth(colEdit, 20);
-    sgPayments->setColumnHidden(colRowID, true);
+    ApplyGridColumns(sgPayments, TOneOffsModel::Columns());
     InstallGridMouseWheel(sgPayments);
     InstallColumnWidthRules(sgPayments, OneoffsColumnRules());
 
@@ -130,7 +119,8 @@ TfOneoffs::TfOneoffs(TPlanSession &session, TMainHost *host, QObject *parent)
 
     connect(btnAddUpdate, &QToolButton::clicked, this, GuardedSlot(this, &TfOneoffs::btnAddUpdateClick));
     connect(btnCancel, &QToolButton::clicked, this, GuardedSlot(this, &TfOneoffs::btnCancelClick));
-    connect(sgPayments, &QTableWidget::cellClicked, this, GuardedSlot(this, &TfOneoffs::sgPaymentsCellClick));
+    connect(sgPayments, &QTableView::clicked, this,
+            [this](const QModelIndex &index) { Guarded([&] { sgPaymentsCellClick(index.row(), index.column()); }); });
     dtOneOffDate->installEventFilter(this);
     nbOneOffAmount->installEventFilter(this);
     sgPayments->installEventFilter(this);
@@ -149,17 +139,17 @@ int TfOneoffs::OneOffAmount() const { return int(nbOneOffAmount->value()); }
 
 int TfOneoffs::GridRowID(int row) const
 {
-    return sgPayments->item(row, colRowID)->data(Qt::UserRole).toInt();
+    return m_model->index(row, colRowID).data(Qt::UserRole).toInt();
 }
 
 QDate TfOneoffs::GridOneOffDate(int row) const
 {
-    return sgPayments->item(row, colStartDate)->data(Qt::UserRole).toDate();
+    return m_model->index(row, colStartDate).data(Qt::UserRole).toDate();
 }
 
 int TfOneoffs::GridOneOffAmount(int row) const
 {
-    return int(std::lround(sgPayments->item(row, colAmount)->data(Qt::UserRole).toDouble()));
+    return int(std::lround(m_model->index(row, colAmount).data(Qt::UserRole).toDouble()));
 }
 
 void TfOneoffs::SetRowID(int value)
@@ -218,40 +208,8 @@ void TfOneoffs::LoadEntryFromGrid(int row)
 
 void TfOneoffs::SQLDataToGrid()
 {
-    sgPayments->setRowCount(0);
-    const std::vector<OneOffRow> payments = m_session.Plan().OneOffs();
-    int r = 0;
-    for (const OneOffRow &p : payments) {
-        sgPayments->setRowCount(r + 1);
-        const QString &dateText = p.date;
-        const QDate date = QDate::fromString(dateText, Qt::ISODate);
-        const QString shownDate = date.isValid() ? ShortDate(date) : dateText;
-        auto *del = new QTableWidgetItem(Glyph(32), QString());
-        del->setData(Qt::AccessibleTextRole, QStringLiteral("Delete ") + shownDate);
-        sgPayments->setItem(r, colDelete, del);
-
-        const int rowid = p.rowId;
-        auto *id = new QTableWidgetItem(QString::number(rowid));
-        id->setData(Qt::UserRole, rowid);
-        sgPayments->setItem(r, colRowID, id);
-
-        auto *dt = new QTableWidgetItem(shownDate);
-        dt->setData(Qt::UserRole, date);
-        dt->setTextAlignment(Qt::AlignCenter);
-        sgPayments->setItem(r, colStartDate, dt);
-
-        const double amount = p.amount;
-        auto *am = new QTableWidgetItem(WholeMoney(amount));
-        am->setData(Qt::UserRole, amount);
-        am->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        sgPayments->setItem(r, colAmount, am);
-
-        auto *edit = new QTableWidgetItem(Glyph(15), QString());
-        edit->setData(Qt::AccessibleTextRole, QStringLiteral("Edit ") + shownDate);
-        sgPayments->setItem(r, colEdit, edit);
-        ++r;
-    }
-    if (r > 0)
+    m_model->SetRows(m_session.Plan().OneOffs());
+    if (m_model->rowCount() > 0)
         sgPayments->clearSelection();
 }
 
@@ -285,7 +243,7 @@ void TfOneoffs::btnCancelClick()
 
 void TfOneoffs::sgPaymentsCellClick(int row, int column)
 {
-    if (row < 0 || row >= sgPayments->rowCount())
+    if (row < 0 || row >= m_model->rowCount())
         return;
     if (column == colDelete) {
         const int rowid = GridRowID(row);
@@ -306,8 +264,8 @@ void TfOneoffs::sgPaymentsCellClick(int row, int column)
 
 bool TfOneoffs::GridKeyPress(const QKeyEvent *key)
 {
-    const int row = sgPayments->currentRow();
-    if (row < 0 || row >= sgPayments->rowCount())
+    const int row = sgPayments->currentIndex().row();
+    if (row < 0 || row >= m_model->rowCount())
         return false;
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
     if (mods != Qt::NoModifier)
@@ -315,7 +273,7 @@ bool TfOneoffs::GridKeyPress(const QKeyEvent *key)
     int k = key->key();
     // Space on a glyph cell does what the cell is named.
     if (k == Qt::Key_Space) {
-        const int current = sgPayments->currentColumn();
+        const int current = sgPayments->currentIndex().column();
         if (current != colDelete && current != colEdit)
             return false;
         k = current == colDelete ? Qt::Key_Delete : Qt::Key_F2;

@@ -1,6 +1,7 @@
 #pragma once
 // The one-off payments panel: lump sums on given dates.
 
+#include "ui/editing/TOneOffsModel.h"
 #include "ui/widgets/TPanel.h"
 
 #include <QDate>
@@ -10,7 +11,7 @@ class QDateEdit;
 class QKeyEvent;
 class QLabel;
 class TNumberBox;
-class QTableWidget;
+class QTableView;
 class QToolButton;
 class QWidget;
 class TdmSQLite;
@@ -20,20 +21,21 @@ class TMainHost;
 class TfOneoffs : public TPanel {
     Q_OBJECT
 public:
-    enum Column { colDelete, colRowID, colStartDate, colAmount, colEdit, ColumnCount };
+    using Column = TOneOffsModel::Column;
+    using enum TOneOffsModel::Column;
 
     // FormCreate. The host may be null until the main window sets it.
-    TfOneoffs(TPlanSession &session, TMainHost *host, QObject *parent = nullptr);
+    TfOneoffs(TPlanSession &session, TMainHost *host, QWidget *parent = nullptr);
     ~TfOneoffs() override;
 
-    // The panel's content; the main window moves it into its left column.
+    // The panel itself; the main window places it in its left column.
     QWidget *lytOneoffs = nullptr;
     QLabel *lblTitle = nullptr;
     QDateEdit *dtOneOffDate = nullptr;
     TNumberBox *nbOneOffAmount = nullptr;
     QToolButton *btnAddUpdate = nullptr;
     QToolButton *btnCancel = nullptr;
-    QTableWidget *sgPayments = nullptr;
+    QTableView *sgPayments = nullptr;
 
     void SQLDataToGrid();
     // Back to add mode (1) or into update mode (2); also used when another
@@ -68,4 +70,5 @@ private:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     int FRowID = 0;
+    TOneOffsModel *m_model = nullptr;
 };

@@ -38,10 +38,10 @@ QLabel *Caption(const QString &text, const char *name, QWidget *parent)
 
 } // namespace
 
-TfPlan::TfPlan(TPlanSession &session, TMainHost *host, QObject *parent)
-    : TPanel(session, host, "fPlan", "fPlan", parent)
+TfPlan::TfPlan(TPlanSession &session, TMainHost *host, QWidget *parent)
+    : TPanel(session, host, "lytPlan", "fPlan", parent)
 {
-    lytPlan = CreateContent("lytPlan");
+    lytPlan = this;
     auto *l = new QVBoxLayout(lytPlan);
     l->setContentsMargins(4, 0, 4, 4);
     l->setSpacing(1);

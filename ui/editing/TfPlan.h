@@ -31,10 +31,10 @@ public:
     static constexpr long long MaxPledgeMoney = WorkingPlan::MaxPledgeMoney;
 
     // FormCreate. The host may be null until the main window sets it.
-    TfPlan(TPlanSession &session, TMainHost *host, QObject *parent = nullptr);
+    TfPlan(TPlanSession &session, TMainHost *host, QWidget *parent = nullptr);
     ~TfPlan() override;
 
-    // The panel's content; the main window moves it into its left column.
+    // The panel itself; the main window places it in its left column.
     QWidget *lytPlan = nullptr;
     QLabel *lblPlanName = nullptr;
     QLineEdit *edPlanName = nullptr;

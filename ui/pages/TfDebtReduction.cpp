@@ -84,12 +84,11 @@ QString monthYear(const std::chrono::year_month_day &d)
 
 } // namespace
 
-TfDebtReduction::TfDebtReduction(TPlanSession &session, QObject *parent)
-    : QObject(parent), m_session(session)
+TfDebtReduction::TfDebtReduction(TPlanSession &session, QWidget *parent)
+    : QWidget(parent), m_session(session)
 {
-    setObjectName(QStringLiteral("fDebtReduction"));
-    lytDebtReduction = new QWidget;
-    lytDebtReduction->setObjectName(QStringLiteral("lytDebtReduction"));
+    lytDebtReduction = this;
+    setObjectName(QStringLiteral("lytDebtReduction"));
     // The app-wide style sheet fills every widget; this page lets the tab's
     // background show and colours its parts itself.
     lytDebtReduction->setStyleSheet(QStringLiteral("QWidget { background-color: transparent; }"));
@@ -132,10 +131,7 @@ TfDebtReduction::TfDebtReduction(TPlanSession &session, QObject *parent)
     lytDebtReduction->installEventFilter(this);
 }
 
-TfDebtReduction::~TfDebtReduction()
-{
-    delete lytDebtReduction;
-}
+TfDebtReduction::~TfDebtReduction() = default;
 
 void TfDebtReduction::SetUpTop()
 {

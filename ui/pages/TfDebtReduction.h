@@ -5,7 +5,7 @@
 #include "engine/PlanFigures.h"
 
 #include <QColor>
-#include <QObject>
+#include <QWidget>
 
 #include <functional>
 
@@ -13,20 +13,19 @@ class QEvent;
 class QFrame;
 class QLabel;
 class QPushButton;
-class QWidget;
 class TChartView;
 class TFigureTable;
 class TPlanSession;
 
-class TfDebtReduction : public QObject {
+class TfDebtReduction : public QWidget {
     Q_OBJECT
 public:
     // FormCreate. The page shows the figures of `session`'s plan.
-    TfDebtReduction(TPlanSession &session, QObject *parent = nullptr);
+    TfDebtReduction(TPlanSession &session, QWidget *parent = nullptr);
     ~TfDebtReduction() override;
 
-    // The page's content; the main window moves it into its Debt Reduction
-    // tab. It paints no background of its own: the tab's shows through.
+    // The page itself; the main window places it in its Debt Reduction tab.
+    // It paints no background of its own: the tab's shows through.
     QWidget *lytDebtReduction = nullptr;
 
     // Top block: header row, then minimum payments, your plan, savings.

@@ -10,12 +10,11 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-TfPaymentRec::TfPaymentRec(TdmSQLite &db, QObject *parent)
-    : QObject(parent), m_rec(db.conSQLite())
+TfPaymentRec::TfPaymentRec(TdmSQLite &db, QWidget *parent)
+    : QWidget(parent), m_rec(db.conSQLite())
 {
-    setObjectName(QStringLiteral("fPaymentRec"));
-    lytPaymentRec = new QWidget;
-    lytPaymentRec->setObjectName(QStringLiteral("lytPaymentRec"));
+    lytPaymentRec = this;
+    setObjectName(QStringLiteral("lytPaymentRec"));
     auto *v = new QVBoxLayout(lytPaymentRec);
     auto *buttons = new QHBoxLayout;
     btnMinimumPayments = new QPushButton(QStringLiteral("Minimum Payments"), lytPaymentRec);
@@ -40,7 +39,6 @@ TfPaymentRec::TfPaymentRec(TdmSQLite &db, QObject *parent)
 TfPaymentRec::~TfPaymentRec()
 {
     m_rec.SetLog(nullptr);
-    delete lytPaymentRec;
 }
 
 void TfPaymentRec::SetLogging(bool on)

@@ -5,20 +5,19 @@
 #include "engine/TEngineLog.h"
 #include "store/TPaymentRec.h"
 
-#include <QObject>
+#include <QWidget>
 
 class QPlainTextEdit;
 class QPushButton;
-class QWidget;
 class TdmSQLite;
 
-class TfPaymentRec : public QObject, public TEngineLog {
+class TfPaymentRec : public QWidget, public TEngineLog {
     Q_OBJECT
 public:
-    TfPaymentRec(TdmSQLite &db, QObject *parent = nullptr);
+    TfPaymentRec(TdmSQLite &db, QWidget *parent = nullptr);
     ~TfPaymentRec() override;
 
-    // The page's content; the main window moves it into its Payment Rec tab.
+    // The page itself; the main window places it in its Payment Rec tab.
     QWidget *lytPaymentRec = nullptr;
     QPushButton *btnMinimumPayments = nullptr;
     QPushButton *btnKorvoPayments = nullptr;

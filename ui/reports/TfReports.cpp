@@ -32,10 +32,10 @@ const char *const kPreviewByTag[7] = {nullptr,      "Image2.png", "Image1.png", 
 
 } // namespace
 
-TfReports::TfReports(TPlanSession &session, TMainHost *host, QObject *parent)
-    : TPanel(session, host, "fReports", "fReports", parent)
+TfReports::TfReports(TPlanSession &session, TMainHost *host, QWidget *parent)
+    : TPanel(session, host, "lytReports", "fReports", parent)
 {
-    lytReports = CreateContent("lytReports");
+    lytReports = this;
     auto *row = new QHBoxLayout(lytReports);
 
     PreviewArea = new QWidget(lytReports);

@@ -22,10 +22,10 @@ class TMainHost;
 class TfReports : public TPanel {
     Q_OBJECT
 public:
-    TfReports(TPlanSession &session, TMainHost *host, QObject *parent = nullptr);
+    TfReports(TPlanSession &session, TMainHost *host, QWidget *parent = nullptr);
     ~TfReports() override;
 
-    // The panel's content; the main window moves it into its Reports tab.
+    // The panel itself; the main window places it in its Reports tab.
     QWidget *lytReports = nullptr;
 
     QPushButton *btnPayoffSavingsReport = nullptr;

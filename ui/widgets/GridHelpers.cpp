@@ -7,7 +7,7 @@
 #include <QMenu>
 #include <QSet>
 #include <QStyle>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -65,12 +65,7 @@ void InstallGridMouseWheel(QTableView *AGrid)
 
 int HeaderTextWidth(const QTableView *AGrid, int AColumn)
 {
-    // A table widget's model numbers a column that has no header item.
-    QString text;
-    if (const auto *widget = qobject_cast<const QTableWidget *>(AGrid))
-        text = widget->horizontalHeaderItem(AColumn) ? widget->horizontalHeaderItem(AColumn)->text() : QString();
-    else if (AGrid->model())
-        text = AGrid->model()->headerData(AColumn, Qt::Horizontal).toString();
+    const QString text = AGrid->model() ? AGrid->model()->headerData(AColumn, Qt::Horizontal).toString() : QString();
     if (text.isEmpty())
         return 0;
     const QHeaderView *header = AGrid->horizontalHeader();
@@ -126,7 +121,7 @@ int TColumnWidthRule::Apply(int AWidth) const
     return AWidth;
 }
 
-TColumnWidthRules::TColumnWidthRules(QTableWidget *AGrid, const QList<TColumnWidthRule> &ARules)
+TColumnWidthRules::TColumnWidthRules(QTableView *AGrid, const QList<TColumnWidthRule> &ARules)
     : QObject(AGrid), m_grid(AGrid), m_rules(ARules)
 {
     QHeaderView *header = AGrid->horizontalHeader();
@@ -134,7 +129,7 @@ TColumnWidthRules::TColumnWidthRules(QTableWidget *AGrid, const QList<TColumnWid
     // The rules' widths suit the design's font; a wider font widens them to
     // the header text and the widest text the column shows.
     for (TColumnWidthRule &r : m_rules) {
-        const int need = r.Column >= 0 && r.Column < AGrid->columnCount()
+        const int need = AGrid->model() && r.Column >= 0 && r.Column < AGrid->model()->columnCount()
                              ? qMax(HeaderTextWidth(AGrid, r.Column), CellTextWidth(AGrid, r.Sample))
                              : 0;
         r.MinWidth = qMax(r.MinWidth, need);
@@ -168,7 +163,7 @@ void TColumnWidthRules::ColumnResize(int AColumn)
     }
 }
 
-TColumnWidthRules *InstallColumnWidthRules(QTableWidget *AGrid, const QList<TColumnWidthRule> &ARules)
+TColumnWidthRules *InstallColumnWidthRules(QTableView *AGrid, const QList<TColumnWidthRule> &ARules)
 {
     if (!AGrid)
         return nullptr;
@@ -178,7 +173,7 @@ TColumnWidthRules *InstallColumnWidthRules(QTableWidget *AGrid, const QList<TCol
     return rules;
 }
 
-void SetColumnWidths(QTableWidget *AGrid, const QList<TColumnWidth> &AWidths)
+void SetColumnWidths(QTableView *AGrid, const QList<TColumnWidth> &AWidths)
 {
     if (!AGrid)
         return;
@@ -220,7 +215,7 @@ QList<TColumnWidth> DebtsShrunkWidths()
     return {{0, 20}, {8, 20}, {9, 20}, {10, 20}, {2, 56}, {3, 94}, {4, 150}, {5, 52}, {6, 90}, {7, 90}};
 }
 
-TDebtGridHeaderPopup::TDebtGridHeaderPopup(QTableWidget *AGrid, QObject *AOwner)
+TDebtGridHeaderPopup::TDebtGridHeaderPopup(QTableView *AGrid, QObject *AOwner)
     : QObject(AOwner), m_grid(AGrid)
 {
     setObjectName(QStringLiteral("FGridHeaderPopup"));

@@ -2,7 +2,7 @@
 // Helpers shared by the three grids (debts, one-off payments, saved plans):
 // a mouse wheel that walks the selected row, column width rules enforced on
 // every resize, and the debts grid's header menu. Each works on a bare
-// table, so a panel adopts it with one call.
+// table view whose model is set, so a panel adopts it with one call.
 //
 // Adoption:
 //   debts panel, after building sgDebts:
@@ -30,7 +30,6 @@
 
 class QMenu;
 class QTableView;
-class QTableWidget;
 
 // ---- Mouse wheel ---------------------------------------------------------
 
@@ -83,21 +82,21 @@ struct TColumnWidth {
 class TColumnWidthRules : public QObject {
     Q_OBJECT
 public:
-    TColumnWidthRules(QTableWidget *AGrid, const QList<TColumnWidthRule> &ARules);
+    TColumnWidthRules(QTableView *AGrid, const QList<TColumnWidthRule> &ARules);
     const QList<TColumnWidthRule> &Rules() const { return m_rules; }
     // Applies the rule of one column, as after it was resized.
     void ColumnResize(int AColumn);
 
 private:
-    QPointer<QTableWidget> m_grid;
+    QPointer<QTableView> m_grid;
     QList<TColumnWidthRule> m_rules;
 };
 
 // Installs the rules and applies them to the widths the grid has now.
-TColumnWidthRules *InstallColumnWidthRules(QTableWidget *AGrid, const QList<TColumnWidthRule> &ARules);
+TColumnWidthRules *InstallColumnWidthRules(QTableView *AGrid, const QList<TColumnWidthRule> &ARules);
 
 // Sets the widths in order; the installed rules still apply.
-void SetColumnWidths(QTableWidget *AGrid, const QList<TColumnWidth> &AWidths);
+void SetColumnWidths(QTableView *AGrid, const QList<TColumnWidth> &AWidths);
 
 // Rules and preset widths of the two panels' grids, by column index:
 // debts 0 colDelete, 1 colRowID, 2 colPriority, 3 colDebtType,
@@ -117,7 +116,7 @@ QList<TColumnWidth> DebtsShrunkWidths();
 class TDebtGridHeaderPopup : public QObject {
     Q_OBJECT
 public:
-    TDebtGridHeaderPopup(QTableWidget *AGrid, QObject *AOwner);
+    TDebtGridHeaderPopup(QTableView *AGrid, QObject *AOwner);
     ~TDebtGridHeaderPopup() override;
 
     QMenu *FGridHeaderPopupMenu = nullptr;
@@ -137,7 +136,7 @@ public:
 private:
     void HeaderContextMenu(const QPoint &pos);
 
-    QPointer<QTableWidget> m_grid;
+    QPointer<QTableView> m_grid;
     QMetaObject::Connection m_hook;
     int FHeaderControlsHooked = 0;
     QPoint m_lastPopupPos;

@@ -5,27 +5,20 @@
 #include "base/DisplayLocale.h"
 #include "store/TPlanSession.h"
 
-TPanel::TPanel(TPlanSession &session, TMainHost *host, const char *objectName, const char *logName, QObject *parent)
-    : QObject(parent), m_session(session), m_db(session.Store()), m_host(host), m_logName(QLatin1String(logName))
+TPanel::TPanel(TPlanSession &session, TMainHost *host, const char *objectName, const char *logName, QWidget *parent)
+    : QWidget(parent), m_session(session), m_db(session.Store()), m_host(host), m_logName(QLatin1String(logName))
 {
     setObjectName(QLatin1String(objectName));
+    // Number and date boxes inherit it, whatever the system's language.
+    setLocale(DisplayLocale());
 }
 
 TPanel::~TPanel()
 {
-    // Placed in a window, the content belongs to the window's widgets.
-    if (m_content && !m_content->parent())
-        delete m_content;
-}
-
-QWidget *TPanel::CreateContent(const char *objectName)
-{
-    Q_ASSERT(!m_content);
-    m_content = new QWidget;
-    m_content->setObjectName(QLatin1String(objectName));
-    // Number and date boxes inherit it, whatever the system's language.
-    m_content->setLocale(DisplayLocale());
-    return m_content;
+    // Qt deletes the controls after this, when the panel's own members are
+    // gone: nothing they send on the way may reach the panel's handlers.
+    for (QObject *child : findChildren<QObject *>())
+        QObject::disconnect(child, nullptr, this, nullptr);
 }
 
 void TPanel::AddLogLine(const QString &line)

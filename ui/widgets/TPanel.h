@@ -1,11 +1,9 @@
 #pragma once
-// What every panel of the main window shares: the plan session and its database, the host window
-// it reports to, its log lines, and the one content widget the window places
-// in its layout. The content has one owner at a time: the panel until a
-// window takes it into its widget tree, then that tree.
+// What every panel of the main window shares: the plan session and its
+// database, the host window it reports to and its log lines. A panel is the
+// widget the window places in its layout; its controls are its children and
+// go with it.
 
-#include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -13,7 +11,7 @@ class TdmSQLite;
 class TMainHost;
 class TPlanSession;
 
-class TPanel : public QObject {
+class TPanel : public QWidget {
     Q_OBJECT
 public:
     ~TPanel() override;
@@ -21,11 +19,10 @@ public:
     void setHost(TMainHost *host) { m_host = host; }
 
 protected:
+    // `objectName` names the panel where the window places it ("lytPlan");
     // `logName` starts the panel's lines in the window's log: "fPlan --> ...".
-    TPanel(TPlanSession &session, TMainHost *host, const char *objectName, const char *logName, QObject *parent);
+    TPanel(TPlanSession &session, TMainHost *host, const char *objectName, const char *logName, QWidget *parent);
 
-    // The panel's content widget, created once by the panel's constructor.
-    QWidget *CreateContent(const char *objectName);
     void AddLogLine(const QString &line);
 
     TPlanSession &m_session;
@@ -33,6 +30,5 @@ protected:
     TMainHost *m_host;
 
 private:
-    QPointer<QWidget> m_content;
     QString m_logName;
 };

@@ -4,7 +4,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTableWidget>
+#include <QTableView>
 
 // A plain filled rectangle; painted by hand so no style sheet recolours it.
 class TSGToolTipStrip : public QWidget {

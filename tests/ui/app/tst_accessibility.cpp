@@ -1,5 +1,6 @@
 // What a screen reader finds: every control that can take the focus, in the
 // main window's tabs and in each dialog, has a name to read out.
+#include "GridCells.h"
 #include "MainWindowFixture.h"
 
 #include "ui/app/TfAbout.h"
@@ -105,8 +106,8 @@ private slots:
             "INSERT INTO OneOffPayments (OneOffDate, OneOffPayment) VALUES ('2027-12-15', 1500);"));
         w->Session().Touch(TPlanSession::Debts);
         w->fOneoffs->SQLDataToGrid();
-        QCOMPARE(w->fDebts->sgDebts->rowCount(), 2);
-        QCOMPARE(w->fOneoffs->sgPayments->rowCount(), 1);
+        QCOMPARE(grid::rowCount(w->fDebts->sgDebts), 2);
+        QCOMPARE(grid::rowCount(w->fOneoffs->sgPayments), 1);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     }
@@ -211,7 +212,7 @@ private slots:
         QFETCH(int, row);
         QFETCH(int, column);
         QFETCH(QString, name);
-        auto *table = w->findChild<QTableWidget *>(grid);
+        auto *table = w->findChild<QTableView *>(grid);
         QVERIFY(table);
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(table);
         QVERIFY(iface);
@@ -232,10 +233,10 @@ private slots:
     void silentPicturesAndCellsHaveNames()
     {
         QStringList missing;
-        const auto headers = [&](QTableWidget *table) {
+        const auto headers = [&](QTableView *table) {
             QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(table);
             // The column headers follow the corner cell.
-            for (int col = 0; col < table->columnCount(); ++col) {
+            for (int col = 0; col < table->model()->columnCount(); ++col) {
                 QAccessibleInterface *c = iface->child(1 + col);
                 QVERIFY(c && c->role() == QAccessible::ColumnHeader);
                 if (!table->isColumnHidden(col) && c->text(QAccessible::Name).trimmed().isEmpty())
@@ -284,7 +285,7 @@ private slots:
         QVERIFY2(charts().contains(QStringLiteral("12,000")), qPrintable(charts()));
         TAppinfo::SetPlanModified(false);
         w->findChild<QAction *>(QStringLiteral("mbNewPaymentPlan"))->trigger();
-        QCOMPARE(w->fDebts->sgDebts->rowCount(), 0);
+        QCOMPARE(grid::rowCount(w->fDebts->sgDebts), 0);
         QVERIFY2(!charts().contains(QStringLiteral("12,000")), qPrintable(charts()));
     }
 

@@ -1,6 +1,7 @@
 // What a screen reader hears after a change: the status line says the plan's
 // new outcome, and its change is sent to assistive technology once.
 #include "AccessibleEvents.h"
+#include "GridCells.h"
 #include "MainWindowFixture.h"
 
 #include "ui/app/TfMain.h"
@@ -13,7 +14,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -65,7 +66,7 @@ private slots:
             d->edBalance->setValue(1500);
             d->edPayment->setValue(60);
             d->btnAddUpdate->click();
-            QCOMPARE(d->sgDebts->rowCount(), 6);
+            QCOMPARE(grid::rowCount(d->sgDebts), 6);
         } else {
             w->fDebts->GridCellClick(TfDebts::colMoveUp, 2);
         }

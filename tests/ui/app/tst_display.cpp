@@ -1,6 +1,7 @@
 // What the main window shows, whatever the theme and the system's language:
 // a checked radio button that stands out, row glyphs that stay visible on
 // the selected row, and figures and dates in the program's one convention.
+#include "GridCells.h"
 #include "MainWindowFixture.h"
 #include "ui/widgets/TNumberBox.h"
 
@@ -20,7 +21,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <algorithm>
@@ -141,11 +142,11 @@ private slots:
         addDebt(QStringLiteral("Loan"), 5, 2000, 60);
         fx->db().execBatch(QStringLiteral("INSERT INTO OneOffPayments (OneOffDate, OneOffPayment) VALUES ('2027-12-15', 1500);"));
         w->fOneoffs->SQLDataToGrid();
-        auto *table = w->findChild<QTableWidget *>(grid);
+        auto *table = w->findChild<QTableView *>(grid);
         table->setFocus();
         table->selectRow(0);
-        QVERIFY(table->item(0, column)->isSelected());
-        const QImage cell = table->viewport()->grab(table->visualItemRect(table->item(0, column))).toImage();
+        QVERIFY(grid::isSelected(table, 0, column));
+        const QImage cell = table->viewport()->grab(table->visualRect(grid::at(table, 0, column))).toImage();
         // The cell's corner shows the selection colour, the glyph sits in the middle.
         const QColor selection = cell.pixelColor(2, 2);
         QVERIFY2(bestContrast(cell, selection) >= 3.0, qPrintable(selection.name()));
@@ -172,14 +173,14 @@ private slots:
         fx->db().execBatch(QStringLiteral("INSERT INTO OneOffPayments (OneOffDate, OneOffPayment) VALUES ('2027-12-15', 1500);"));
         w->fOneoffs->SQLDataToGrid();
 
-        QTableWidget *debts = w->fDebts->sgDebts;
-        QCOMPARE(debts->item(0, TfDebts::colAPR)->text(), QStringLiteral("15.69"));
-        QCOMPARE(debts->item(0, TfDebts::colBalance)->text(), QStringLiteral("3,415.00"));
-        QCOMPARE(debts->item(0, TfDebts::colPayment)->text(), QStringLiteral("94.00"));
+        QTableView *debts = w->fDebts->sgDebts;
+        QCOMPARE(grid::text(debts, 0, TfDebts::colAPR), QStringLiteral("15.69"));
+        QCOMPARE(grid::text(debts, 0, TfDebts::colBalance), QStringLiteral("3,415.00"));
+        QCOMPARE(grid::text(debts, 0, TfDebts::colPayment), QStringLiteral("94.00"));
         QCOMPARE(w->fDebts->lblBalanceValue->text(), QStringLiteral("3,415"));
-        QTableWidget *payments = w->fOneoffs->sgPayments;
-        QCOMPARE(payments->item(0, TfOneoffs::colStartDate)->text(), QStringLiteral("12/15/2027"));
-        QCOMPARE(payments->item(0, TfOneoffs::colAmount)->text(), QStringLiteral("1,500"));
+        QTableView *payments = w->fOneoffs->sgPayments;
+        QCOMPARE(grid::text(payments, 0, TfOneoffs::colStartDate), QStringLiteral("12/15/2027"));
+        QCOMPARE(grid::text(payments, 0, TfOneoffs::colAmount), QStringLiteral("1,500"));
 
         w->fOneoffs->dtOneOffDate->setDate(QDate(2027, 12, 15));
         QCOMPARE(w->fOneoffs->dtOneOffDate->text(), QStringLiteral("12/15/2027"));

@@ -1,6 +1,7 @@
 // The main window under the keyboard and the wheel: a wheel turn changes a
 // box only while it has the focus, Escape leaves an entry bar's edit mode,
 // and every focusable button shows the focus in both themes.
+#include "GridCells.h"
 #include "MainWindowFixture.h"
 #include "ui/widgets/TNumberBox.h"
 
@@ -97,7 +98,7 @@ class TestKeyboard : public QObject, MainWindowFixture {
     QStringList debtNames()
     {
         QStringList out;
-        for (int r = 0; r < w->fDebts->sgDebts->rowCount(); ++r)
+        for (int r = 0; r < grid::rowCount(w->fDebts->sgDebts); ++r)
             out << w->fDebts->GridCreditorName(r);
         return out;
     }
@@ -190,7 +191,7 @@ private slots:
             w->fDebts->edCreditorName->setText(QStringLiteral("Changed"));
             w->fDebts->edBalance->setValue(2000);
         } else {
-            w->fOneoffs->sgPayments->cellClicked(0, TfOneoffs::colEdit);
+            grid::click(w->fOneoffs->sgPayments, 0, TfOneoffs::colEdit);
             QVERIFY(w->fOneoffs->RowID() != 0);
             w->fOneoffs->nbOneOffAmount->setValue(999);
         }
@@ -243,7 +244,7 @@ private slots:
         // Edit the second debt's balance.
         QVERIFY(tabTo(debts->sgDebts));
         QTest::keyClick(debts->sgDebts, Qt::Key_Down);
-        QCOMPARE(debts->sgDebts->currentRow(), 1);
+        QCOMPARE(grid::currentRow(debts->sgDebts), 1);
         QTest::keyClick(debts->sgDebts, Qt::Key_F2);
         QCOMPARE(debts->CreditorName(), QStringLiteral("Auto"));
         QVERIFY(tabTo(debts->edBalance));
@@ -256,12 +257,12 @@ private slots:
         // Move the first debt down, then delete it.
         QVERIFY(tabTo(debts->sgDebts));
         QTest::keyClick(debts->sgDebts, Qt::Key_Home, Qt::ControlModifier);
-        QCOMPARE(debts->sgDebts->currentRow(), 0);
+        QCOMPARE(grid::currentRow(debts->sgDebts), 0);
         QTest::keyClick(debts->sgDebts, Qt::Key_Down, Qt::ControlModifier);
         QCOMPARE(debtNames(), (QStringList{"Auto", "Visa"}));
         QCOMPARE(w->fPlan->Strategy(), QStringLiteral("Custom"));
         QVERIFY(tabTo(debts->sgDebts));
-        QCOMPARE(debts->sgDebts->currentRow(), 1);
+        QCOMPARE(grid::currentRow(debts->sgDebts), 1);
         QTest::keyClick(debts->sgDebts, Qt::Key_Delete);
         QCOMPARE(fx->boxes.size(), size_t(1));
         QVERIFY(fx->boxes[0].text.startsWith(QStringLiteral("Are you sure you want to permanently delete")));
@@ -360,8 +361,8 @@ private slots:
                                      "Move Debt Down Ctrl+Down"}));
 
         // From the menu, on the grid's current row.
-        QTableWidget *grid = w->fDebts->sgDebts;
-        grid->setCurrentCell(0, TfDebts::colCreditorName);
+        QTableView *debtGrid = w->fDebts->sgDebts;
+        grid::setCurrentCell(debtGrid, 0, TfDebts::colCreditorName);
         emit edit->aboutToShow();
         auto *up = w->findChild<QAction *>(QStringLiteral("actMoveDebtUp"));
         auto *down = w->findChild<QAction *>(QStringLiteral("actMoveDebtDown"));
@@ -378,29 +379,29 @@ private slots:
         QVERIFY(fx->boxes.empty());
 
         // The tip over a glyph names its key.
-        const QRect upCell = grid->visualRect(grid->model()->index(1, TfDebts::colMoveUp));
-        QMouseEvent move(QEvent::MouseMove, upCell.center(), grid->viewport()->mapToGlobal(upCell.center()),
+        const QRect upCell = debtGrid->visualRect(debtGrid->model()->index(1, TfDebts::colMoveUp));
+        QMouseEvent move(QEvent::MouseMove, upCell.center(), debtGrid->viewport()->mapToGlobal(upCell.center()),
                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(grid->viewport(), &move);
+        QApplication::sendEvent(debtGrid->viewport(), &move);
         QVERIFY2(w->FDebtsGridToolTip->CurrentText().contains(QStringLiteral("Ctrl+Up")),
                  qPrintable(w->FDebtsGridToolTip->CurrentText()));
 
         // Space on "Move up Visa", then on "Delete Visa".
-        grid->setFocus();
-        grid->setCurrentCell(1, TfDebts::colMoveUp);
-        QTest::keyClick(grid, Qt::Key_Space);
+        debtGrid->setFocus();
+        grid::setCurrentCell(debtGrid, 1, TfDebts::colMoveUp);
+        QTest::keyClick(debtGrid, Qt::Key_Space);
         QCOMPARE(debtNames(), (QStringList{"Visa", "Auto"}));
-        grid->setCurrentCell(0, TfDebts::colDelete);
-        QTest::keyClick(grid, Qt::Key_Space);
+        grid::setCurrentCell(debtGrid, 0, TfDebts::colDelete);
+        QTest::keyClick(debtGrid, Qt::Key_Space);
         QCOMPARE(fx->boxes.size(), size_t(1));
         QCOMPARE(debtNames(), QStringList{"Auto"});
 
         // And on a one-off's edit glyph.
         fx->db().execBatch(QStringLiteral("INSERT INTO OneOffPayments (OneOffDate, OneOffPayment) VALUES ('2027-12-15', 1500);"));
         w->fOneoffs->SQLDataToGrid();
-        QTableWidget *payments = w->fOneoffs->sgPayments;
+        QTableView *payments = w->fOneoffs->sgPayments;
         payments->setFocus();
-        payments->setCurrentCell(0, TfOneoffs::colEdit);
+        grid::setCurrentCell(payments, 0, TfOneoffs::colEdit);
         QTest::keyClick(payments, Qt::Key_Space);
         QVERIFY(w->fOneoffs->RowID() != 0);
     }
@@ -511,8 +512,8 @@ private slots:
         compare->close();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
-        for (QTableWidget *t : {w->fDebts->sgDebts, w->fOneoffs->sgPayments}) {
-            t->setCurrentCell(-1, -1);
+        for (QTableView *t : {w->fDebts->sgDebts, w->fOneoffs->sgPayments}) {
+            grid::setCurrentCell(t, -1, -1);
             check(t, w->fPlan->edPlanName, t->objectName());
         }
         QVERIFY2(plain.isEmpty(), qPrintable(plain.join(QLatin1String(", "))));

@@ -1,12 +1,14 @@
 // The main window with its real panels on a private database copy: structure,
 // tabs following the debts, the menus' own actions, the theme switch and
 // closing.
+#include "GridCells.h"
 #include "MainWindowFixture.h"
 
 #include "ui/widgets/TdmImages.h"
 #include "ui/app/TfAboutNew.h"
 #include "ui/app/TfMain.h"
 #include "ui/pages/TfDebtReduction.h"
+#include "ui/widgets/GridHelpers.h"
 #include "ui/widgets/UrlOpener.h"
 #include "ui/widgets/TSGToolTip.h"
 #include "ui/editing/TfDebts.h"
@@ -14,6 +16,7 @@
 #include "ui/editing/TfPlan.h"
 #include "ui/pages/TChartView.h"
 #include "ui/pages/TfDateFinder.h"
+#include "ui/pages/TfDebtReduction.h"
 #include "ui/pages/TfPaymentRec.h"
 #include "ui/pages/TfPayoffComparison.h"
 #include "reports/TSavingsReport.h"
@@ -29,6 +32,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -75,6 +79,44 @@ private slots:
     void cleanup()
     {
         closeWindow();
+    }
+
+    // The window owns its panels and their helpers: they go with it, and the
+    // settings stop calling it, also when building it failed part-way.
+    void panelsGoWithTheWindow_data()
+    {
+        QTest::addColumn<bool>("failedBuild");
+        QTest::addRow("closed") << false;
+        QTest::addRow("failed while building") << true;
+    }
+    void panelsGoWithTheWindow()
+    {
+        QFETCH(bool, failedBuild);
+        if (failedBuild) {
+            closeWindow();
+            const int widgetsBefore = int(QApplication::allWidgets().size());
+            fx = std::make_unique<UiFixture>();
+            // The debts panel fails to load, after the plan and one-off panels were built.
+            fx->db().execBatch(QStringLiteral("DROP TABLE Debts;"));
+            QVERIFY_THROWS_EXCEPTION(DbError, std::make_unique<TfMain>(*fx->dm));
+            QCOMPARE(int(QApplication::allWidgets().size()), widgetsBefore);
+        } else {
+            const QList<QPointer<QObject>> owned{
+                w->fPlan, w->fOneoffs, w->fDebts, w->fPaymentRec, w->fDebtReduction, w->fReports,
+                w->FDebtsGridToolTip, w->FOneOffsGridToolTip, w->FDebtsGridToolTip->ToolTipBox(),
+                w->fDebts->FGridHeaderPopupMenu->FGridHeaderPopupMenu};
+            for (QObject *o : owned)
+                QVERIFY(o);
+            QVERIFY(w->isAncestorOf(w->fDebts) && w->isAncestorOf(w->fDebtReduction));
+            w.reset();
+            for (const QPointer<QObject> &o : owned)
+                QVERIFY(!o);
+        }
+        QVERIFY(!TAppinfo::OnPlanModifiedApplied);
+        QVERIFY(!TAppinfo::OnThemeStyleApplied);
+        QVERIFY(!TAppinfo::OnMinPmtAllowedApplied);
+        TAppinfo::SetPlanModified(true);
+        TAppinfo::SetMinPmtAllowed(25);
     }
 
     void windowStructure()
@@ -272,7 +314,7 @@ private slots:
         w->fDebts->GridCellClick(TfDebts::colEdit, 0);
         fx->db().execBatch(QStringLiteral("INSERT INTO OneOffPayments (OneOffDate, OneOffPayment) VALUES ('2027-01-01', 100);"));
         w->fOneoffs->SQLDataToGrid();
-        w->fOneoffs->sgPayments->cellClicked(0, 4);
+        grid::click(w->fOneoffs->sgPayments, 0, 4);
         QVERIFY(w->fOneoffs->RowID() != 0);
         item("mbThemeDark")->trigger();
         QCOMPARE(iconImage(w->fOneoffs->btnAddUpdate->icon()), iconImage(TdmImages::Instance().icon32(31)));
@@ -386,7 +428,7 @@ private slots:
         QCOMPARE(fx->db().scalar(QStringLiteral("SELECT PlanName FROM Plan")).toString(), QStringLiteral("Sample 2"));
         QCOMPARE(w->fPlan->GetPlanName(), QStringLiteral("Sample 2"));
         QVERIFY(!TAppinfo::GetPlanModified());
-        QVERIFY(w->fDebts->sgDebts->rowCount() > 0);
+        QVERIFY(grid::rowCount(w->fDebts->sgDebts) > 0);
     }
 
     void saveAsKeepsTheOldPlan()
@@ -468,13 +510,13 @@ private slots:
     {
         QVERIFY(w->OpenSavedPlan(2));
         w->tcRight->setCurrentIndex(TfMain::tabIdxDebtReduction);
-        const QString third = w->fDebts->sgDebts->item(2, TfDebts::colCreditorName)->text();
+        const QString third = grid::text(w->fDebts->sgDebts, 2, TfDebts::colCreditorName);
         w->SetDebtsTabActive();
         w->fDebts->GridCellClick(TfDebts::colMoveUp, 2);
         QCOMPARE(fx->db().scalar(QStringLiteral("SELECT Strategy FROM Plan")).toString(), QStringLiteral("Custom"));
         QCOMPARE(w->fPlan->Strategy(), QStringLiteral("Custom"));
         QCOMPARE(TAppinfo::GetPlanSort(), QStringLiteral("Priority"));
-        QCOMPARE(w->fDebts->sgDebts->item(1, TfDebts::colCreditorName)->text(), third);
+        QCOMPARE(grid::text(w->fDebts->sgDebts, 1, TfDebts::colCreditorName), third);
         QCOMPARE(fx->db().scalar(QStringLiteral("SELECT group_concat(RowID = Priority) FROM Debts")).toString(),
                  QStringLiteral("1,1,1,1,1"));
         QCOMPARE(w->tcRight->currentIndex(), int(TfMain::tabIdxDebts));
@@ -492,7 +534,7 @@ private slots:
         w->ReloadWorkingPlan();
         QCOMPARE(w->findChild<QComboBox *>(QStringLiteral("cbPayoffStrategy"))->currentIndex(), -1);
         QCOMPARE(TAppinfo::GetPlanSort(), QStringLiteral("Priority"));
-        QCOMPARE(w->fDebts->sgDebts->item(0, TfDebts::colCreditorName)->text(), QStringLiteral("Low"));
+        QCOMPARE(grid::text(w->fDebts->sgDebts, 0, TfDebts::colCreditorName), QStringLiteral("Low"));
         QVERIFY(!TAppinfo::GetPlanModified());
     }
 
@@ -771,7 +813,7 @@ private slots:
     {
         QVERIFY(!w->OpenSavedPlan(9999));
         QVERIFY(w->OpenSavedPlan(2));
-        QCOMPARE(w->fDebts->sgDebts->rowCount(), count("SELECT COUNT(*) FROM hist_Debts WHERE PlanID = 2"));
+        QCOMPARE(grid::rowCount(w->fDebts->sgDebts), count("SELECT COUNT(*) FROM hist_Debts WHERE PlanID = 2"));
         QVERIFY(w->tcRight->isTabEnabled(TfMain::tabIdxDebtReduction));
         QCOMPARE(w->tcRight->currentIndex(), 0);
         QVERIFY(!TAppinfo::GetPlanModified());

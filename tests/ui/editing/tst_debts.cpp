@@ -1,3 +1,4 @@
+#include "GridCells.h"
 #include "UiFixture.h"
 
 #include "ui/widgets/TdmImages.h"
@@ -10,7 +11,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QTableView>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTest>
@@ -71,7 +72,7 @@ class Test_debts : public QObject {
     QStringList gridNames()
     {
         QStringList out;
-        for (int r = 0; r < d->sgDebts->rowCount(); ++r)
+        for (int r = 0; r < grid::rowCount(d->sgDebts); ++r)
             out << d->GridCreditorName(r);
         return out;
     }
@@ -85,18 +86,18 @@ class Test_debts : public QObject {
             ++n;
             QCOMPARE(st.getInt(0), n);
             QCOMPARE(st.getDouble(1), double(n));
-            QVERIFY(n <= d->sgDebts->rowCount());
+            QVERIFY(n <= grid::rowCount(d->sgDebts));
             QCOMPARE(d->GridRowID(n - 1), n);
             QCOMPARE(d->GridPriority(n - 1), double(n));
-            QCOMPARE(d->sgDebts->item(n - 1, TfDebts::colPriority)->text(), QString::number(n));
+            QCOMPARE(grid::text(d->sgDebts, n - 1, TfDebts::colPriority), QString::number(n));
             QCOMPARE(d->GridCreditorName(n - 1), st.getText(2));
         }
-        QCOMPARE(d->sgDebts->rowCount(), n);
+        QCOMPARE(grid::rowCount(d->sgDebts), n);
     }
 
     QPoint cellCenter(int row, int column)
     {
-        return d->sgDebts->visualItemRect(d->sgDebts->item(row, column)).center();
+        return d->sgDebts->visualRect(grid::at(d->sgDebts, row, column)).center();
     }
 
     void clickCell(int row, int column)
@@ -227,7 +228,7 @@ private slots:
 
     void emptyPlan()
     {
-        QCOMPARE(d->sgDebts->rowCount(), 0);
+        QCOMPARE(grid::rowCount(d->sgDebts), 0);
         QVERIFY(!fx->session->Plan().HasDebts());
         for (QLabel *l : {d->lblBalanceValue, d->lblPaymentValue, d->lblCardsValue, d->lblLoansValue})
             QCOMPARE(l->text(), QStringLiteral("0"));
@@ -338,7 +339,7 @@ private slots:
         enter(QStringLiteral("Loan"), typed, 5, 1000, 100);
         d->btnAddUpdate->click();
         QCOMPARE(namesByRowid(), QStringList{stored});
-        QCOMPARE(d->sgDebts->item(0, TfDebts::colCreditorName)->text(), stored);
+        QCOMPARE(grid::text(d->sgDebts, 0, TfDebts::colCreditorName), stored);
     }
 
     void enterKeyAddsFromEveryField_data()
@@ -476,7 +477,7 @@ private slots:
         fx->answers.push_back(answer);
 
         if (byKey) {
-            d->sgDebts->setCurrentCell(1, TfDebts::colBalance);
+            grid::setCurrentCell(d->sgDebts, 1, TfDebts::colBalance);
             QTest::keyClick(d->sgDebts, Qt::Key_Delete);
         } else {
             clickCell(1, TfDebts::colDelete);
@@ -503,7 +504,7 @@ private slots:
         debtsChanged();
         QCOMPARE(d->lblLoansValue->text(), QStringLiteral("1"));
         d->GridCellClick(TfDebts::colDelete, 0);
-        QCOMPARE(d->sgDebts->rowCount(), 0);
+        QCOMPARE(grid::rowCount(d->sgDebts), 0);
         for (QLabel *l : {d->lblBalanceValue, d->lblPaymentValue, d->lblCardsValue, d->lblLoansValue})
             QCOMPARE(l->text(), QStringLiteral("0"));
     }
@@ -581,13 +582,13 @@ private slots:
         QCOMPARE(gridNames(), (QStringList{"c", "b", "a"}));
         const QStringList apr{"18", "19.8", "15.69"}, bal{"0.49", "1,234.50", "2,000,000.00"};
         for (int r = 0; r < 3; ++r) {
-            QCOMPARE(d->sgDebts->item(r, TfDebts::colAPR)->text(), apr[r]);
-            QCOMPARE(d->sgDebts->item(r, TfDebts::colBalance)->text(), bal[r]);
-            QCOMPARE(d->sgDebts->item(r, TfDebts::colPriority)->textAlignment() & Qt::AlignHorizontal_Mask,
+            QCOMPARE(grid::text(d->sgDebts, r, TfDebts::colAPR), apr[r]);
+            QCOMPARE(grid::text(d->sgDebts, r, TfDebts::colBalance), bal[r]);
+            QCOMPARE(grid::alignment(d->sgDebts, r, TfDebts::colPriority) & Qt::AlignHorizontal_Mask,
                      int(Qt::AlignHCenter));
-            QCOMPARE(d->sgDebts->item(r, TfDebts::colBalance)->textAlignment() & Qt::AlignHorizontal_Mask,
+            QCOMPARE(grid::alignment(d->sgDebts, r, TfDebts::colBalance) & Qt::AlignHorizontal_Mask,
                      int(Qt::AlignRight));
-            QCOMPARE(d->sgDebts->item(r, TfDebts::colEdit)->icon().cacheKey(), images->icon32(15).cacheKey());
+            QCOMPARE(grid::icon(d->sgDebts, r, TfDebts::colEdit).cacheKey(), images->icon32(15).cacheKey());
         }
         QVERIFY(d->sgDebts->selectionModel()->selectedRows().isEmpty());
         QCOMPARE(d->lblBalanceValue->text(), QStringLiteral("2,001,235"));
@@ -652,10 +653,10 @@ private slots:
         if (via == QLatin1String("header")) {
             if (row >= 0)
                 d->sgDebts->selectRow(row);
-            keptColumn = d->sgDebts->currentColumn();
+            keptColumn = grid::currentColumn(d->sgDebts);
             clickHeader(column);
         } else if (via == QLatin1String("keys")) {
-            d->sgDebts->setCurrentCell(row, TfDebts::colCreditorName);
+            grid::setCurrentCell(d->sgDebts, row, TfDebts::colCreditorName);
             keptColumn = TfDebts::colCreditorName;
             QTest::keyClick(d->sgDebts, column == TfDebts::colMoveUp ? Qt::Key_Up : Qt::Key_Down, Qt::ControlModifier);
         } else {
@@ -679,7 +680,7 @@ private slots:
         const QModelIndexList sel = d->sgDebts->selectionModel()->selectedRows();
         QCOMPARE(sel.size(), 1);
         QCOMPARE(sel[0].row(), selected);
-        QCOMPARE(d->sgDebts->currentColumn(), keptColumn);
+        QCOMPARE(grid::currentColumn(d->sgDebts), keptColumn);
         QVERIFY(TAppinfo::GetPlanModified());
         QCOMPARE(host->log.last(), QStringLiteral("fDebts --> Inside SetModifiedToTrue --> %1 updated the database")
                                        .arg(TfDebts::ColumnName(column)));
@@ -702,7 +703,7 @@ private slots:
         for (const char *n : {"A", "B", "C"})
             addDebtSql(QStringLiteral("Loan"), QString::fromLatin1(n), 5, 1000, 100);
         debtsChanged();
-        d->sgDebts->setCurrentCell(1, TfDebts::colBalance);
+        grid::setCurrentCell(d->sgDebts, 1, TfDebts::colBalance);
         QTest::keyClick(d->sgDebts, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         QCOMPARE(d->RowID(), d->GridRowID(1));
         QCOMPARE(d->CreditorName(), QStringLiteral("B"));

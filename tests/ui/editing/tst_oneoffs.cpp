@@ -1,3 +1,4 @@
+#include "GridCells.h"
 #include "UiFixture.h"
 
 #include "base/Clock.h"
@@ -9,7 +10,7 @@
 #include <QDateEdit>
 #include <QPointer>
 #include <QSpinBox>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -55,7 +56,7 @@ private slots:
     void typedAmounts_data();
     void typedAmounts();
     void failedWriteIsShownWhereItHappened();
-    void placedContentBelongsToTheWindow();
+    void placedPanelBelongsToTheWindow();
     void gridClicks_data();
     void gridClicks();
     void recomputeOnlyWithDebts_data();
@@ -156,7 +157,7 @@ void Test_oneoffs::enter(const QDate &date, int amount)
 
 void Test_oneoffs::clickCell(int row, int column)
 {
-    QTableWidget *g = panel->sgPayments;
+    QTableView *g = panel->sgPayments;
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row, column)).center());
 }
 
@@ -168,14 +169,14 @@ void Test_oneoffs::addKeepsSameDatesAndListsInDateOrder()
 
     const Payments expected{{1, "2026-09-01", 1500}, {2, "2026-09-01", 250}, {3, "2025-01-31", 1000000}};
     QCOMPARE(rows(), expected);
-    QTableWidget *g = panel->sgPayments;
-    QCOMPARE(g->rowCount(), 3);
-    QCOMPARE(g->item(0, TfOneoffs::colRowID)->data(Qt::UserRole).toInt(), 3);
-    QCOMPARE(g->item(0, TfOneoffs::colStartDate)->text(), QStringLiteral("01/31/2025"));
-    QCOMPARE(g->item(0, TfOneoffs::colAmount)->text(), QStringLiteral("1,000,000"));
-    QCOMPARE(g->item(1, TfOneoffs::colAmount)->text(), QStringLiteral("1,500"));
+    QTableView *g = panel->sgPayments;
+    QCOMPARE(grid::rowCount(g), 3);
+    QCOMPARE(grid::at(g, 0, TfOneoffs::colRowID).data(Qt::UserRole).toInt(), 3);
+    QCOMPARE(grid::text(g, 0, TfOneoffs::colStartDate), QStringLiteral("01/31/2025"));
+    QCOMPARE(grid::text(g, 0, TfOneoffs::colAmount), QStringLiteral("1,000,000"));
+    QCOMPARE(grid::text(g, 1, TfOneoffs::colAmount), QStringLiteral("1,500"));
     QVERIFY(g->isColumnHidden(TfOneoffs::colRowID));
-    QVERIFY(g->selectedItems().isEmpty());
+    QVERIFY(!g->selectionModel()->hasSelection());
 
     // Back in add mode with today's date after every add.
     QCOMPARE(panel->RowID(), 0);
@@ -230,28 +231,27 @@ void Test_oneoffs::failedWriteIsShownWhereItHappened()
     QVERIFY(TAppinfo::GetPlanModified());
 }
 
-void Test_oneoffs::placedContentBelongsToTheWindow()
+void Test_oneoffs::placedPanelBelongsToTheWindow()
 {
-    // The panel may go before or after the window it was placed in; the
-    // content goes with the window, and only once.
-    QPointer<QWidget> content = panel->lytOneoffs;
+    // A panel placed in a window goes with the window, and only once; one
+    // deleted before its window leaves the window's layout.
+    QPointer<TfOneoffs> placed = panel.release();
     {
         QWidget window;
-        (new QVBoxLayout(&window))->addWidget(panel->lytOneoffs);
-        panel.reset();
-        QVERIFY(content);
-        QCOMPARE(content->parentWidget(), &window);
+        (new QVBoxLayout(&window))->addWidget(placed);
+        QCOMPARE(placed->parentWidget(), &window);
     }
-    QVERIFY(!content);
+    QVERIFY(!placed);
 
     panel = std::make_unique<TfOneoffs>(*fx->session, host.get());
-    content = panel->lytOneoffs;
     {
         QWidget window;
-        (new QVBoxLayout(&window))->addWidget(panel->lytOneoffs);
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(panel.get());
+        panel.reset();
+        QCOMPARE(layout->count(), 0);
+        QVERIFY(window.findChildren<QWidget *>().isEmpty());
     }
-    QVERIFY(!content);
-    panel.reset();
 }
 
 void Test_oneoffs::gridClicks_data()
@@ -289,7 +289,7 @@ void Test_oneoffs::gridClicks()
             return;
         }
         panel->sgPayments->setFocus();
-        panel->sgPayments->setCurrentCell(0, TfOneoffs::colAmount);
+        grid::setCurrentCell(panel->sgPayments, 0, TfOneoffs::colAmount);
         QTest::keyClick(panel->sgPayments, Qt::Key(key));
     };
 
@@ -323,7 +323,7 @@ void Test_oneoffs::gridClicks()
     }
 
     QCOMPARE(rows(), after);
-    QCOMPARE(panel->sgPayments->rowCount(), int(after.size()));
+    QCOMPARE(grid::rowCount(panel->sgPayments), int(after.size()));
     QCOMPARE(TAppinfo::GetPlanModified(), modified);
     if (action == QLatin1String("delete yes"))
         QVERIFY(host->log.contains(QStringLiteral("fOneOffs --> Inside SetModifiedToTrue --> colDelete updated the database")));
@@ -366,7 +366,7 @@ void Test_oneoffs::reloadAfterEditNeverUpdatesNewPlan()
     Payments expected = plan2;
     expected.push_back({3, "2026-12-24", 777});
     QCOMPARE(rows(), expected);
-    QCOMPARE(panel->sgPayments->rowCount(), 3);
+    QCOMPARE(grid::rowCount(panel->sgPayments), 3);
 }
 
 QTEST_MAIN(Test_oneoffs)

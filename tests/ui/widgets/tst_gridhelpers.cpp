@@ -9,7 +9,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
-#include <QTableWidget>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -17,14 +18,25 @@
 
 namespace {
 
+// A bare grid of rows x columns: blank headers and cells, as the helpers
+// see any grid.
+QTableView *bareGrid(int rows, int columns, QWidget *parent = nullptr)
+{
+    auto *grid = new QTableView(parent);
+    auto *model = new QStandardItemModel(rows, columns, grid);
+    model->setHorizontalHeaderLabels(QStringList(columns, QString()));
+    grid->setModel(model);
+    return grid;
+}
+
 // A form holding a debts-shaped grid, as the main window holds the panels'.
 struct GridForm {
     GridForm(int rows = 5, int width = 600, int height = 400)
     {
         form.resize(width, height);
-        grid = new QTableWidget(rows, TfDebts::ColumnCount, &form);
+        grid = bareGrid(rows, TfDebts::ColumnCount, &form);
         grid->setGeometry(10, 10, width - 20, height - 20);
-        for (int c = 0; c < grid->columnCount(); ++c)
+        for (int c = 0; c < TfDebts::ColumnCount; ++c)
             grid->setColumnWidth(c, 40);
         tip = new TSGToolTip(&form, &form, grid,
                              {{0, "Delete"}, {8, "Move Up"}, {9, "Move Down"}, {10, "Edit"}});
@@ -47,7 +59,7 @@ struct GridForm {
     }
 
     QWidget form;
-    QTableWidget *grid;
+    QTableView *grid;
     TSGToolTip *tip;
 };
 
@@ -227,14 +239,14 @@ private slots:
         InstallGridMouseWheel(f.grid);
         if (start >= 0)
             f.grid->selectRow(start);
-        QCOMPARE(f.grid->currentRow(), start);
+        QCOMPARE(f.grid->currentIndex().row(), start);
         f.wheel(delta);
-        QCOMPARE(f.grid->currentRow(), expected);
+        QCOMPARE(f.grid->currentIndex().row(), expected);
         if (expected >= 0)
             QVERIFY(f.grid->selectionModel()->isRowSelected(expected, {}));
 
         // The same decision through the plain function.
-        f.grid->setCurrentCell(-1, -1);
+        f.grid->setCurrentIndex(QModelIndex());
         if (start >= 0)
             f.grid->selectRow(start);
         QCOMPARE(GridMouseWheel(f.grid, delta), handled);
@@ -250,19 +262,19 @@ private slots:
 
         f.wheel(-120);
         QVERIFY(bar->value() > 0);
-        QCOMPARE(f.grid->currentRow(), -1);
+        QCOMPARE(f.grid->currentIndex().row(), -1);
 
         f.grid->selectRow(59);
         bar->setValue(0);
         f.wheel(-120);
         QVERIFY(bar->value() > 0);
-        QCOMPARE(f.grid->currentRow(), 59);
+        QCOMPARE(f.grid->currentIndex().row(), 59);
 
         // Moving the selection scrolls the new row into view.
         f.grid->selectRow(10);
         bar->setValue(bar->maximum());
         f.wheel(120);
-        QCOMPARE(f.grid->currentRow(), 9);
+        QCOMPARE(f.grid->currentIndex().row(), 9);
         QVERIFY(f.grid->viewport()->rect().intersects(f.grid->visualRect(f.grid->model()->index(9, 0))));
     }
 
@@ -294,30 +306,30 @@ private slots:
         QFETCH(int, column);
         QFETCH(int, width);
         QFETCH(int, expected);
-        QTableWidget grid(3, debts ? TfDebts::ColumnCount : 5);
-        InstallColumnWidthRules(&grid, debts ? DebtsColumnRules() : OneoffsColumnRules());
-        grid.setColumnWidth(column, width);
-        QCOMPARE(grid.columnWidth(column), expected);
+        const std::unique_ptr<QTableView> grid(bareGrid(3, debts ? TfDebts::ColumnCount : 5));
+        InstallColumnWidthRules(grid.get(), debts ? DebtsColumnRules() : OneoffsColumnRules());
+        grid->setColumnWidth(column, width);
+        QCOMPARE(grid->columnWidth(column), expected);
         // A drag of the header section goes through the same signal.
-        grid.horizontalHeader()->resizeSection(column, width);
-        QCOMPARE(grid.columnWidth(column), expected);
+        grid->horizontalHeader()->resizeSection(column, width);
+        QCOMPARE(grid->columnWidth(column), expected);
     }
 
     void columnRulesApplyOnInstall()
     {
-        QTableWidget grid(3, TfDebts::ColumnCount);
-        for (int c = 0; c < grid.columnCount(); ++c)
-            grid.setColumnWidth(c, 300);
-        grid.setColumnHidden(TfDebts::colRowID, true);
-        InstallColumnWidthRules(&grid, DebtsColumnRules());
+        const std::unique_ptr<QTableView> grid(bareGrid(3, TfDebts::ColumnCount));
+        for (int c = 0; c < TfDebts::ColumnCount; ++c)
+            grid->setColumnWidth(c, 300);
+        grid->setColumnHidden(TfDebts::colRowID, true);
+        InstallColumnWidthRules(grid.get(), DebtsColumnRules());
         const int expected[] = {20, 0, 56, 120, 200, 52, 120, 120, 20, 20, 20};
-        for (int c = 0; c < grid.columnCount(); ++c)
+        for (int c = 0; c < TfDebts::ColumnCount; ++c)
             if (c != TfDebts::colRowID)
-                QCOMPARE(grid.columnWidth(c), expected[c]);
-        QVERIFY(grid.isColumnHidden(TfDebts::colRowID));
+                QCOMPARE(grid->columnWidth(c), expected[c]);
+        QVERIFY(grid->isColumnHidden(TfDebts::colRowID));
         // The rate column cannot be dragged at all.
-        QCOMPARE(grid.horizontalHeader()->sectionResizeMode(TfDebts::colAPR), QHeaderView::Fixed);
-        QCOMPARE(grid.horizontalHeader()->sectionResizeMode(TfDebts::colCreditorName), QHeaderView::Interactive);
+        QCOMPARE(grid->horizontalHeader()->sectionResizeMode(TfDebts::colAPR), QHeaderView::Fixed);
+        QCOMPARE(grid->horizontalHeader()->sectionResizeMode(TfDebts::colCreditorName), QHeaderView::Interactive);
     }
 
     void debtsTablesUseThePanelsColumns()

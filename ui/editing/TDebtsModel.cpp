@@ -1,0 +1,127 @@
+#include "ui/editing/TDebtsModel.h"
+
+#include "base/DisplayLocale.h"
+
+namespace {
+
+constexpr Qt::Alignment Right = Qt::AlignRight | Qt::AlignVCenter;
+constexpr Qt::Alignment Left = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr Qt::Alignment Centre = Qt::AlignHCenter | Qt::AlignVCenter;
+
+// The creditor and amounts may be widened up to their bounds in GridHelpers.
+const TGridColumn kColumns[TDebtsModel::ColumnCount] = {
+    // name, header, spoken, width, fixed, hidden, alignment, glyph
+    {"colDelete", "", "Delete", 20, true, false, Centre, 32},
+    {"colRowID", "RowID", nullptr, 0, false, true, Right, -1},
+    {"colPriority", "Priority", nullptr, 56, false, false, Centre, -1},
+    {"colDebtType", "Type", nullptr, 94, false, false, Left, -1},
+    {"colCreditorName", "Creditor Name", nullptr, 150, false, false, Left, -1},
+    {"colAPR", "APR", nullptr, 52, false, false, Right, -1},
+    {"colBalance", "Balance", nullptr, 90, false, false, Right, -1},
+    {"colPayment", "Payment", nullptr, 90, false, false, Right, -1},
+    {"colMoveUp", "", "Move up", 20, true, false, Centre, 13},
+    {"colMoveDown", "", "Move down", 20, true, false, Centre, 14},
+    {"colEdit", "", "Edit", 20, true, false, Centre, 15},
+};
+
+// Up to two decimals: 18 -> "18", 19.8 -> "19.8", 15.69 -> "15.69".
+QString rateText(const QLocale &loc, double v)
+{
+    QString s = loc.toString(v, 'f', 2);
+    const QString point = loc.decimalPoint();
+    const int at = s.lastIndexOf(point);
+    if (at >= 0) {
+        while (s.endsWith(loc.zeroDigit()))
+            s.chop(loc.zeroDigit().size());
+        if (s.endsWith(point))
+            s.chop(point.size());
+    }
+    return s;
+}
+
+} // namespace
+
+TDebtsModel::TDebtsModel(QObject *parent)
+    : QAbstractTableModel(parent), m_locale(DisplayLocale()), m_plainLocale(DisplayLocale())
+{
+    m_plainLocale.setNumberOptions(QLocale::OmitGroupSeparator);
+}
+
+std::span<const TGridColumn> TDebtsModel::Columns()
+{
+    return kColumns;
+}
+
+void TDebtsModel::SetRows(std::vector<DebtRow> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+const DebtRow *TDebtsModel::Row(int row) const
+{
+    return row >= 0 && row < int(m_rows.size()) ? &m_rows[size_t(row)] : nullptr;
+}
+
+int TDebtsModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int TDebtsModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+Qt::ItemFlags TDebtsModel::flags(const QModelIndex &index) const
+{
+    return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
+}
+
+QVariant TDebtsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal)
+        return GridColumnHeader(kColumns, section, orientation, role);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+QVariant TDebtsModel::Stored(const DebtRow &d, int column) const
+{
+    switch (column) {
+    case colRowID: return d.rowId;
+    case colPriority: return d.priority;
+    case colDebtType: return d.entry.type;
+    case colCreditorName: return d.entry.creditor;
+    case colAPR: return d.entry.apr;
+    case colBalance: return d.entry.balance;
+    case colPayment: return d.entry.payment;
+    default: return {};
+    }
+}
+
+QString TDebtsModel::Text(const DebtRow &d, int column) const
+{
+    switch (column) {
+    case colRowID: return QString::number(d.rowId);
+    case colPriority: return m_plainLocale.toString(d.priority, 'g', QLocale::FloatingPointShortest);
+    case colDebtType: return d.entry.type;
+    case colCreditorName: return d.entry.creditor;
+    case colAPR: return rateText(m_locale, d.entry.apr);
+    case colBalance: return m_locale.toString(d.entry.balance, 'f', 2);
+    case colPayment: return m_locale.toString(d.entry.payment, 'f', 2);
+    default: return QString();
+    }
+}
+
+QVariant TDebtsModel::data(const QModelIndex &index, int role) const
+{
+    const DebtRow *d = index.isValid() ? Row(index.row()) : nullptr;
+    if (!d || index.column() >= ColumnCount)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole: return Text(*d, index.column());
+    case Qt::UserRole: return Stored(*d, index.column());
+    default: return GridColumnCellRole(kColumns[index.column()], role, d->entry.creditor);
+    }
+}

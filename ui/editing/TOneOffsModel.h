@@ -1,0 +1,38 @@
+#pragma once
+// The one-off payments as the store gives them, shown in the one-offs grid:
+// formatted text, the stored value under Qt::UserRole (the date as a QDate),
+// and the glyphs of the command columns.
+
+#include "store/WorkingPlan.h"
+#include "ui/widgets/TGridColumn.h"
+
+#include <QAbstractTableModel>
+#include <QLocale>
+
+#include <span>
+#include <vector>
+
+class TOneOffsModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { colDelete, colRowID, colStartDate, colAmount, colEdit, ColumnCount };
+
+    explicit TOneOffsModel(QObject *parent = nullptr);
+
+    static std::span<const TGridColumn> Columns();
+
+    // Replaces every row, in the order given.
+    void SetRows(std::vector<OneOffRow> rows);
+    // Null for a row that does not exist.
+    const OneOffRow *Row(int row) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+private:
+    std::vector<OneOffRow> m_rows;
+    const QLocale m_locale;
+};
