@@ -192,8 +192,12 @@ void TPaymentRec::WriteKXPayments(const TPaymentPlan &plan)
 
 void TPaymentRec::WriteResultTables(const TPlanSchedules &schedules)
 {
+    // Both or neither: a reader never sees one plan's minimum schedule beside
+    // another's accelerated one. One commit, too.
+    Transaction tx(m_db);
     WriteMinPayments(schedules.Minimum);
     WriteKXPayments(schedules.Plan);
+    tx.commit();
 }
 
 TPlanResult TPaymentRec::ComputeResults(int minPmtAllowed)
