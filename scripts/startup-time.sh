@@ -28,12 +28,12 @@ export XDG_RUNTIME_DIR="$work/runtime" ORVESSA_EXIT_AFTER_START=1 ORVESSA_MESSAG
 orvessa="$build/ui/app/orvessa"
 bare="$build/bench/bare_window"
 
-# Milliseconds one command takes, start to exit.
+# One command's wall and CPU (user + system) milliseconds, start to exit.
 elapsed() {
-  local t0=$EPOCHREALTIME
-  "$@" >/dev/null 2>"$work/stderr" || { cat "$work/stderr" >&2; echo "failed: $*" >&2; exit 1; }
-  local t1=$EPOCHREALTIME
-  awk -v a="${t0/,/.}" -v b="${t1/,/.}" 'BEGIN { printf "%.1f\n", (b - a) * 1000 }'
+  local TIMEFORMAT='%3R %3U %3S'
+  { time "$@" >/dev/null 2>"$work/stderr"; } 2>"$work/time" ||
+    { cat "$work/stderr" >&2; echo "failed: $*" >&2; exit 1; }
+  awk '{ printf "%.0f %.0f\n", $1 * 1000, ($2 + $3) * 1000 }' "$work/time"
 }
 
 # The later start's folder, made by one untimed start; one untimed run of
@@ -48,14 +48,21 @@ for ((i = 1; i <= runs; i++)); do
   ORVESSA_DATA_DIR="$work/fresh$i" elapsed "$orvessa" >>"$work/first"
 done
 
-median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# Median of column $2 of file $1.
+median() {
+  awk -v c="$2" '{ print $c }' "$1" | sort -n |
+    awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
 summary() {
-  sort -n "$2" | awk -v name="$1" -v med="$(median "$2")" \
-    '{ v[NR] = $1 } END { printf "%-22s min %7.1f  median %7.1f  max %7.1f ms\n", name, v[1], med, v[NR] }'
+  awk '{ print $1 }' "$2" | sort -n | awk -v name="$1" -v med="$(median "$2" 1)" -v cpu="$(median "$2" 2)" \
+    '{ v[NR] = $1 } END { printf "%-22s wall min %4d  median %5.1f  max %4d ms   cpu median %5.1f ms\n", name, v[1], med, v[NR], cpu }'
 }
 echo "$runs runs each, alternating, under one Xvfb server"
 summary "bare window" "$work/bare"
 summary "Orvessa, later start" "$work/later"
 summary "Orvessa, first start" "$work/first"
-awk -v o="$(median "$work/later")" -v b="$(median "$work/bare")" -v f="$(median "$work/first")" \
-  'BEGIN { printf "ratio of medians: later start %.2f x, first start %.2f x\n", o / b, f / b }'
+for col in 1 2; do
+  awk -v what="$([ $col = 1 ] && echo wall || echo cpu)" -v b="$(median "$work/bare" $col)" \
+    -v o="$(median "$work/later" $col)" -v f="$(median "$work/first" $col)" \
+    'BEGIN { printf "ratio of %s medians to the bare window: later start %.2f x, first start %.2f x\n", what, o / b, f / b }'
+done
