@@ -46,7 +46,8 @@ IniFile::IniFile(const QString &path)
                                      .arg(path, f.errorString())
                                      .toStdString());
     m_exists = true;
-    QString text = QString::fromUtf8(f.readAll());
+    m_read = f.readAll();
+    QString text = QString::fromUtf8(m_read);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_lines = text.split(u'\n');
     if (!m_lines.isEmpty() && m_lines.last().isEmpty())
@@ -134,6 +135,22 @@ void IniFile::writeInteger(const QString &section, const QString &key, int value
     writeString(section, key, QString::number(value));
 }
 
+QByteArray IniFile::text() const
+{
+    QByteArray out;
+    for (const QString &l : m_lines) {
+        out += l.toUtf8();
+        out += "\r\n";
+    }
+    return out;
+}
+
+void IniFile::saveChanges() const
+{
+    if (!m_exists || text() != m_read)
+        save();
+}
+
 void IniFile::save() const
 {
     QSaveFile f(m_path);
@@ -146,11 +163,7 @@ void IniFile::save() const
     errno = 0;
     if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         fail(errno ? QString::fromLocal8Bit(std::strerror(errno)) : f.errorString());
-    QByteArray out;
-    for (const QString &l : m_lines) {
-        out += l.toUtf8();
-        out += "\r\n";
-    }
+    const QByteArray out = text();
     for (qsizetype done = 0; done < out.size();) {
         errno = 0;
         const qint64 n = f.write(out.constData() + done, out.size() - done);

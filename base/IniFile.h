@@ -2,6 +2,7 @@
 // An INI file kept line by line, so that saving leaves key order, unknown
 // keys and comments as they were. Sections and keys match case-insensitively.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +23,9 @@ public:
 
     // Whole-file write through a temporary file, CR LF line ends.
     void save() const;
+    // save(), unless the file already holds exactly what it would write:
+    // a write waits for the disk, and most closes change nothing.
+    void saveChanges() const;
 
     static std::optional<int> parseInteger(const QString &text);
 
@@ -29,7 +33,10 @@ private:
     int findSection(const QString &section) const;
     int findKey(int sectionLine, const QString &key) const;
 
+    QByteArray text() const;
+
     QString m_path;
     QStringList m_lines;
+    QByteArray m_read;
     bool m_exists = false;
 };

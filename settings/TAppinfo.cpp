@@ -235,7 +235,7 @@ void TAppinfo::SaveConfigSettings(const TConfigTarget &target)
     for (int c = 0; c < 4; ++c)
         ini.writeInteger(QStringLiteral("Columns"), QString::fromLatin1(kColumnKeys[c]),
                          roundHalfEven(target.ColumnWidth(TConfigTarget::Column(c))));
-    ini.save();
+    ini.saveChanges();
 }
 
 int TAppinfo::GetMinPmtAllowed()

@@ -10,6 +10,8 @@
 
 #include <map>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QStringList kShipped{
@@ -248,6 +250,47 @@ TEST(IniFile, IntegerParsing)
     };
     for (const auto &[text, expected] : cases)
         EXPECT_EQ(IniFile::parseInteger(text), expected) << qPrintable(text);
+}
+
+// A save that would write the bytes already there leaves the file alone;
+// any difference, line ends and spacing included, is written as before.
+TEST(IniFile, SaveChangesWritesOnlyWhatDiffers)
+{
+    struct Case {
+        const char *name;
+        const char *before; // nullptr: no file
+        const char *key, *value;
+        bool written;
+        const char *after;
+    };
+    const Case cases[] = {
+        {"same value", "[A]\r\nk=1\r\n", "k", "1", false, "[A]\r\nk=1\r\n"},
+        {"same value, LF line ends", "[A]\nk=1\n", "k", "1", true, "[A]\r\nk=1\r\n"},
+        {"same value, spaced", "[A]\r\nk = 1\r\n", "k", "1", true, "[A]\r\nk=1\r\n"},
+        {"no last line end", "[A]\r\nk=1", "k", "1", true, "[A]\r\nk=1\r\n"},
+        {"new value", "[A]\r\nk=1\r\n", "k", "2", true, "[A]\r\nk=2\r\n"},
+        {"new key", "[A]\r\nk=1\r\n", "j", "1", true, "[A]\r\nk=1\r\nj=1\r\n"},
+        {"no file", nullptr, "k", "1", true, "[A]\r\nk=1\r\n"},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("config.ini"));
+        ino_t inode = 0;
+        if (c.before) {
+            writeAll(path, c.before);
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+            inode = st.st_ino;
+        }
+        IniFile ini(path);
+        ini.writeString(QStringLiteral("A"), QString::fromLatin1(c.key), QString::fromLatin1(c.value));
+        ini.saveChanges();
+        EXPECT_EQ(readAll(path), QByteArray(c.after)) << c.name;
+        // A write goes through a new file renamed over the old one.
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << c.name;
+        EXPECT_EQ(!c.before || st.st_ino != inode, c.written) << c.name;
+    }
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 #include "store/TPlanSession.h"
 #include "store/WorkingPlan.h"
 
-#include <QCalendarWidget>
 #include <QColor>
 #include <QComboBox>
 #include <QDateEdit>
@@ -99,9 +98,10 @@ TfPlan::TfPlan(TPlanSession &session, TMainHost *host, QWidget *parent)
     // Typing alone marks nothing: the plan is modified once a value is
     // stored, and a text not stored yet is found by HasUnstoredEntries.
 
-    // The popup is created on demand; creating it now lets us see it close.
-    m_calendarPopup = dtStartMonth->calendarWidget()->window();
-    m_calendarPopup->installEventFilter(this);
+    // The calendar popup is made when first opened (making it costs more than
+    // the rest of the panel); it is a child window of the box, watched from
+    // then on to see it close.
+    dtStartMonth->installEventFilter(this);
 
     SQLDataToControls();
     EnableOnChangeEvents();
@@ -269,7 +269,7 @@ void TfPlan::EnableOnChangeEvents()
     // A month typed by keyboard is stored like one picked from the calendar,
     // so the figures never use a month the box no longer shows.
     m_handlers << connect(dtStartMonth, &QDateEdit::editingFinished, this, [this] {
-        if (!m_calendarPopup->isVisible())
+        if (!m_calendarPopup || !m_calendarPopup->isVisible())
             Guarded([this] { StartMonthClosePicker(); });
     });
     m_handlers << connect(cbPayoffStrategy, &QComboBox::currentIndexChanged, this, GuardedSlot(this, &TfPlan::PayoffStrategyChange));
@@ -285,6 +285,13 @@ void TfPlan::DisableOnChangeEvents()
 
 bool TfPlan::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == dtStartMonth && event->type() == QEvent::ChildAdded && !m_calendarPopup) {
+        QObject *child = static_cast<QChildEvent *>(event)->child();
+        if (child->isWidgetType() && static_cast<QWidget *>(child)->isWindow()) {
+            m_calendarPopup = static_cast<QWidget *>(child);
+            m_calendarPopup->installEventFilter(this);
+        }
+    }
     if (watched == m_calendarPopup && event->type() == QEvent::Hide && OnChangeEventsEnabled()) {
         // The popup puts back the old date in its own hide handling when it
         // was dismissed; look at the date once that has happened.

@@ -80,24 +80,28 @@ QStringList vectorIcons()
 
 TdmImageList::TdmImageList(const QStringList &resourcePaths)
     : m_paths(resourcePaths)
+    , m_icons(resourcePaths.size())
+    , m_made(resourcePaths.size(), false)
 {
-    m_icons.reserve(m_paths.size());
     for (const QString &p : m_paths) {
-        QIcon icon(p);
         // Blue glyphs would vanish on the blue of a selected row.
-        QString selected = p.chopped(4) + QStringLiteral("-selected.svg");
-        if (QFile::exists(selected))
-            icon.addFile(selected, QSize(), QIcon::Selected);
-        else
-            selected.clear();
-        m_icons.append(icon);
-        m_selectedPaths.append(selected);
+        const QString selected = p.chopped(4) + QStringLiteral("-selected.svg");
+        m_selectedPaths.append(QFile::exists(selected) ? selected : QString());
     }
 }
 
 QIcon TdmImageList::icon(int index) const
 {
-    return index >= 0 && index < count() ? m_icons[index] : QIcon();
+    if (index < 0 || index >= count())
+        return QIcon();
+    if (!m_made[index]) {
+        QIcon icon(m_paths[index]);
+        if (!m_selectedPaths[index].isEmpty())
+            icon.addFile(m_selectedPaths[index], QSize(), QIcon::Selected);
+        m_icons[index] = icon;
+        m_made[index] = true;
+    }
+    return m_icons[index];
 }
 
 QString TdmImageList::resourcePath(int index) const

@@ -11,7 +11,7 @@ class TdmImageList {
 public:
     explicit TdmImageList(const QStringList &resourcePaths);
 
-    int count() const { return int(m_icons.size()); }
+    int count() const { return int(m_paths.size()); }
     // A null icon for an index outside the list, so a bad index shows nothing.
     QIcon icon(int index) const;
     QString resourcePath(int index) const;
@@ -22,7 +22,11 @@ public:
 private:
     QStringList m_paths;
     QStringList m_selectedPaths;
-    QList<QIcon> m_icons;
+    // Made on first use and kept, so an index always gives the same icon:
+    // reading an SVG file costs more than building a window, and most
+    // entries are not needed at start.
+    mutable QList<QIcon> m_icons;
+    mutable QList<bool> m_made;
 };
 
 class TdmImages {

@@ -115,6 +115,8 @@ private slots:
         QFETCH(int, size);
         const QIcon icon = list(name).icon(index);
         QVERIFY2(!icon.isNull(), qPrintable(list(name).resourcePath(index)));
+        // The same icon every time: windows tell a shown icon by its key.
+        QCOMPARE(list(name).icon(index).cacheKey(), icon.cacheKey());
         const QImage img = render(icon, size);
         QCOMPARE(img.size(), QSize(size, size));
         // A missing SVG icon engine plugin (package libqt6svg6) shows up here as empty images.
