@@ -7,5 +7,7 @@ cmake -S . -B build -G Ninja >/dev/null
 cmake --build build --target screenshots
 mkdir -m700 -p "${XDG_RUNTIME_DIR:=/tmp/orvessa-runtime-$(id -u)}"
 export XDG_RUNTIME_DIR
-QT_QPA_PLATFORM=offscreen build/ui/app/screenshots docs/screenshots
+# A desktop-sized screen: on the offscreen default (800 x 600) the window
+# would scroll its content.
+QT_QPA_PLATFORM="offscreen:configfile=$PWD/tools/screenshot-screen.json" build/ui/app/screenshots docs/screenshots
 ls docs/screenshots
