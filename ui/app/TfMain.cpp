@@ -939,7 +939,7 @@ std::unique_ptr<TfPayoffComparison> TfMain::NewPayoffComparison()
 
 void TfMain::ShowDateFinder()
 {
-    TfDateFinder dlg(*fPaymentRec, this);
+    TfDateFinder dlg(m_session->Engine(), this);
     dlg.OnHelp = [](const QString &page, const QString &key) {
         OpenURL(BuildTrackedUrl(QLatin1String(TAppinfo::HelpBaseUrl) + page, key));
     };

@@ -6,7 +6,7 @@
 #include "ui/widgets/TdmImages.h"
 #include "ui/widgets/WheelGuard.h"
 #include "engine/CalendarDate.h"
-#include "ui/pages/TfPaymentRec.h"
+#include "store/TPaymentRec.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -26,7 +26,7 @@ QLabel *wrappedLabel(const QString &text, const char *name, QWidget *parent)
 
 } // namespace
 
-TfDateFinder::TfDateFinder(TfPaymentRec &engine, QWidget *parent)
+TfDateFinder::TfDateFinder(TPaymentRec &engine, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
@@ -105,13 +105,13 @@ TfDateFinder::TfDateFinder(TfPaymentRec &engine, QWidget *parent)
 
     setFixedSize(584, 314);
 
-    FDateFinderMaxMonths = engine.Engine().KorvoMonthsNoPledgeMoney() - 1;
-    FDateFinderFirstMonth = engine.Engine().DateFinderFirstMonth();
+    FDateFinderMaxMonths = engine.KorvoMonthsNoPledgeMoney() - 1;
+    FDateFinderFirstMonth = engine.DateFinderFirstMonth();
     if (FDateFinderFirstMonth > 1)
         lblNoDates->setText(QStringLiteral("This plan is paid off within its second month without Pledge Money, "
                                            "and a Deferred plan’s Pledge Money starts in its second month, "
                                            "so there is no earlier debt-free date to choose."));
-    FDateFinderStartMonth = ToQDate(engine.Engine().KorvoStartDate());
+    FDateFinderStartMonth = ToQDate(engine.KorvoStartDate());
     FillDateList();
     GuardBoxWheel(this);
 }

@@ -10,7 +10,7 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
-class TfPaymentRec;
+class TPaymentRec;
 
 class TfDateFinder : public QDialog {
     Q_OBJECT
@@ -20,7 +20,7 @@ public:
 
     // Reads the plan's no-pledge payoff and start month from the working
     // tables and fills the list.
-    explicit TfDateFinder(TfPaymentRec &engine, QWidget *parent = nullptr);
+    explicit TfDateFinder(TPaymentRec &engine, QWidget *parent = nullptr);
 
     QLabel *lblHeading = nullptr;
     QLabel *lblChoose = nullptr;

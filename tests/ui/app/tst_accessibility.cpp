@@ -300,7 +300,7 @@ private slots:
             checkDialog(d);
         }
         {
-            TfDateFinder d(*w->fPaymentRec, w.get());
+            TfDateFinder d(w->Session().Engine(), w.get());
             checkDialog(d);
         }
         {

@@ -150,7 +150,7 @@ private slots:
             QApplication::processEvents();
             expectWhole(d, what);
         };
-        TfDateFinder finder(*w.fPaymentRec, &w);
+        TfDateFinder finder(w.Session().Engine(), &w);
         check(&finder, QStringLiteral("Date Finder"));
         TfChooser chooser(*fx.dm, &w);
         check(&chooser, QStringLiteral("chooser"));

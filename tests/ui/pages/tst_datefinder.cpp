@@ -44,7 +44,7 @@ private slots:
     void offersTheMonthsBeforeTheNoPledgePayoff()
     {
         QCOMPARE(engine->Engine().KorvoMonthsNoPledgeMoney(), 43);
-        TfDateFinder dlg(*engine);
+        TfDateFinder dlg(engine->Engine());
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Date Finder™"));
         QCOMPARE(dlg.size(), QSize(584, 314));
         QCOMPARE(dlg.FDateFinderMaxMonths, 42);
@@ -75,7 +75,7 @@ private slots:
     {
         QFETCH(int, entry);
         QFETCH(double, pledge);
-        TfDateFinder dlg(*engine);
+        TfDateFinder dlg(engine->Engine());
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         dlg.cbDebtFreeDate->setCurrentIndex(entry - 1);
@@ -90,7 +90,7 @@ private slots:
 
     void cancelChangesNothing()
     {
-        TfDateFinder dlg(*engine);
+        TfDateFinder dlg(engine->Engine());
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         dlg.cbDebtFreeDate->setCurrentIndex(4);
@@ -101,7 +101,7 @@ private slots:
 
     void helpOpensTheDateFinderPage()
     {
-        TfDateFinder dlg(*engine);
+        TfDateFinder dlg(engine->Engine());
         dlg.show();
         QVERIFY(QTest::qWaitForWindowActive(&dlg));
         QStringList opened;
@@ -131,7 +131,7 @@ private slots:
         QFETCH(QString, debts);
         QFETCH(QStringList, entries);
         fx->db().execBatch(QStringLiteral("DELETE FROM Debts; DELETE FROM OneOffPayments;") + debts);
-        TfDateFinder dlg(*engine);
+        TfDateFinder dlg(engine->Engine());
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         QCOMPARE(dlg.cbDebtFreeDate->count(), int(entries.size()));
@@ -150,7 +150,7 @@ private slots:
     void deferredPlanStartsAtTheSecondMonth()
     {
         fx->db().execBatch(QStringLiteral("UPDATE Plan SET PlanType = 'Deferred';"));
-        TfDateFinder dlg(*engine);
+        TfDateFinder dlg(engine->Engine());
         QCOMPARE(dlg.FDateFinderFirstMonth, 2);
         QComboBox *cb = dlg.cbDebtFreeDate;
         QCOMPARE(cb->count(), 41);
@@ -175,7 +175,7 @@ private slots:
         fx->db().execBatch(QStringLiteral(
             "UPDATE Plan SET PlanType = 'Deferred'; DELETE FROM Debts; DELETE FROM OneOffPayments;"
             "INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment) VALUES (1, 'Loan', 'A', 0, 100, 60);"));
-        TfDateFinder dlg(*engine);
+        TfDateFinder dlg(engine->Engine());
         QCOMPARE(dlg.cbDebtFreeDate->count(), 0);
         QVERIFY(!dlg.Button1->isEnabled());
         QVERIFY(dlg.lblNoDates->text().contains(QStringLiteral("second month")));
@@ -196,7 +196,7 @@ private slots:
         QVERIFY(!r.Reached);
         QCOMPARE(TAppinfo::DateFinderPledgeMoney, 7.0);
         QCOMPARE(fx->db().scalar(QStringLiteral("SELECT group_concat(PaymentAmount) FROM tblKXPaymentsFromArray")), before);
-        TfDateFinder dlg(*engine);
+        TfDateFinder dlg(engine->Engine());
         QCOMPARE(dlg.NotReachedMessage(r.TargetMonths, r.UpperAmount),
                  QStringLiteral("Date Finder cannot pay off this plan by Jul 2026 (2 months).\r\n\r\n"
                                 "Even Pledge Money of 10,151.00 a month does not reach that month, because the payments "
@@ -207,7 +207,7 @@ private slots:
     // the focus.
     void wheelNeedsTheFocus()
     {
-        TfDateFinder dlg(*engine);
+        TfDateFinder dlg(engine->Engine());
         dlg.show();
         dlg.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&dlg));
@@ -239,7 +239,7 @@ private slots:
     {
         QFETCH(QString, locale);
         QLocale::setDefault(QLocale(locale));
-        TfDateFinder dlg(*engine);
+        TfDateFinder dlg(engine->Engine());
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         QCOMPARE(dlg.cbDebtFreeDate->itemText(0), QStringLiteral("Jun 2026 (1 month)"));
         QCOMPARE(dlg.cbDebtFreeDate->itemText(6), QStringLiteral("Dec 2026 (7 months)"));
