@@ -27,6 +27,13 @@ struct TDebts {
     double OMI = 0;     ///< one month's interest as the database rounds it
     double Snowball = 0;
     double Avalanche = 0;
+    /// A promotion: PromoAPR is the rate through the calendar month of PromoEnd; APR after it.
+    /// No promotion when PromoEnd is not ok().
+    double PromoAPR = 0;
+    std::chrono::year_month_day PromoEnd{};
+    /// Deferred interest: the standard-rate interest waived during the promotion is charged in
+    /// the first month after it when the debt is not paid off by then.
+    bool PromoDeferred = false;
 };
 
 /// Constants of one debt for the accelerated run.
