@@ -47,6 +47,9 @@ struct TKXDebts {
     double P = 0; ///< regular monthly payment
     double C = 0;
     double R = 0;
+    double PromoA = 0; ///< PromoAPR
+    std::chrono::year_month_day PromoEnd{}; ///< no promotion when not ok()
+    bool PromoDeferred = false;
 };
 
 /// One debt's state in the month being computed.

@@ -31,6 +31,30 @@ bool NeedsGrowth(int nextIndex, int capacity)
     return nextIndex > static_cast<int>(std::trunc((capacity - 1) * 0.9));
 }
 
+// Calendar months compare as one number; only year and month decide a promotion.
+int MonthKey(const year_month_day& date)
+{
+    return static_cast<int>(date.year()) * 12 + static_cast<int>(static_cast<unsigned>(date.month()));
+}
+
+// A month's interest for a debt with a promotion, from the two interests the schedule computes
+// its own way. held is the deferred interest carried from month to month; once rounded, adding
+// a zero held amount would leave the interest unchanged, so it needs no flag of its own.
+double PromotionInterest(bool inPromotion, bool deferred, double balance, double standard, double promotional,
+                         double& held)
+{
+    if (inPromotion) {
+        if (deferred && balance > 0)
+            held = RoundToCents(held + standard);
+        return promotional;
+    }
+    if (held != 0 && balance > 0) {
+        standard = RoundToCents(standard + held);
+        held = 0;
+    }
+    return standard;
+}
+
 } // namespace
 
 TPaymentRecEngine::TPaymentRecEngine(TEngineLog* log) noexcept : FLog(log) {}
@@ -64,6 +88,9 @@ void TPaymentRecEngine::InitializeWorkArrays(TPaymentPlan& plan)
         k.P = debt.Payment;
         k.C = 0;
         k.R = 0;
+        k.PromoA = debt.PromoAPR;
+        k.PromoEnd = debt.PromoEnd;
+        k.PromoDeferred = debt.PromoDeferred;
 
         TKXPmtBal& s = plan.TempKXPmtBal[i];
         s.RecordNum = i + 1;
@@ -120,13 +147,24 @@ TMinPmtArray TPaymentRecEngine::MinimumPaymentSchedule(const std::vector<TDebts>
         const TDebts& debt = debts[j];
         const bool isLoan = debt.DebtType == QLatin1String("Loan");
         const double rate = MonthlyRate(debt.APR);
+        const bool hasPromotion = debt.PromoEnd.ok();
+        const int promotionEnd = hasPromotion ? MonthKey(debt.PromoEnd) : 0;
+        const double promotionRate = MonthlyRate(debt.PromoAPR);
+        double held = 0;
+        auto interestOf = [&](double b, const year_month_day& d) {
+            const double standard = RoundToCents(b * rate);
+            if (!hasPromotion)
+                return standard;
+            return PromotionInterest(MonthKey(d) <= promotionEnd, debt.PromoDeferred, b, standard,
+                                     RoundToCents(b * promotionRate), held);
+        };
         double balance = debt.Balance;
         double payment = debt.Payment;
         year_month_day date = startDate;
         int number = 1;
 
         // The first payment is the entered one, without the floor.
-        double interest = RoundToCents(balance * rate);
+        double interest = interestOf(balance, date);
         if (payment >= balance + interest)
             payment = balance + interest;
         double principal = payment - interest;
@@ -135,7 +173,9 @@ TMinPmtArray TPaymentRecEngine::MinimumPaymentSchedule(const std::vector<TDebts>
 
         while (newBalance > 0 && number < MaxMinimumPayments) {
             balance = newBalance;
-            interest = RoundToCents(balance * rate);
+            ++number;
+            date = AddOneMonth(date);
+            interest = interestOf(balance, date);
             payment = isLoan ? debt.Payment : RoundToCents(balance * 0.01 + interest);
             if (payment < floorPayment)
                 payment = floorPayment;
@@ -143,8 +183,6 @@ TMinPmtArray TPaymentRecEngine::MinimumPaymentSchedule(const std::vector<TDebts>
                 payment = balance + interest;
             principal = payment - interest;
             newBalance = RoundToCents(balance - principal);
-            ++number;
-            date = AddOneMonth(date);
             if (NeedsGrowth(static_cast<int>(rows.size()), capacity))
                 grow();
             add(j, number, date, debt.CreditorName, balance, payment, interest, principal, newBalance);
@@ -233,10 +271,16 @@ void TPaymentRecEngine::DoKorvoCalculations(TPaymentPlan& plan, double overrideA
     std::vector<char> paidRegular(n);
     std::vector<char> exactPayment(n);
     std::vector<char> finiteRate(n);
+    // promotionEnd: MonthKey of the promotion's last month. held: deferred interest not charged yet.
+    std::vector<char> hasPromotion(n);
+    std::vector<int> promotionEnd(n);
+    std::vector<double> held(n);
     for (std::size_t i = 0; i < n; ++i) {
         const TKXDebts& k = plan.TempKXDebts[i];
         exactPayment[i] = RoundToCents(k.P) == k.P;
         finiteRate[i] = std::isfinite(k.A);
+        hasPromotion[i] = k.PromoEnd.ok();
+        promotionEnd[i] = hasPromotion[i] ? MonthKey(k.PromoEnd) : 0;
     }
 
     const bool deferred = plan.PlanType == QLatin1String("Deferred");
@@ -253,13 +297,23 @@ void TPaymentRecEngine::DoKorvoCalculations(TPaymentPlan& plan, double overrideA
         extra += GetOneOffsForMonth(plan, date);
 
         // Regular payments; whatever a cleared or paid-off debt does not need goes to the pool.
-        // due = b + RoundToCents(b * A / 1200)
+        // due = b + RoundToCents(b * A / 1200), at the rate in force under a promotion
+        const int monthKey = MonthKey(date);
         double pool = 0;
         for (std::size_t i = 0; i < n; ++i) {
             const TKXDebts& k = plan.TempKXDebts[i];
             TKXPmtBal& s = plan.TempKXPmtBal[i];
             const double b = s.WorkBal;
-            due[i] = (b == 0 && finiteRate[i]) ? 0.0 : b + RoundToCents(b * k.A / 1200);
+            if (!hasPromotion[i]) {
+                due[i] = (b == 0 && finiteRate[i]) ? 0.0 : b + RoundToCents(b * k.A / 1200);
+            } else {
+                const bool inPromotion = monthKey <= promotionEnd[i];
+                const bool finite = std::isfinite(inPromotion ? k.PromoA : k.A);
+                const double interest =
+                    PromotionInterest(inPromotion, k.PromoDeferred, b, RoundToCents(b * k.A / 1200),
+                                      RoundToCents(b * k.PromoA / 1200), held[i]);
+                due[i] = (b == 0 && finite) ? 0.0 : b + interest;
+            }
             paidRegular[i] = false;
             double payment = 0;
             double newBalance = 0;

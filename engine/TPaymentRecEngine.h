@@ -49,10 +49,13 @@ public:
     static TTotals GetTotals(const TPaymentPlan& plan);
 
     /// Every debt paid on its own with its minimum payment, all starting at startDate.
-    /// Per debt: interest = RoundToCents(balance * MonthlyRate(APR)); after the first payment a
+    /// Per debt: interest = RoundToCents(balance * MonthlyRate(rate in force)); after the first payment a
     /// "Loan" pays its entered payment, any other type RoundToCents(balance * 0.01 + interest);
     /// from the second payment on at least minPmtAllowed; never more than balance + interest;
     /// at most MaxMinimumPayments payments.
+    /// The rate in force is PromoAPR through the calendar month of PromoEnd, else APR. With
+    /// PromoDeferred the APR interest of each promotion month (balance > 0) is held back and
+    /// added to the interest of the first month after the promotion that starts above 0.
     TMinPmtArray MinimumPaymentSchedule(const std::vector<TDebts>& debts, std::chrono::year_month_day startDate,
                                         int minPmtAllowed) const;
 
@@ -60,6 +63,7 @@ public:
     /// (pledge or override, one-offs, payments freed by paid-off debts) goes to the first unpaid
     /// debt in order, and what it does not need to the next. Sets NumMonths; with record set
     /// fills KXPayments, otherwise leaves it empty. Stops after MaxKorvoMonths months.
+    /// Interest follows the promotions as in MinimumPaymentSchedule, dated by the month's payment date.
     /// Expects freshly initialised work arrays (initialises them if their sizes do not match).
     void DoKorvoCalculations(TPaymentPlan& plan, double overrideAmount, bool useOverride, bool record) const;
 
