@@ -2,8 +2,12 @@
 // failure or a newer file leaves the file as it was.
 #include "TestDb.h"
 #include "base/Clock.h"
+#include "db/SortClauses.h"
+#include "store/DebtOrder.h"
 #include "store/SchemaVersion.h"
+#include "store/TPaymentRec.h"
 #include "store/TdmSQLite.h"
+#include "store/WorkingPlan.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -350,5 +354,49 @@ TEST_P(FailedUpgrade, LeavesTheFileAsItWasAndSaysWhy)
 
 INSTANTIATE_TEST_SUITE_P(Faults, FailedUpgrade, ::testing::ValuesIn(failures()),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// ------------------------------------------------------------ promotions travel
+
+TEST(Promotions, TravelWithTheirDebtThroughSaveOpenRenumberAndSaveAs)
+{
+    Clock::Override = [] { return QDate(2026, 12, 24); };
+    TemplateCopy copy;
+    TdmSQLite dm(copy.path);
+    Database &db = dm.conSQLite();
+    db.execBatch(QStringLiteral(
+        "INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment, PromoAPR, PromoEndDate, "
+        "PromoDeferred) VALUES (1, 'Credit Card', 'Promo card', 24.99, 1200, 60, 2.99, '2027-03-31', 1);"
+        "INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment) VALUES "
+        "(2, 'Credit Card', 'Plain card', 29.99, 300, 35);"));
+    const QString promos = QStringLiteral("SELECT CreditorName, PromoAPR, PromoEndDate, PromoDeferred FROM %1 "
+                                          "ORDER BY CreditorName");
+    const QStringList expected{QStringLiteral("Plain card|||0"), QStringLiteral("Promo card|2.99|2027-03-31|1")};
+    int id = 0;
+    dm.SavePlan(id);
+    dm.InitializeNewPlan();
+    dm.CopyPlanFromHist(id);
+    EXPECT_EQ(rows(db, promos.arg(QStringLiteral("Debts"))), expected);
+    // Avalanche puts the plain card (higher rate) first: the values follow their debt.
+    RenumberDebts(db, SortClauseForStrategy(QStringLiteral("Avalanche")));
+    EXPECT_EQ(rows(db, QStringLiteral("SELECT Priority, CreditorName FROM Debts ORDER BY Priority")),
+              (QStringList{QStringLiteral("1|Plain card"), QStringLiteral("2|Promo card")}));
+    EXPECT_EQ(rows(db, promos.arg(QStringLiteral("Debts"))), expected);
+    const int copied = WorkingPlan(db).SaveAs(QStringLiteral("With a promotion"), QDate(2026, 12, 24), 0);
+    EXPECT_EQ(rows(db, promos.arg(QStringLiteral("hist_Debts WHERE PlanID = %1").arg(copied))), expected);
+    EXPECT_EQ(rows(db, promos.arg(QStringLiteral("hist_Debts WHERE PlanID = %1").arg(id))), expected);
+
+    TPaymentPlan plan;
+    TPaymentRec(db).ReadPaymentPlan(plan, PrioritySortIndex);
+    const std::vector<TDebts> &debts = plan.arrDebts;
+    ASSERT_EQ(debts.size(), 2u);
+    EXPECT_EQ(debts[0].CreditorName, QStringLiteral("Plain card"));
+    EXPECT_EQ(debts[0].PromoAPR, 0.0);
+    EXPECT_FALSE(debts[0].PromoEnd.ok());
+    EXPECT_FALSE(debts[0].PromoDeferred);
+    EXPECT_EQ(debts[1].PromoAPR, 2.99);
+    EXPECT_EQ(debts[1].PromoEnd, 2027y / March / 31d);
+    EXPECT_TRUE(debts[1].PromoDeferred);
+    Clock::Override = nullptr;
+}
 
 } // namespace
