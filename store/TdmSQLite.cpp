@@ -181,9 +181,9 @@ void upgradeKeepingACopy(Database &db, const QString &path)
     const QString copy = UpgradeCopyPath(path);
     bool created = false;
     try {
-        // NewOnly: an earlier copy is never overwritten.
+        // NewOnly: an earlier copy is never overwritten. Plans are private.
         QFile f(copy);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
             throw DbError(QStringLiteral("Cannot create the copy %1: %2")
                               .arg(QDir::toNativeSeparators(copy), f.errorString())
                               .toStdString(),

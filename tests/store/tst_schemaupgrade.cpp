@@ -142,6 +142,9 @@ TEST_P(Upgrade, KeepsEveryPlanAddsNoPromotionAndKeepsACopy)
                   QStringList{QStringLiteral("||0")});
     }
     ASSERT_TRUE(QFileInfo::exists(old.copyPath()));
+    EXPECT_EQ(QFileInfo(old.copyPath()).permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                         | QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::Permissions());
     EXPECT_EQ(fileVersion(old.copyPath()), 0);
     EXPECT_EQ(savedPlans(old.copyPath()), before);
 }
