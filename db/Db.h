@@ -99,8 +99,8 @@ public:
 
     // Opens an existing database file (never creates one), in WAL mode with
     // synchronous=NORMAL and a busy timeout. checkBeforeWrite runs on the open
-    // connection before anything can write to the file; what it throws closes
-    // the connection and leaves the file as it was.
+    // connection before the journal mode is set; what it throws closes the
+    // connection, and a file it only read stays as it was.
     void open(const QString &path, const std::function<void(Database &)> &checkBeforeWrite = {});
     // Opens a file for reading only: no lock files are created beside a file
     // without a write-ahead log, so a read-only folder works.

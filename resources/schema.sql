@@ -1,6 +1,9 @@
 -- Schema of the plan database. The build runs this file, then samples.sql,
 -- into a fresh database that is embedded as the template.
 
+-- The layout version (store/SchemaVersion.h); an older file is upgraded to it.
+PRAGMA user_version = 2;
+
 -- Working plan: always exactly one row, rowid 1.
 CREATE TABLE [Plan] (
   [PlanID] INT DEFAULT 0,
@@ -20,7 +23,12 @@ CREATE TABLE [Debts] (
   [Payment] DECIMAL(19, 4),
   [OMI] DECIMAL(19, 4) GENERATED ALWAYS AS (ROUND ([Balance] * [APR] / 1200.0000, 2)) VIRTUAL,
   [Snowball] DECIMAL(19, 12) GENERATED ALWAYS AS (ROUND ([Payment] / ([Balance] + [OMI] + 0.01), 12)) VIRTUAL,
-  [Avalanche] DECIMAL(19, 12) GENERATED ALWAYS AS (ROUND ([APR] + [Snowball], 12)) VIRTUAL
+  [Avalanche] DECIMAL(19, 12) GENERATED ALWAYS AS (ROUND ([APR] + [Snowball], 12)) VIRTUAL,
+  -- A promotional rate through the month of PromoEndDate; none while it is NULL.
+  -- Last, where an upgrade adds them, so old and new files have one layout.
+  [PromoAPR] DECIMAL(19, 4),
+  [PromoEndDate] DATE,
+  [PromoDeferred] INTEGER NOT NULL DEFAULT 0
 );
 
 CREATE TABLE [OneOffPayments] (
@@ -35,7 +43,10 @@ CREATE TABLE [Debts_Temp] (
   [CreditorName] VARCHAR(50),
   [APR] DECIMAL(19, 4),
   [Balance] DECIMAL(19, 4),
-  [Payment] DECIMAL(19, 4)
+  [Payment] DECIMAL(19, 4),
+  [PromoAPR] DECIMAL(19, 4),
+  [PromoEndDate] DATE,
+  [PromoDeferred] INTEGER NOT NULL DEFAULT 0
 );
 
 CREATE TABLE [hist_Plan] (
@@ -59,7 +70,10 @@ CREATE TABLE [hist_Debts] (
   [Payment] DECIMAL(19, 4),
   [OMI] DECIMAL(19, 4) GENERATED ALWAYS AS (ROUND ([Balance] * [APR] / 1200.0000, 2)) VIRTUAL,
   [Snowball] DECIMAL(19, 12) GENERATED ALWAYS AS (ROUND ([Payment] / ([Balance] + [OMI] + 0.01), 12)) VIRTUAL,
-  [Avalanche] DECIMAL(19, 12) GENERATED ALWAYS AS (ROUND ([APR] + [Snowball], 12)) VIRTUAL
+  [Avalanche] DECIMAL(19, 12) GENERATED ALWAYS AS (ROUND ([APR] + [Snowball], 12)) VIRTUAL,
+  [PromoAPR] DECIMAL(19, 4),
+  [PromoEndDate] DATE,
+  [PromoDeferred] INTEGER NOT NULL DEFAULT 0
 );
 
 CREATE TABLE [hist_OneOffPayments] (

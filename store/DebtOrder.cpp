@@ -28,12 +28,16 @@ void RenumberDebts(Database &db, const QString &planSort)
     // follow insertion order, which numbers the sorted rows 1..n.
     const QString sql = Database::expandOrderBy(QStringLiteral(
         "DELETE FROM Debts_Temp;"
-        "INSERT INTO Debts_Temp ( Priority, DebtType, CreditorName, APR, Balance, Payment ) "
-        "SELECT Priority, DebtType, CreditorName, APR, Balance, Payment FROM Debts ORDER BY !ob;"
+        "INSERT INTO Debts_Temp ( Priority, DebtType, CreditorName, APR, Balance, Payment, PromoAPR, PromoEndDate, "
+        "PromoDeferred ) "
+        "SELECT Priority, DebtType, CreditorName, APR, Balance, Payment, PromoAPR, PromoEndDate, PromoDeferred "
+        "FROM Debts ORDER BY !ob;"
         "UPDATE Debts_Temp SET Priority = RowID;"
         "DELETE FROM Debts;"
-        "INSERT INTO Debts ( Priority, DebtType, CreditorName, APR, Balance, Payment ) "
-        "SELECT Priority, DebtType, CreditorName, APR, Balance, Payment FROM Debts_Temp ORDER BY Priority;"),
+        "INSERT INTO Debts ( Priority, DebtType, CreditorName, APR, Balance, Payment, PromoAPR, PromoEndDate, "
+        "PromoDeferred ) "
+        "SELECT Priority, DebtType, CreditorName, APR, Balance, Payment, PromoAPR, PromoEndDate, PromoDeferred "
+        "FROM Debts_Temp ORDER BY Priority;"),
         planSort);
     Transaction tx(db);
     db.execBatch(sql);

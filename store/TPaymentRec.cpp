@@ -59,7 +59,8 @@ std::vector<TDebts> TPaymentRec::ReadDebts(int sortIndex)
     std::vector<TDebts> debts;
     const auto clause = DebtSortClauses.at(std::size_t(sortIndex));
     Statement st(m_db, QStringLiteral("SELECT Priority, DebtType, CreditorName, APR, Balance, Payment, OMI, "
-                                      "Snowball, Avalanche FROM Debts ORDER BY %1;")
+                                      "Snowball, Avalanche, PromoAPR, PromoEndDate, PromoDeferred FROM Debts "
+                                      "ORDER BY %1;")
                            .arg(QLatin1String(clause.data(), qsizetype(clause.size()))));
     while (st.step()) {
         TDebts d;
@@ -72,6 +73,10 @@ std::vector<TDebts> TPaymentRec::ReadDebts(int sortIndex)
         d.OMI = st.getDouble(6);
         d.Snowball = st.getDouble(7);
         d.Avalanche = st.getDouble(8);
+        d.PromoAPR = st.isNull(9) ? 0 : st.getDouble(9);
+        if (!st.isNull(10))
+            d.PromoEnd = ParseIsoDate(st.getText(10));
+        d.PromoDeferred = st.getInt(11) != 0;
         debts.push_back(std::move(d));
     }
     return debts;

@@ -1,9 +1,11 @@
 #include "store/TdmSQLite.h"
 
 #include "base/Clock.h"
+#include "store/SchemaVersion.h"
 #include "store/WorkingPlan.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <sqlite3.h>
@@ -12,6 +14,13 @@ namespace {
 
 // Thrown when the file itself is wrong, as opposed to the place it is in.
 class EDamagedDatabase : public DbError {
+public:
+    using DbError::DbError;
+};
+
+// Thrown when an older file could not be brought up to date; it holds the
+// whole message.
+class EUpgradeFailed : public DbError {
 public:
     using DbError::DbError;
 };
@@ -32,6 +41,8 @@ void checkPlanDatabase(Database &db, const QString &path)
                                      "('Plan', 'Debts', 'hist_Plan', 'tblKXPaymentsFromArray')")).toInt() != 4)
             throwDamaged(path, QFileInfo(path).size() == 0 ? QStringLiteral("The file is empty.")
                                                            : QStringLiteral("The tables of a plan are missing."));
+        if (const int version = SchemaVersion(db); version > CurrentSchemaVersion)
+            throw EDamagedDatabase(TdmSQLite::NewerDatabaseMessage(path, version).toStdString());
     } catch (const EDamagedDatabase &) {
         throw;
     } catch (const DbError &e) {
@@ -94,35 +105,41 @@ void addLookupIndexes(Database &db)
 
 } // namespace
 
-QString TdmSQLite::FailedChangeMessage(const QString &action, const std::exception &e, const QString &path)
+namespace {
+
+// What the person can do about a failed write, by SQLite's result code;
+// empty when the code says nothing useful.
+QString writeFailureCause(int code, const QString &path, const QString &again)
 {
-    const auto *db = dynamic_cast<const DbError *>(&e);
     const QString file = QDir::toNativeSeparators(path);
-    QString cause;
-    switch (db ? db->code() : 0) {
+    switch (code) {
     case SQLITE_FULL:
-        cause = QStringLiteral("The disk that holds %1 is full. Free some space on it, then try again.").arg(file);
-        break;
+        return QStringLiteral("The disk that holds %1 is full. Free some space on it, then %2.").arg(file, again);
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        cause = QStringLiteral("Another program is writing to %1. Close it (or wait until it is done), then try again.")
-                    .arg(file);
-        break;
+        return QStringLiteral("Another program is writing to %1. Close it (or wait until it is done), then %2.")
+            .arg(file, again);
     case SQLITE_READONLY:
     case SQLITE_PERM:
     case SQLITE_CANTOPEN:
-        cause = QStringLiteral("%1 or its folder cannot be written. Check that both can be read and written, "
-                               "then try again.")
-                    .arg(file);
-        break;
+        return QStringLiteral("%1 or its folder cannot be written. Check that both can be read and written, "
+                              "then %2.")
+            .arg(file, again);
     case SQLITE_IOERR:
-        cause = QStringLiteral("The disk that holds %1 could not be written; it may be full or failing. "
-                               "Free some space or check the disk, then try again.")
-                    .arg(file);
-        break;
+        return QStringLiteral("The disk that holds %1 could not be written; it may be full or failing. "
+                              "Free some space or check the disk, then %2.")
+            .arg(file, again);
     default:
-        break;
+        return QString();
     }
+}
+
+} // namespace
+
+QString TdmSQLite::FailedChangeMessage(const QString &action, const std::exception &e, const QString &path)
+{
+    const auto *db = dynamic_cast<const DbError *>(&e);
+    const QString cause = writeFailureCause(db ? db->code() : 0, path, QStringLiteral("try again"));
     QString text = QStringLiteral("Orvessa could not %1. Nothing was changed: the plan that is open stays as it was.")
                        .arg(action);
     if (!cause.isEmpty())
@@ -130,13 +147,76 @@ QString TdmSQLite::FailedChangeMessage(const QString &action, const std::excepti
     return text + QStringLiteral("\n(") + QString::fromUtf8(e.what()) + u')';
 }
 
+QString TdmSQLite::FailedUpgradeMessage(const QString &path, const DbError &e)
+{
+    QString text = QStringLiteral("Orvessa could not bring the database %1 up to date for this version. It was not "
+                                  "changed: it holds your plans as before, and the earlier version of Orvessa still "
+                                  "opens it.")
+                       .arg(QDir::toNativeSeparators(path));
+    if (const QString cause = writeFailureCause(e.code(), path, QStringLiteral("start Orvessa again")); !cause.isEmpty())
+        text += QStringLiteral("\n") + cause;
+    return text + QStringLiteral("\n(") + QString::fromUtf8(e.what()) + u')';
+}
+
+QString TdmSQLite::NewerDatabaseMessage(const QString &path, int version)
+{
+    return QStringLiteral("The database %1 was made by a newer version of Orvessa (layout %2; this version knows "
+                          "layouts up to %3). It was not changed.\n"
+                          "Install the newer version of Orvessa to open it, or move the file away and start Orvessa "
+                          "again to get a new database.")
+        .arg(QDir::toNativeSeparators(path))
+        .arg(version)
+        .arg(CurrentSchemaVersion);
+}
+
+namespace {
+
+// Runs before the journal mode is set, so a failure leaves even the header of
+// a file that never had a write-ahead log as it was. The copy is made first
+// and goes again when the upgrade fails: the file is then the copy itself.
+void upgradeKeepingACopy(Database &db, const QString &path)
+{
+    if (SchemaVersion(db) >= CurrentSchemaVersion)
+        return;
+    const QString copy = UpgradeCopyPath(path);
+    bool created = false;
+    try {
+        // NewOnly: an earlier copy is never overwritten. Plans are private.
+        QFile f(copy);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            throw DbError(QStringLiteral("Cannot create the copy %1: %2")
+                              .arg(QDir::toNativeSeparators(copy), f.errorString())
+                              .toStdString(),
+                          SQLITE_CANTOPEN);
+        f.close();
+        created = true;
+        db.copyTo(copy);
+        UpgradeSchema(db);
+    } catch (const DbError &e) {
+        if (created) {
+            QFile::remove(copy);
+            QFile::remove(copy + QStringLiteral("-journal"));
+        }
+        throw EUpgradeFailed(TdmSQLite::FailedUpgradeMessage(path, e).toStdString(), e.code());
+    }
+}
+
+} // namespace
+
 TdmSQLite::TdmSQLite(const QString &databasePath)
 {
     try {
-        m_db.open(databasePath, [&](Database &db) { checkPlanDatabase(db, databasePath); });
+        m_db.open(databasePath, [&](Database &db) {
+            checkPlanDatabase(db, databasePath);
+            upgradeKeepingACopy(db, databasePath);
+        });
         addLookupIndexes(m_db);
         InitializeNewPlan();
     } catch (const EDamagedDatabase &) {
+        throw;
+    } catch (const EUpgradeFailed &) {
+        m_db.close();
+        removeUnusedWalFiles(databasePath);
         throw;
     } catch (const DbError &e) {
         m_db.close();
@@ -167,6 +247,7 @@ TdmSQLite::TdmSQLite(const QString &databasePath, PrivateCopy)
     m_db.openMemory();
     m_db.copyFrom(file);
     file.close();
+    UpgradeSchema(m_db);
     addLookupIndexes(m_db);
     InitializeNewPlan();
 }

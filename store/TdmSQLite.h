@@ -10,9 +10,12 @@
 class TdmSQLite {
 public:
     // Opens the database and starts a new, empty working plan. A file that is
-    // not a sound plan database is refused before anything writes to it.
+    // not a sound plan database, or is newer than this program, is refused
+    // before anything writes to it; an older one is upgraded after a copy of
+    // it is kept beside it.
     explicit TdmSQLite(const QString &databasePath);
-    // Works on a private in-memory copy of the file, which stays untouched.
+    // Works on a private in-memory copy of the file, which stays untouched;
+    // only the copy is upgraded.
     struct PrivateCopy {};
     TdmSQLite(const QString &databasePath, PrivateCopy);
     ~TdmSQLite();
@@ -39,6 +42,9 @@ public:
     // Why a save, open, new or delete (`action`, "save the plan") failed and
     // what to do, for a change that was rolled back whole.
     static QString FailedChangeMessage(const QString &action, const std::exception &e, const QString &path);
+    // Why an older file could not be upgraded at start; it was left as it was.
+    static QString FailedUpgradeMessage(const QString &path, const DbError &e);
+    static QString NewerDatabaseMessage(const QString &path, int version);
 
 private:
     Database m_db;

@@ -471,8 +471,10 @@ void WorkingPlan::Open(int planId) const
                    p);
     m_db.execBatch(QStringLiteral(
                        "DELETE FROM Debts;"
-                       "INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment) "
-                       "SELECT Priority, DebtType, CreditorName, APR, Balance, Payment FROM hist_Debts "
+                       "INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment, PromoAPR, "
+                       "PromoEndDate, PromoDeferred) "
+                       "SELECT Priority, DebtType, CreditorName, APR, Balance, Payment, PromoAPR, PromoEndDate, "
+                       "PromoDeferred FROM hist_Debts "
                        "WHERE PlanId = :pid ORDER BY Priority;"),
                    p);
     tx.commit();
@@ -503,8 +505,10 @@ int WorkingPlan::Save(int planId, const QDate &today) const
                        "INSERT INTO hist_OneOffPayments (PlanID, OneOffDate, OneOffPayment) "
                        "SELECT :pid, OneOffDate, OneOffPayment FROM OneOffPayments;"
                        "DELETE FROM hist_Debts WHERE PlanID = :pid;"
-                       "INSERT INTO hist_Debts (PlanID, Priority, DebtType, CreditorName, APR, Balance, Payment) "
-                       "SELECT :pid, Priority, DebtType, CreditorName, APR, Balance, Payment FROM Debts;"),
+                       "INSERT INTO hist_Debts (PlanID, Priority, DebtType, CreditorName, APR, Balance, Payment, "
+                       "PromoAPR, PromoEndDate, PromoDeferred) "
+                       "SELECT :pid, Priority, DebtType, CreditorName, APR, Balance, Payment, PromoAPR, "
+                       "PromoEndDate, PromoDeferred FROM Debts;"),
                    {{QStringLiteral(":pid"), id}});
     tx.commit();
     return id;

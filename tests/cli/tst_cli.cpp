@@ -356,6 +356,36 @@ TEST_F(CliTest, ReadsAWalDatabaseWithoutLeavingFilesBesideIt)
     EXPECT_EQ(hash(), before);
 }
 
+// Works on an upgraded copy of an older file; the file, its folder and any
+// copy beside it stay as they were. A newer file is refused.
+TEST_F(CliTest, OlderFilesAreReadNewerOnesRefusedNeitherChanged)
+{
+    const QString summary = cli({QStringLiteral("summary"), QStringLiteral("--plan"), QStringLiteral("Sample 2")}).out;
+    ASSERT_FALSE(summary.isEmpty());
+    QFile::remove(db);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ORVESSA_RELEASE_V1_DB), db));
+    QFile::setPermissions(db, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QByteArray before = hash();
+    const Result old = cli({QStringLiteral("summary"), QStringLiteral("--plan"), QStringLiteral("Sample 2")});
+    ASSERT_EQ(old.code, 0) << qPrintable(old.err);
+    EXPECT_EQ(old.out, summary);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Orvessa.db")});
+    EXPECT_EQ(hash(), before);
+
+    {
+        Database d;
+        d.open(db);
+        d.execBatch(QStringLiteral("PRAGMA user_version = 99;"));
+    }
+    before = hash();
+    const Result newer = cli({QStringLiteral("plans")});
+    EXPECT_EQ(newer.code, 1);
+    for (const char *part : {"was made by a newer version of Orvessa", "It was not changed."})
+        EXPECT_TRUE(newer.err.contains(QString::fromUtf8(part))) << qPrintable(newer.err);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Orvessa.db")});
+    EXPECT_EQ(hash(), before);
+}
+
 // Damaged files get the program's own wording, naming the file and the way out.
 TEST_F(CliTest, DamagedDatabaseMessageSaysWhatToDo)
 {

@@ -1,5 +1,6 @@
 #include "TestDb.h"
 #include "db/Db.h"
+#include "store/SchemaVersion.h"
 
 #include <QStringList>
 
@@ -28,12 +29,18 @@ Debts|Payment|DECIMAL(19, 4)||0
 Debts|OMI|DECIMAL(19, 4)||2
 Debts|Snowball|DECIMAL(19, 12)||2
 Debts|Avalanche|DECIMAL(19, 12)||2
+Debts|PromoAPR|DECIMAL(19, 4)||0
+Debts|PromoEndDate|DATE||0
+Debts|PromoDeferred|INTEGER|0|0
 Debts_Temp|Priority|DECIMAL(7, 1)||0
 Debts_Temp|DebtType|VARCHAR(20)||0
 Debts_Temp|CreditorName|VARCHAR(50)||0
 Debts_Temp|APR|DECIMAL(19, 4)||0
 Debts_Temp|Balance|DECIMAL(19, 4)||0
 Debts_Temp|Payment|DECIMAL(19, 4)||0
+Debts_Temp|PromoAPR|DECIMAL(19, 4)||0
+Debts_Temp|PromoEndDate|DATE||0
+Debts_Temp|PromoDeferred|INTEGER|0|0
 OneOffPayments|OneOffDate|DATE||0
 OneOffPayments|OneOffPayment|DECIMAL(19, 4)||0
 Plan|PlanID|INT|0|0
@@ -52,6 +59,9 @@ hist_Debts|Payment|DECIMAL(19, 4)||0
 hist_Debts|OMI|DECIMAL(19, 4)||2
 hist_Debts|Snowball|DECIMAL(19, 12)||2
 hist_Debts|Avalanche|DECIMAL(19, 12)||2
+hist_Debts|PromoAPR|DECIMAL(19, 4)||0
+hist_Debts|PromoEndDate|DATE||0
+hist_Debts|PromoDeferred|INTEGER|0|0
 hist_OneOffPayments|PlanId|INT||0
 hist_OneOffPayments|OneOffDate|DATE||0
 hist_OneOffPayments|OneOffPayment|DECIMAL(19, 4)||0
@@ -92,6 +102,14 @@ TEST_F(TemplateTest, TablesHaveTheirDeclaredColumns)
                            "pragma_table_xinfo(m.name) p WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite%' "
                            "ORDER BY m.name, p.cid")),
               expected);
+}
+
+TEST_F(TemplateTest, IsAtThisProgramsLayoutVersion)
+{
+    EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA user_version")).toInt(), CurrentSchemaVersion);
+    // The shipped plans have no promotions.
+    EXPECT_EQ(rows(db, QStringLiteral("SELECT DISTINCT PromoAPR, PromoEndDate, PromoDeferred FROM hist_Debts")),
+              QStringList{QStringLiteral("||0")});
 }
 
 TEST_F(TemplateTest, ViewsHaveTheirColumns)

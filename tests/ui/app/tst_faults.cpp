@@ -30,6 +30,7 @@
 #include <map>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -51,7 +52,8 @@ QProcessEnvironment startEnv(const QString &data, const QString &runtime)
 
 // One start of the program; fileSizeLimit > 0 makes every file larger than
 // that many bytes fail to grow, as a full disk would.
-Outcome start(const QString &data, const QString &runtime, rlim_t fileSizeLimit = 0)
+// asNobody: a root test's child runs as nobody, for whom permissions count.
+Outcome start(const QString &data, const QString &runtime, rlim_t fileSizeLimit = 0, bool asNobody = false)
 {
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -63,6 +65,11 @@ Outcome start(const QString &data, const QString &runtime, rlim_t fileSizeLimit 
             std::signal(SIGXFSZ, SIG_IGN);
             const rlimit lim{fileSizeLimit, fileSizeLimit};
             setrlimit(RLIMIT_FSIZE, &lim);
+        });
+    } else if (asNobody) {
+        p.setChildProcessModifier([] {
+            if (setgid(65534) != 0 || setuid(65534) != 0)
+                _exit(98);
         });
     }
     p.start(QStringLiteral(ORVESSA_EXE), {});
@@ -162,6 +169,18 @@ std::vector<BadFile> badFiles()
              mem.copyTo(p);
          },
          217, damaged("The tables of a plan are missing.")},
+        {"NewerDatabase", "Data/Orvessa.db",
+         [](const QString &p) {
+             QDir().mkpath(QFileInfo(p).path());
+             ASSERT_TRUE(QFile::copy(kTemplate, p));
+             QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+             Database db;
+             db.open(p);
+             db.execBatch(QStringLiteral("PRAGMA user_version = 99;"));
+         },
+         217,
+         {"Orvessa.db", "was made by a newer version of Orvessa", "It was not changed.",
+          "Install the newer version of Orvessa to open it"}},
         {"DatabaseIsAFolder", "Data/Orvessa.db", [](const QString &p) { QDir().mkpath(p); }, 217,
          {"Orvessa.db", "start again"}},
         {"ConfigIsAFolder", "config.ini", [](const QString &p) { QDir().mkpath(p); }, 217, {"config.ini"}},
@@ -275,6 +294,94 @@ TEST_F(FullDisk, FirstStartFailsWholeAndTheNextStartWithRoomWorks)
         EXPECT_EQ(snapshot(data).size(), snapshot(refData()).size());
     }
 }
+
+// ------------------------------------------------------------ upgrade
+
+// The previous release's database in a data folder that has started before:
+// the upgrade at the next start meets a full disk or a folder it may not
+// write. The file stays byte for byte, no copy is left, the message says why,
+// and the start after the cause is gone upgrades it.
+struct UpgradeFault {
+    const char *name;
+    double fileSizeLimit; // of the old database's size; 0 for none
+    bool readOnlyFolder;
+    std::vector<const char *> message;
+};
+
+void PrintTo(const UpgradeFault &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const QString kRelease1 = QStringLiteral(ORVESSA_RELEASE_V1_DB);
+
+void setOwner(const QString &root, uid_t uid)
+{
+    ASSERT_EQ(::chown(QFile::encodeName(root).constData(), uid, uid), 0);
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        ASSERT_EQ(::lchown(QFile::encodeName(it.next()).constData(), uid, uid), 0);
+}
+
+class UpgradeAtStart : public ::testing::TestWithParam<UpgradeFault> {
+protected:
+    QTemporaryDir tmp;
+};
+
+TEST_P(UpgradeAtStart, FailsWholeAndTheNextStartUpgrades)
+{
+    const UpgradeFault &c = GetParam();
+    const QString data = tmp.filePath(QStringLiteral("data"));
+    const QString runtime = tmp.filePath(QStringLiteral("run"));
+    ASSERT_EQ(start(data, runtime).code, 0);
+    const QString folder = data + QStringLiteral("/Data");
+    const QString db = folder + QStringLiteral("/Orvessa.db");
+    ASSERT_TRUE(QFile::remove(db));
+    ASSERT_TRUE(QFile::copy(kRelease1, db));
+    QFile::setPermissions(db, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const auto before = snapshot(folder);
+
+    Outcome r{};
+    if (c.readOnlyFolder) {
+        const bool root = geteuid() == 0;
+        if (root) {
+            QFile::setPermissions(tmp.path(), QFile::permissions(tmp.path()) | QFileDevice::ExeOther);
+            setOwner(data, 65534);
+            setOwner(runtime, 65534);
+        }
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        r = start(data, runtime, 0, root);
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        if (root) {
+            setOwner(data, 0);
+            setOwner(runtime, 0);
+        }
+    } else {
+        r = start(data, runtime, rlim_t(double(QFileInfo(db).size()) * c.fileSizeLimit));
+    }
+    ASSERT_EQ(r.code, 217) << qPrintable(r.err);
+    for (const char *part : c.message)
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(part))) << part << "\n" << qPrintable(r.err);
+    for (const char *part : {"could not bring the database", "Orvessa.db", "It was not changed"})
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(part))) << part << "\n" << qPrintable(r.err);
+    EXPECT_EQ(snapshot(folder), before);
+
+    const Outcome next = start(data, runtime);
+    ASSERT_EQ(next.code, 0) << qPrintable(next.err);
+    EXPECT_TRUE(QFileInfo::exists(db + QStringLiteral(".before-v2")));
+    EXPECT_EQ(integrity(db), QStringLiteral("ok"));
+    Database check;
+    check.openReadOnly(db);
+    EXPECT_EQ(check.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, UpgradeAtStart,
+    ::testing::Values(UpgradeFault{"FullDiskEarlyInTheCopy", 0.1, false, {"Free some space"}},
+                      UpgradeFault{"FullDiskHalfWayThroughTheCopy", 0.5, false, {"Free some space"}},
+                      UpgradeFault{"FullDiskAtTheCopysLastByte", 0.9999, false, {"Free some space"}},
+                      UpgradeFault{"ReadOnlyFolder", 0, true, {"or its folder cannot be written"}}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------------ kill -9
 

@@ -1,0 +1,21 @@
+#pragma once
+// Layout versions of the plan database. PRAGMA user_version holds the
+// version; 0 is what files made before it was recorded hold, version 1.
+
+#include <QString>
+
+class Database;
+
+constexpr int CurrentSchemaVersion = 2;
+
+// The file's layout version (0 read as 1).
+int SchemaVersion(Database &db);
+
+// Brings an older layout up to CurrentSchemaVersion in one transaction (the
+// connection must not be in one), one step per version, and records the
+// version. A failure rolls everything back and throws. Does nothing on a current file; the caller refuses newer ones.
+void UpgradeSchema(Database &db);
+
+// The copy of an older file kept beside it before its upgrade: the first of
+// "Orvessa.db.before-v2", "Orvessa.db.before-v2.2", … that does not exist.
+QString UpgradeCopyPath(const QString &databasePath);

@@ -1,0 +1,405 @@
+// Files older than the program are upgraded once, after a copy is kept; a
+// failure or a newer file leaves the file as it was.
+#include "TestDb.h"
+#include "base/Clock.h"
+#include "db/SortClauses.h"
+#include "store/DebtOrder.h"
+#include "store/SchemaVersion.h"
+#include "store/TPaymentRec.h"
+#include "store/TdmSQLite.h"
+#include "store/WorkingPlan.h"
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+
+#include <sqlite3.h>
+
+#include <csignal>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono;
+
+QStringList rows(Database &db, const QString &sql)
+{
+    return queryRows(db, sql);
+}
+
+// File name -> content hash, for "nothing in the folder changed".
+std::map<QString, QByteArray> folderState(const QString &folder)
+{
+    std::map<QString, QByteArray> out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        out[it.fileName()] = f.open(QIODevice::ReadOnly)
+                                 ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex()
+                                 : QByteArray("<unreadable>");
+    }
+    return out;
+}
+
+// What the saved plans mean, in the columns every version has.
+QStringList savedPlans(Database &db)
+{
+    QStringList all;
+    all << rows(db, QStringLiteral("SELECT * FROM hist_Plan ORDER BY PlanID"));
+    all << rows(db, QStringLiteral("SELECT PlanID, Priority, DebtType, CreditorName, APR, Balance, Payment, OMI, "
+                                   "Snowball, Avalanche FROM hist_Debts ORDER BY rowid"));
+    all << rows(db, QStringLiteral("SELECT * FROM hist_OneOffPayments ORDER BY rowid"));
+    all << rows(db, QStringLiteral("SELECT * FROM sqlite_sequence ORDER BY name"));
+    return all;
+}
+
+QStringList savedPlans(const QString &path)
+{
+    Database db;
+    db.openReadOnly(path);
+    return savedPlans(db);
+}
+
+QStringList layout(Database &db)
+{
+    return rows(db, QStringLiteral("SELECT m.type, m.name, p.name, p.type, p.\"notnull\", p.dflt_value, p.hidden "
+                                   "FROM sqlite_master m, pragma_table_xinfo(m.name) p "
+                                   "WHERE m.name NOT LIKE 'sqlite%' ORDER BY m.name, p.cid"));
+}
+
+int fileVersion(const QString &path)
+{
+    Database db;
+    db.openReadOnly(path);
+    return db.scalar(QStringLiteral("PRAGMA user_version")).toInt();
+}
+
+// A database the release before layout versions left: its shipped file,
+// never opened ("shipped", no write-ahead log), or opened by it and holding a
+// plan the person saved ("used").
+class OldDatabase {
+public:
+    explicit OldDatabase(bool used)
+    {
+        path = dir.filePath(QStringLiteral("Orvessa.db"));
+        EXPECT_TRUE(QFile::copy(QStringLiteral(ORVESSA_RELEASE_V1_DB), path));
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (!used)
+            return;
+        Database db;
+        db.open(path);
+        db.execBatch(QStringLiteral(
+            "INSERT INTO hist_Plan (PlanName, StartDate, Strategy, PledgeMoney, PlanType, DateCreated, DateLastUpdated) "
+            "VALUES ('Mine', '2026-09-01', 'Snowball', 150, 'Deferred', '2026-08-30', '2026-08-31');"
+            "INSERT INTO hist_Debts (PlanID, Priority, DebtType, CreditorName, APR, Balance, Payment) VALUES "
+            "(36, 1, 'Credit Card', 'Store card', 24.99, 812.45, 40), (36, 2, 'Loan', 'Car', 6.5, 9100, 310.5);"
+            "INSERT INTO hist_OneOffPayments (PlanId, OneOffDate, OneOffPayment) VALUES (36, '2027-01-15', 400);"
+            "DELETE FROM hist_Debts WHERE PlanID = 1 AND CreditorName = 'Kohl''s';"));
+    }
+    QString copyPath(int n = 1) const
+    {
+        return path + QStringLiteral(".before-v2") + (n > 1 ? u'.' + QString::number(n) : QString());
+    }
+
+    QTemporaryDir dir;
+    QString path;
+};
+
+struct Kind {
+    const char *name;
+    bool used;
+};
+
+class Upgrade : public ::testing::TestWithParam<Kind> {
+protected:
+    void SetUp() override { Clock::Override = [] { return QDate(2026, 12, 24); }; }
+    void TearDown() override { Clock::Override = nullptr; }
+};
+
+TEST_P(Upgrade, KeepsEveryPlanAddsNoPromotionAndKeepsACopy)
+{
+    OldDatabase old(GetParam().used);
+    const QStringList before = savedPlans(old.path);
+    ASSERT_EQ(fileVersion(old.path), 0);
+    {
+        TdmSQLite dm(old.path);
+        Database &db = dm.conSQLite();
+        EXPECT_EQ(SchemaVersion(db), CurrentSchemaVersion);
+        EXPECT_EQ(savedPlans(db), before);
+        EXPECT_EQ(rows(db, QStringLiteral("SELECT DISTINCT PromoAPR, PromoEndDate, PromoDeferred FROM hist_Debts")),
+                  QStringList{QStringLiteral("||0")});
+        // Upgraded and new files have one layout.
+        TemplateCopy fresh;
+        Database current;
+        current.openReadOnly(fresh.path);
+        EXPECT_EQ(layout(db), layout(current));
+        dm.CopyPlanFromHist(GetParam().used ? 36 : 2);
+        EXPECT_EQ(rows(db, QStringLiteral("SELECT DISTINCT PromoAPR, PromoEndDate, PromoDeferred FROM Debts")),
+                  QStringList{QStringLiteral("||0")});
+    }
+    ASSERT_TRUE(QFileInfo::exists(old.copyPath()));
+    EXPECT_EQ(QFileInfo(old.copyPath()).permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                         | QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::Permissions());
+    EXPECT_EQ(fileVersion(old.copyPath()), 0);
+    EXPECT_EQ(savedPlans(old.copyPath()), before);
+}
+
+TEST_P(Upgrade, ASecondStartChangesNothing)
+{
+    OldDatabase old(GetParam().used);
+    { TdmSQLite first(old.path); }
+    const auto copies = folderState(old.dir.path());
+    QStringList schema;
+    {
+        Database db;
+        db.openReadOnly(old.path);
+        schema = rows(db, QStringLiteral("SELECT sql FROM sqlite_master ORDER BY name"));
+    }
+    { TdmSQLite second(old.path); }
+    // The working plan is written at every start; the layout and the copy are not.
+    auto after = folderState(old.dir.path());
+    after.erase(QStringLiteral("Orvessa.db"));
+    auto expected = copies;
+    expected.erase(QStringLiteral("Orvessa.db"));
+    EXPECT_EQ(after, expected);
+    Database db;
+    db.openReadOnly(old.path);
+    EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA user_version")).toInt(), CurrentSchemaVersion);
+    EXPECT_EQ(rows(db, QStringLiteral("SELECT sql FROM sqlite_master ORDER BY name")), schema);
+}
+
+TEST_P(Upgrade, AnEarlierCopyIsNeverOverwritten)
+{
+    OldDatabase old(GetParam().used);
+    for (const QString &taken : {old.copyPath(1), old.copyPath(2)}) {
+        QFile f(taken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("an earlier copy");
+    }
+    const QStringList before = savedPlans(old.path);
+    { TdmSQLite dm(old.path); }
+    for (const QString &taken : {old.copyPath(1), old.copyPath(2)}) {
+        QFile f(taken);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("an earlier copy"));
+    }
+    EXPECT_EQ(savedPlans(old.copyPath(3)), before);
+}
+
+TEST_P(Upgrade, TheCommandLineCopyIsUpgradedAndTheFileIsNot)
+{
+    OldDatabase old(GetParam().used);
+    const auto files = folderState(old.dir.path());
+    {
+        TdmSQLite dm(old.path, TdmSQLite::PrivateCopy{});
+        EXPECT_EQ(SchemaVersion(dm.conSQLite()), CurrentSchemaVersion);
+        dm.CopyPlanFromHist(2);
+        EXPECT_EQ(dm.conSQLite().scalar(QStringLiteral("SELECT COUNT(*) FROM Debts WHERE PromoDeferred = 0")).toInt(), 5);
+    }
+    EXPECT_EQ(folderState(old.dir.path()), files);
+}
+
+INSTANTIATE_TEST_SUITE_P(OldFiles, Upgrade, ::testing::Values(Kind{"Shipped", false}, Kind{"Used", true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(NewerFile, IsRefusedWithAMessageAndNeverChanged)
+{
+    TemplateCopy copy;
+    {
+        Database db;
+        db.open(copy.path);
+        db.execBatch(QStringLiteral("PRAGMA user_version = 99;"));
+    }
+    const auto files = folderState(copy.dir.path());
+    const std::vector<std::pair<const char *, std::function<void()>>> openers{
+        {"program", [&] { TdmSQLite dm(copy.path); }},
+        {"command line", [&] { TdmSQLite dm(copy.path, TdmSQLite::PrivateCopy{}); }},
+    };
+    for (const auto &[who, open] : openers) {
+        SCOPED_TRACE(who);
+        try {
+            open();
+            ADD_FAILURE() << "opened";
+        } catch (const DbError &e) {
+            const QString text = QString::fromUtf8(e.what());
+            for (const char *part : {"was made by a newer version of Orvessa", "layout 99", "It was not changed."})
+                EXPECT_TRUE(text.contains(QLatin1String(part))) << part << "\n" << e.what();
+            EXPECT_TRUE(text.contains(copy.path)) << e.what();
+        }
+        EXPECT_EQ(folderState(copy.dir.path()), files);
+    }
+}
+
+// ------------------------------------------------------------ failures
+
+// A fault that holds while the program starts; it returns what lifts it.
+using Fault = std::function<std::function<void()>(const QString &path)>;
+
+struct Failure {
+    const char *name;
+    bool used;
+    // Changes the file for good before anything is measured; may be empty.
+    std::function<void(const QString &path)> prepare;
+    Fault fault;
+    std::vector<const char *> message;
+    bool nextStartWorks = true;
+};
+
+void PrintTo(const Failure &f, std::ostream *os)
+{
+    *os << f.name;
+}
+
+std::vector<Failure> failures()
+{
+    return {
+        {"LastStepFails", false,
+         [](const QString &path) {
+             // hist_Debts is upgraded last: the steps before it must go too.
+             // Not through Database: the file keeps its journal mode.
+             std::unique_ptr<sqlite3, int (*)(sqlite3 *)> raw(nullptr, sqlite3_close);
+             sqlite3 *h = nullptr;
+             ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &h), SQLITE_OK);
+             raw.reset(h);
+             ASSERT_EQ(sqlite3_exec(h, "ALTER TABLE hist_Debts ADD COLUMN PromoDeferred INTEGER;", nullptr, nullptr,
+                                    nullptr),
+                       SQLITE_OK);
+         },
+         [](const QString &) { return [] {}; }, {"duplicate column name"}, false},
+        {"AnotherProgramWrites", true, {},
+         [](const QString &path) {
+             auto other = std::make_shared<Database>();
+             other->open(path);
+             other->execBatch(QStringLiteral("BEGIN IMMEDIATE;"));
+             return std::function<void()>([other] {
+                 other->execBatch(QStringLiteral("ROLLBACK;"));
+                 other->close();
+             });
+         },
+         {"Another program is writing to"}},
+        {"FullDisk", true, {},
+         [](const QString &path) {
+             // A write past the limit fails with EFBIG instead of killing.
+             const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+             rlimit old{};
+             EXPECT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+             const rlim_t size = rlim_t(QFileInfo(path).size() / 2);
+             const rlimit lim{size, old.rlim_max};
+             EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &lim), 0);
+             return std::function<void()>([old, oldSignal] {
+                 setrlimit(RLIMIT_FSIZE, &old);
+                 std::signal(SIGXFSZ, oldSignal);
+             });
+         },
+         {"Free some space"}},
+        {"ReadOnlyFolder", false, {},
+         [](const QString &path) {
+             const QString folder = QFileInfo(path).path();
+             const auto all = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+             const auto enter = QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+             const auto write = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+             // The file itself can be written; only its folder cannot.
+             QFile::setPermissions(path, all | write);
+             QFile::setPermissions(folder, all | enter);
+             // Root writes anywhere; the program runs as nobody then.
+             const bool root = geteuid() == 0;
+             if (root) {
+                 EXPECT_EQ(seteuid(65534), 0);
+             }
+             return std::function<void()>([root, folder] {
+                 if (root) {
+                     EXPECT_EQ(seteuid(0), 0);
+                 }
+                 QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+             });
+         },
+         {"or its folder cannot be written", "Cannot create the copy"}},
+    };
+}
+
+class FailedUpgrade : public ::testing::TestWithParam<Failure> {};
+
+TEST_P(FailedUpgrade, LeavesTheFileAsItWasAndSaysWhy)
+{
+    const Failure &c = GetParam();
+    OldDatabase old(c.used);
+    if (c.prepare)
+        c.prepare(old.path);
+    const auto before = folderState(old.dir.path());
+    QString text;
+    {
+        const std::function<void()> lift = c.fault(old.path);
+        try {
+            TdmSQLite dm(old.path);
+            ADD_FAILURE() << "opened";
+        } catch (const DbError &e) {
+            text = QString::fromUtf8(e.what());
+        }
+        lift();
+    }
+    for (const char *part : c.message)
+        EXPECT_TRUE(text.contains(QLatin1String(part))) << part << "\n" << qPrintable(text);
+    for (const char *part : {"could not bring the database", "It was not changed", "earlier version of Orvessa"})
+        EXPECT_TRUE(text.contains(QLatin1String(part))) << part << "\n" << qPrintable(text);
+    EXPECT_TRUE(text.contains(old.path)) << qPrintable(text);
+    EXPECT_EQ(folderState(old.dir.path()), before);
+    if (c.nextStartWorks) {
+        TdmSQLite dm(old.path);
+        EXPECT_EQ(SchemaVersion(dm.conSQLite()), CurrentSchemaVersion);
+        EXPECT_TRUE(QFileInfo::exists(old.copyPath()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FailedUpgrade, ::testing::ValuesIn(failures()),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// ------------------------------------------------------------ promotions travel
+
+TEST(Promotions, TravelWithTheirDebtThroughSaveOpenRenumberAndSaveAs)
+{
+    Clock::Override = [] { return QDate(2026, 12, 24); };
+    TemplateCopy copy;
+    TdmSQLite dm(copy.path);
+    Database &db = dm.conSQLite();
+    db.execBatch(QStringLiteral(
+        "INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment, PromoAPR, PromoEndDate, "
+        "PromoDeferred) VALUES (1, 'Credit Card', 'Promo card', 24.99, 1200, 60, 2.99, '2027-03-31', 1);"
+        "INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment) VALUES "
+        "(2, 'Credit Card', 'Plain card', 29.99, 300, 35);"));
+    const QString promos = QStringLiteral("SELECT CreditorName, PromoAPR, PromoEndDate, PromoDeferred FROM %1 "
+                                          "ORDER BY CreditorName");
+    const QStringList expected{QStringLiteral("Plain card|||0"), QStringLiteral("Promo card|2.99|2027-03-31|1")};
+    int id = 0;
+    dm.SavePlan(id);
+    dm.InitializeNewPlan();
+    dm.CopyPlanFromHist(id);
+    EXPECT_EQ(rows(db, promos.arg(QStringLiteral("Debts"))), expected);
+    // Avalanche puts the plain card (higher rate) first: the values follow their debt.
+    RenumberDebts(db, SortClauseForStrategy(QStringLiteral("Avalanche")));
+    EXPECT_EQ(rows(db, QStringLiteral("SELECT Priority, CreditorName FROM Debts ORDER BY Priority")),
+              (QStringList{QStringLiteral("1|Plain card"), QStringLiteral("2|Promo card")}));
+    EXPECT_EQ(rows(db, promos.arg(QStringLiteral("Debts"))), expected);
+    const int copied = WorkingPlan(db).SaveAs(QStringLiteral("With a promotion"), QDate(2026, 12, 24), 0);
+    EXPECT_EQ(rows(db, promos.arg(QStringLiteral("hist_Debts WHERE PlanID = %1").arg(copied))), expected);
+    EXPECT_EQ(rows(db, promos.arg(QStringLiteral("hist_Debts WHERE PlanID = %1").arg(id))), expected);
+
+    TPaymentPlan plan;
+    TPaymentRec(db).ReadPaymentPlan(plan, PrioritySortIndex);
+    const std::vector<TDebts> &debts = plan.arrDebts;
+    ASSERT_EQ(debts.size(), 2u);
+    EXPECT_EQ(debts[0].CreditorName, QStringLiteral("Plain card"));
+    EXPECT_EQ(debts[0].PromoAPR, 0.0);
+    EXPECT_FALSE(debts[0].PromoEnd.ok());
+    EXPECT_FALSE(debts[0].PromoDeferred);
+    EXPECT_EQ(debts[1].PromoAPR, 2.99);
+    EXPECT_EQ(debts[1].PromoEnd, 2027y / March / 31d);
+    EXPECT_TRUE(debts[1].PromoDeferred);
+    Clock::Override = nullptr;
+}
+
+} // namespace
