@@ -72,8 +72,19 @@ Outcome start(const QString &data, const QString &runtime, rlim_t fileSizeLimit 
                 _exit(98);
         });
     }
-    p.start(QStringLiteral(ORVESSA_EXE), {});
-    EXPECT_TRUE(p.waitForFinished(30000));
+    QString program = QStringLiteral(ORVESSA_EXE);
+    if (asNobody) {
+        // The build may sit where nobody cannot enter (/root): run a copy
+        // from beside the data folder, which the test opens to nobody.
+        program = QFileInfo(data).dir().filePath(QStringLiteral("orvessa"));
+        if (!QFileInfo::exists(program)) {
+            EXPECT_TRUE(QFile::copy(QStringLiteral(ORVESSA_EXE), program));
+            QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                               | QFileDevice::ReadOther | QFileDevice::ExeOther);
+        }
+    }
+    p.start(program, {});
+    EXPECT_TRUE(p.waitForFinished(30000)) << qPrintable(p.errorString());
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
 }
 
