@@ -108,22 +108,24 @@ TPlanFigures TDebtReduction::Figures() const
         TStrategyResult &row;
         int months;
         std::chrono::year_month_day date;
-        double interest;
+        const char *interestCents;
         double left;
-    } rows[] = {{f.MinimumPayments, MonthsMinPmt(), DebtFreeDateMinPmt(), InterestMinPmt(), BalanceLeftMinPmt()},
-                {f.Plan, MonthsKorvo(), DebtFreeDateKorvo(), InterestKorvo(), BalanceLeftKorvo()}};
+    } rows[] = {{f.MinimumPayments, MonthsMinPmt(), DebtFreeDateMinPmt(),
+                 "SELECT COALESCE(SUM(CAST(ROUND(Interest * 100) AS INTEGER)), 0) FROM tblMinPaymentsFromArray",
+                 BalanceLeftMinPmt()},
+                {f.Plan, MonthsKorvo(), DebtFreeDateKorvo(),
+                 "SELECT COALESCE(SUM(CAST(ROUND(Interest * 100) AS INTEGER)), 0) FROM tblKXPaymentsFromArray",
+                 BalanceLeftKorvo()}};
     for (const auto &r : rows) {
         r.row.Months = r.months;
         r.row.DebtFreeDate = r.date;
-        r.row.TotalInterest = r.interest;
+        // The interest query once; the whole units come from its cents.
+        r.row.InterestCents = first(FQuery, r.interestCents).toLongLong();
+        r.row.TotalInterest = WholeUnits(r.row.InterestCents);
         r.row.BalanceLeftCents = ToCents(r.left);
         r.row.Finished = r.row.BalanceLeftCents == 0;
     }
     f.MinimumPayments.Name = QStringLiteral("Minimum payments");
-    f.MinimumPayments.InterestCents = first(FQuery, "SELECT COALESCE(SUM(CAST(ROUND(Interest * 100) AS INTEGER)), 0) "
-                                                    "FROM tblMinPaymentsFromArray").toLongLong();
-    f.Plan.InterestCents = first(FQuery, "SELECT COALESCE(SUM(CAST(ROUND(Interest * 100) AS INTEGER)), 0) "
-                                         "FROM tblKXPaymentsFromArray").toLongLong();
     f.Plan.IsPlanStrategy = f.HasDebts();
     return f;
 }
