@@ -23,6 +23,7 @@ const QString WorkingPlan::CreditCard = QStringLiteral("Credit Card");
 const AmountRule WorkingPlan::AprRule{"the APR", 60, 2, "18.99"};
 const AmountRule WorkingPlan::BalanceRule{"the Balance", 1'000'000'000, 2, "3,415.25", true};
 const AmountRule WorkingPlan::PaymentRule{"the Payment", 1'000'000'000, 2, "94.50"};
+const AmountRule WorkingPlan::RecordedBalanceRule{"the balance", 1'000'000'000, 2, "3,415.25"};
 const AmountRule WorkingPlan::PledgeRule{"the Pledge Money", double(WorkingPlan::MaxPledgeMoney), 0, "1,500"};
 const AmountRule WorkingPlan::OneOffRule{"the One-Off amount", 1'000'000, 0, "1,500", true};
 const QString WorkingPlan::Loan = QStringLiteral("Loan");

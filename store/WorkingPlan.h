@@ -94,6 +94,8 @@ struct AmountRule {
 class WorkingPlan {
 public:
     static const AmountRule AprRule, BalanceRule, PaymentRule, PledgeRule, OneOffRule;
+    // A balance recorded while following a plan: 0 is a debt paid off.
+    static const AmountRule RecordedBalanceRule;
     static constexpr int MaxNameLength = 50;
 
     // The amount typed in a number box, or nullopt and in *message why it is
