@@ -3,6 +3,8 @@
 #include "base/DisplayLocale.h"
 
 #include <QDate>
+#include <QGuiApplication>
+#include <QPalette>
 
 namespace {
 
@@ -52,6 +54,23 @@ const OneOffRow *TOneOffsModel::Row(int row) const
     return row >= 0 && row < int(m_rows.size()) ? &m_rows[size_t(row)] : nullptr;
 }
 
+void TOneOffsModel::SetStartMonth(const QDate &month)
+{
+    const QDate first = month.isValid() ? QDate(month.year(), month.month(), 1) : QDate();
+    if (first == m_startMonth)
+        return;
+    m_startMonth = first;
+    if (!m_rows.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1),
+                         {Qt::DisplayRole, Qt::ToolTipRole, Qt::ForegroundRole, Qt::AccessibleTextRole});
+}
+
+bool TOneOffsModel::IsPast(const OneOffRow &p) const
+{
+    const QDate d = storedDate(p);
+    return m_startMonth.isValid() && d.isValid() && d < m_startMonth;
+}
+
 int TOneOffsModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());
@@ -95,6 +114,14 @@ QVariant TOneOffsModel::data(const QModelIndex &index, int role) const
         case colAmount: return p->amount;
         default: return {};
         }
+    }
+    if (IsPast(*p) && (column == colStartDate || column == colAmount)) {
+        if (role == Qt::ForegroundRole)
+            return QGuiApplication::palette().brush(QPalette::Disabled, QPalette::Text);
+        if (role == Qt::ToolTipRole)
+            return QStringLiteral("Past: dated before the plan's start month, so it no longer counts in the plan.");
+        if (role == Qt::AccessibleTextRole)
+            return data(index, Qt::DisplayRole).toString() + QStringLiteral(", past");
     }
     return GridColumnCellRole(kColumns[column], role, role == Qt::AccessibleTextRole ? shownDate(*p) : QString());
 }

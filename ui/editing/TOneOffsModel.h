@@ -25,6 +25,10 @@ public:
     void SetRows(std::vector<OneOffRow> rows);
     // Null for a row that does not exist.
     const OneOffRow *Row(int row) const;
+    // Payments dated before the plan's start month are past: shown, marked,
+    // and no longer part of the plan.
+    void SetStartMonth(const QDate &month);
+    bool IsPast(const OneOffRow &p) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -34,5 +38,6 @@ public:
 
 private:
     std::vector<OneOffRow> m_rows;
+    QDate m_startMonth;
     const QLocale m_locale;
 };

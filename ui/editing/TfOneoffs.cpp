@@ -127,6 +127,11 @@ TfOneoffs::TfOneoffs(TPlanSession &session, TMainHost *host, QWidget *parent)
 
     ResetEntryFields(1);
     SQLDataToGrid();
+    // Which payments are past depends on the start month.
+    connect(&m_session, &TPlanSession::planChanged, this, [this](TPlanSession::Changes what) {
+        if (what & TPlanSession::PlanFields)
+            m_model->SetStartMonth(m_session.Plan().StartMonth());
+    });
     for (QObject *c : std::initializer_list<QObject *>{dtOneOffDate, nbOneOffAmount, sgPayments})
         HandleHelpKey(c);
 }
@@ -208,6 +213,7 @@ void TfOneoffs::LoadEntryFromGrid(int row)
 
 void TfOneoffs::SQLDataToGrid()
 {
+    m_model->SetStartMonth(m_session.Plan().StartMonth());
     m_model->SetRows(m_session.Plan().OneOffs());
     if (m_model->rowCount() > 0)
         sgPayments->clearSelection();

@@ -241,6 +241,26 @@ private slots:
         model.SetRows(plan().OneOffs());
         QCOMPARE(model.index(row, column).data(role), value);
     }
+
+    // A check-in moves the start on; payments before it stay listed, marked.
+    void oneOffsBeforeTheStartArePast()
+    {
+        O model;
+        model.SetRows({OneOffRow{1, QStringLiteral("2026-07-18"), 500}, OneOffRow{2, QStringLiteral("2026-09-01"), 250},
+                       OneOffRow{3, QStringLiteral("soon"), 20}});
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        model.SetStartMonth(QDate(2026, 9, 5));
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(model.IsPast(*model.Row(0)));
+        QVERIFY(!model.IsPast(*model.Row(1))); // the start month itself still counts
+        QVERIFY(!model.IsPast(*model.Row(2)));
+        QCOMPARE(model.index(0, O::colAmount).data(Qt::AccessibleTextRole).toString(), QStringLiteral("500, past"));
+        QVERIFY(model.index(0, O::colStartDate).data(Qt::ToolTipRole).toString().startsWith(QLatin1String("Past:")));
+        QVERIFY(model.index(0, O::colStartDate).data(Qt::ForegroundRole).isValid());
+        QVERIFY(!model.index(1, O::colStartDate).data(Qt::ToolTipRole).isValid());
+        model.SetStartMonth(QDate(2026, 7, 1));
+        QVERIFY(!model.IsPast(*model.Row(0)));
+    }
 };
 
 QTEST_MAIN(Test_gridmodels)
