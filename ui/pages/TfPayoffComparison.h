@@ -10,6 +10,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QTabWidget;
 class QTableWidget;
 class TLineChartView;
@@ -25,6 +26,9 @@ public:
     QTableWidget *sgStrategies = nullptr;
     QLabel *lblStrategiesNote = nullptr;
     QTableWidget *sgDebts = nullptr;
+    // Under the debts, shown only when a deferred promotion will charge.
+    QLabel *lblDebtsNote = nullptr;
+    QScrollArea *saDebtsNote = nullptr; ///< holds lblDebtsNote
     TLineChartView *BalanceChart = nullptr;
     QPushButton *btnUseStrategy = nullptr;
     QPushButton *btnPrint = nullptr;
@@ -44,6 +48,8 @@ public:
     // The texts of the tables, shared with the printed comparison.
     static QString MonthText(const std::chrono::year_month_day &date);
     static QString MoneyText(long long cents);
+    // The month a promotion's rate changes, saying the schedule when only one reaches it.
+    static QString RateChangeText(const TPromotionEvents &e);
 
 private:
     void FillStrategies();
