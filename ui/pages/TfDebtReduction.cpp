@@ -114,6 +114,7 @@ TfDebtReduction::TfDebtReduction(TPlanSession &session, QWidget *parent)
     lblPromotions->setAccessibleDescription(QStringLiteral("Deferred interest of promotions"));
     lblPromotions->setWordWrap(true);
     lblPromotions->setTextFormat(Qt::PlainText);
+    lblPromotions->setContentsMargins(4, 4, 4, 4);
     lblPromotions->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lblPromotions->hide();
     page->addWidget(lblPromotions);

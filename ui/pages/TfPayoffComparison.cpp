@@ -174,13 +174,16 @@ TfPayoffComparison::TfPayoffComparison(std::function<TPayoffAnalysis()> analyse,
     saDebtsNote->setFrameShape(QFrame::NoFrame);
     saDebtsNote->setWidgetResizable(true);
     saDebtsNote->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    saDebtsNote->viewport()->setAutoFillBackground(false);
+    // As tall as its sentences and no taller; on a short screen it scrolls.
+    saDebtsNote->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    saDebtsNote->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     lblDebtsNote = new QLabel(saDebtsNote);
     lblDebtsNote->setObjectName(QStringLiteral("lblDebtsNote"));
     // No accessible name: a screen reader then reads the sentences themselves.
     lblDebtsNote->setAccessibleDescription(QStringLiteral("Deferred interest of promotions"));
     lblDebtsNote->setWordWrap(true);
     lblDebtsNote->setTextFormat(Qt::PlainText);
+    lblDebtsNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblDebtsNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
     saDebtsNote->setWidget(lblDebtsNote);
     saDebtsNote->hide();
