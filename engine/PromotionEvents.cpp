@@ -132,6 +132,19 @@ QStringList DeferredInterestNotes(const TPromotionEvents &e)
     return notes;
 }
 
+QString RateChangeText(const TPromotionEvents &e)
+{
+    const bool min = e.Minimum.RateChange.ok(), plan = e.Plan.RateChange.ok();
+    if (min && plan)
+        return PromotionMonthText(e.Plan.RateChange);
+    if (plan)
+        return PromotionMonthText(e.Plan.RateChange) + QStringLiteral(" (Your Plan)");
+    if (min)
+        return PromotionMonthText(e.Minimum.RateChange) + QStringLiteral(" (Min Pmt)");
+    // Paid off in the promotion, or a schedule that stops before it ends.
+    return e.Minimum.PaidOffInPromotion && e.Plan.PaidOffInPromotion ? QStringLiteral("Paid off before") : QString();
+}
+
 QString PromotionShortText(double promoApr, year_month_day promoEnd, bool deferred)
 {
     QString text = QStringLiteral("%1 % to %2/%3")

@@ -60,6 +60,10 @@ std::vector<TPromotionEvents> PromotionEventsOf(const std::vector<TDebts> &debts
 /// "Store Card: 102.00 of deferred interest is charged in July 2027 unless paid off by June 2027".
 QStringList DeferredInterestNotes(const TPromotionEvents &e);
 
+/// The month the rate changes, "July 2027", with " (Min Pmt)" or " (Your Plan)" when only one
+/// schedule reaches it; "Paid off before" when both pay the debt off in the promotion.
+QString RateChangeText(const TPromotionEvents &e);
+
 /// Compact promotion text for lists: "0.00 % to 12/2027", ", deferred" added when deferred.
 QString PromotionShortText(double promoApr, std::chrono::year_month_day promoEnd, bool deferred);
 

@@ -772,6 +772,34 @@ TEST_F(Sample2, PayoffComparisonFromTheEngine)
     EXPECT_EQ(textsOf(doc, QStringLiteral("mdCreditorName")).size(), 5);
 }
 
+// Each promotion is a line under the debts: its terms, the month its rate
+// changes and what a deferred one charges.
+TEST(PayoffComparison, PromotionsUnderTheDebts)
+{
+    TdmSQLite dm(QStringLiteral(ORVESSA_TEMPLATE_DB), TdmSQLite::PrivateCopy{});
+    Database &db = dm.conSQLite();
+    dm.CopyPlanFromHist(SavedPlanId(db, QStringLiteral("Sample 2")));
+    db.execBatch(QStringLiteral("UPDATE Debts SET PromoAPR = 0, PromoEndDate = '2027-05-31' WHERE CreditorName = 'Discover';"
+                                "INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment, PromoAPR, "
+                                "PromoEndDate, PromoDeferred) VALUES (9, 'Loan', 'Store Card', 24, 1200, 140, 0, '2026-11-01', 1);"));
+    SortWorkingDebts(db);
+    const TPayoffAnalysis a = TPaymentRec(db).AnalysePayoff(25);
+    const TReportDocument doc = ProducePayoffComparison(a, QStringLiteral("Sample 2"), kPrinted);
+    EXPECT_EQ(textsOf(doc, QStringLiteral("ftPromotion")),
+              (QStringList{QStringLiteral("Store Card: 0.00 % to 11/2026, deferred; rate changes: December 2026 (Min Pmt)"),
+                           QStringLiteral("Store Card: 102.00 of deferred interest is charged in December 2026 under minimum "
+                                          "payments unless paid off by November 2026"),
+                           QStringLiteral("Discover: 0.00 % to 05/2027; rate changes: June 2027")}));
+    expectTextsFit(doc);
+
+    TdmSQLite plain(QStringLiteral(ORVESSA_TEMPLATE_DB), TdmSQLite::PrivateCopy{});
+    plain.CopyPlanFromHist(SavedPlanId(plain.conSQLite(), QStringLiteral("Sample 2")));
+    EXPECT_TRUE(textsOf(ProducePayoffComparison(TPaymentRec(plain.conSQLite()).AnalysePayoff(25), QStringLiteral("Sample 2"),
+                                                kPrinted),
+                        QStringLiteral("ftPromotion"))
+                    .isEmpty());
+}
+
 class ComparisonFit : public ::testing::TestWithParam<const char *> {};
 
 TEST_P(ComparisonFit, EveryTextWholeInItsCellAndTheChartClearOfThem)

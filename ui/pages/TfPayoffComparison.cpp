@@ -114,20 +114,6 @@ QString TfPayoffComparison::MonthText(const std::chrono::year_month_day &date)
     return DisplayLocale().toString(ToQDate(date), QStringLiteral("MMMM yyyy"));
 }
 
-QString TfPayoffComparison::RateChangeText(const TPromotionEvents &e)
-{
-    const bool min = e.Minimum.RateChange.ok(), plan = e.Plan.RateChange.ok();
-    if (min && plan)
-        return MonthText(e.Plan.RateChange);
-    if (plan)
-        return MonthText(e.Plan.RateChange) + QStringLiteral(" (Your Plan)");
-    if (min)
-        return MonthText(e.Minimum.RateChange) + QStringLiteral(" (Min Pmt)");
-    // Paid off in the promotion, or a schedule that stops before it ends.
-    return e.Minimum.PaidOffInPromotion && e.Plan.PaidOffInPromotion ? QStringLiteral("Paid off before")
-                                                                       : QString();
-}
-
 QString TfPayoffComparison::MoneyText(long long cents)
 {
     return FormatNumber(double(cents) / 100.0, 2);
@@ -313,7 +299,7 @@ void TfPayoffComparison::FillDebts()
                          cell(d.MinFinished && d.PlanFinished ? QString::number(d.MonthsSaved()) : QString()));
         sgDebts->setItem(r, dcMinInterest, cell(MoneyText(d.MinInterestCents)));
         sgDebts->setItem(r, dcPlanInterest, cell(MoneyText(d.PlanInterestCents)));
-        sgDebts->setItem(r, dcRateChange, cell(d.HasPromotion ? RateChangeText(d.Promotion) : QString(), Qt::AlignLeft));
+        sgDebts->setItem(r, dcRateChange, cell(d.HasPromotion ? ::RateChangeText(d.Promotion) : QString(), Qt::AlignLeft));
         if (d.HasPromotion) {
             sgDebts->item(r, dcRateChange)->setToolTip(
                 QStringLiteral("Promotion: %1").arg(PromotionShortText(d.Promotion.PromoAPR, d.Promotion.PromoEnd,

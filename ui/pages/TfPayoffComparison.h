@@ -48,8 +48,6 @@ public:
     // The texts of the tables, shared with the printed comparison.
     static QString MonthText(const std::chrono::year_month_day &date);
     static QString MoneyText(long long cents);
-    // The month a promotion's rate changes, saying the schedule when only one reaches it.
-    static QString RateChangeText(const TPromotionEvents &e);
 
 private:
     void FillStrategies();
