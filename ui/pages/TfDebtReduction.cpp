@@ -411,8 +411,11 @@ void TfDebtReduction::ShowPromotions(const TPlanFigures &r)
 {
     const QStringList notes = r.DeferredInterestNotes();
     if (notes.isEmpty()) {
-        lblPromotions->clear();
-        lblPromotions->hide();
+        // Most plans: leave the hidden label alone, no relayout per refresh.
+        if (!lblPromotions->isHidden()) {
+            lblPromotions->clear();
+            lblPromotions->hide();
+        }
         return;
     }
     lblPromotions->setText(notes.join(u'\n'));
