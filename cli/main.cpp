@@ -109,6 +109,52 @@ void cmdPlans(TdmSQLite &dm)
     }
 }
 
+// The saved plan's debts as stored, in priority order, with their promotions.
+void cmdDebts(Database &db, int planId, bool json)
+{
+    Statement st(db, QStringLiteral("SELECT Priority, DebtType, CreditorName, APR, Balance, Payment, PromoAPR, "
+                                    "PromoEndDate, PromoDeferred FROM hist_Debts WHERE PlanID = :plan "
+                                    "ORDER BY Priority, rowid"));
+    st.bind(":plan", planId);
+    const QStringList header{QStringLiteral("Priority"), QStringLiteral("DebtType"), QStringLiteral("CreditorName"),
+                             QStringLiteral("APR"), QStringLiteral("Balance"), QStringLiteral("Payment"),
+                             QStringLiteral("PromoAPR"), QStringLiteral("PromoEndDate"), QStringLiteral("PromoDeferred")};
+    QJsonArray rows;
+    if (!json)
+        out() << header.join(u'\t') << '\n';
+    while (st.step()) {
+        // No promotion without its last month; a missing rate then reads as 0.
+        const bool promoted = !st.isNull(7);
+        const QString end = promoted ? ToIsoDate(ParseIsoDate(st.getText(7))) : QString();
+        const double promoApr = st.isNull(6) ? 0 : st.getDouble(6);
+        const bool deferred = st.getInt(8) != 0;
+        if (json) {
+            QJsonObject o;
+            o.insert(header[0], st.getDouble(0));
+            o.insert(header[1], st.getText(1));
+            o.insert(header[2], st.getText(2));
+            o.insert(header[3], st.getDouble(3));
+            o.insert(header[4], st.getDouble(4));
+            o.insert(header[5], st.getDouble(5));
+            o.insert(header[6], promoted ? QJsonValue(promoApr) : QJsonValue());
+            o.insert(header[7], promoted ? QJsonValue(end) : QJsonValue());
+            o.insert(header[8], deferred);
+            rows.append(o);
+            continue;
+        }
+        const QStringList cells{numberText(st.getDouble(0)), st.getText(1), st.getText(2), numberText(st.getDouble(3)),
+                                numberText(st.getDouble(4)), numberText(st.getDouble(5)),
+                                promoted ? numberText(promoApr) : QString(), end,
+                                deferred ? QStringLiteral("true") : QStringLiteral("false")};
+        QStringList fields;
+        for (const QString &c : cells)
+            fields << field(c, false);
+        out() << fields.join(u'\t') << '\n';
+    }
+    if (json)
+        out() << QJsonDocument(rows).toJson(QJsonDocument::Compact) << '\n';
+}
+
 void cmdSummary(TPlanSession &session, bool json)
 {
     const TPlanFigures &r = session.Figures();
@@ -228,6 +274,7 @@ int run(QCoreApplication &app)
     p.setApplicationDescription(QStringLiteral(
         "Orvessa without a window. Commands:\n"
         "  plans                                   the saved plans\n"
+        "  debts --plan P [--json]                 a saved plan's debts with their promotions\n"
         "  summary --plan P [--json]               the savings figures of a plan\n"
         "  schedule --plan P --kind minimum|accelerated [--csv] [--exact]\n"
         "                                          the rows of a payoff schedule, money with\n"
@@ -243,14 +290,16 @@ int run(QCoreApplication &app)
         "The database file is read into memory and never changed."));
     p.addHelpOption();
     p.addVersionOption();
-    p.addPositionalArgument(QStringLiteral("command"), QStringLiteral("plans, summary, schedule, compare, date-finder, progress or report"));
+    p.addPositionalArgument(QStringLiteral("command"),
+                            QStringLiteral("plans, debts, summary, schedule, compare, date-finder, progress or report"));
     p.addOptions({
         {QStringLiteral("db"), QStringLiteral("The database file (default: the user's Data/Orvessa.db)."), QStringLiteral("file")},
         {QStringLiteral("plan"), QStringLiteral("A saved plan's id or exact name."), QStringLiteral("plan")},
         {QStringLiteral("min-payment-allowed"), QStringLiteral("15, 20, 25, 30 or 35 (default 25)."), QStringLiteral("n")},
         {QStringLiteral("kind"), QStringLiteral("minimum or accelerated."), QStringLiteral("kind")},
         {QStringLiteral("months"), QStringLiteral("Target number of months for date-finder."), QStringLiteral("n")},
-        {QStringLiteral("json"), QStringLiteral("summary and progress as one JSON object, compare as one JSON array.")},
+        {QStringLiteral("json"), QStringLiteral("summary and progress as one JSON object, compare and debts as one "
+                                                "JSON array.")},
         {QStringLiteral("csv"), QStringLiteral("schedule as CSV.")},
         {QStringLiteral("exact"), QStringLiteral("schedule with every digit of the stored numbers and the result "
                                                  "table's own column names.")},
@@ -262,7 +311,7 @@ int run(QCoreApplication &app)
     if (args.isEmpty())
         throw UsageError("Give exactly one command; see --help.");
     const QString command = args.first();
-    if (command != QLatin1String("plans") && command != QLatin1String("summary")
+    if (command != QLatin1String("plans") && command != QLatin1String("debts") && command != QLatin1String("summary")
         && command != QLatin1String("schedule") && command != QLatin1String("compare")
         && command != QLatin1String("date-finder") && command != QLatin1String("progress")
         && command != QLatin1String("report"))
@@ -340,6 +389,10 @@ int run(QCoreApplication &app)
     }
     if (!p.isSet(QStringLiteral("plan")))
         throw UsageError("This command needs --plan.");
+    if (command == QLatin1String("debts")) {
+        cmdDebts(dm.conSQLite(), planIdFor(dm.conSQLite(), p.value(QStringLiteral("plan"))), p.isSet(QStringLiteral("json")));
+        return 0;
+    }
     loadPlan(session, p.value(QStringLiteral("plan")), minPmt);
     // Without debts there is no payoff to sum up, search or print; a
     // schedule is simply empty.

@@ -279,8 +279,14 @@ TPayoffAnalysis AnalysePayoff(const TPaymentRecEngine &engine, TPaymentPlan &pla
             total += b;
         a.PlanBalanceCents[static_cast<std::size_t>(m)] = total;
     }
-    for (std::size_t i = 0; i < n; ++i)
-        a.Debts[i].PlanFinished = ToCents(plan.TempKXPmtBal[i].WorkBal) <= 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        TDebtPayoff &d = a.Debts[i];
+        d.PlanFinished = ToCents(plan.TempKXPmtBal[i].WorkBal) <= 0;
+        // RunPlan numbered the debts 1..n.
+        d.HasPromotion = PromotionRuns(own[i], plan.StartDate);
+        if (d.HasPromotion)
+            d.Promotion = PromotionEventsOfDebt(own[i], static_cast<int>(i), static_cast<int>(i) + 1, minRows, records);
+    }
 
     std::stable_sort(a.Debts.begin(), a.Debts.end(), [](const TDebtPayoff &x, const TDebtPayoff &y) {
         if (x.PlanFinished != y.PlanFinished)

@@ -9,6 +9,7 @@
 // rounds it.
 
 #include "engine/PaymentPlan.h"
+#include "engine/PromotionEvents.h"
 
 #include <QString>
 
@@ -54,6 +55,9 @@ struct TDebtPayoff {
     std::chrono::year_month_day PlanPayoffDate{};
     long long PlanInterestCents = 0;
     bool PlanFinished = true;
+    /// Set when its promotion runs in the schedules.
+    bool HasPromotion = false;
+    TPromotionEvents Promotion;
     int MonthsSaved() const { return MinMonths - PlanMonths; }
 };
 

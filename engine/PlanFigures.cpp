@@ -13,6 +13,14 @@ QString TPlanFigures::YrMo() const
     return FormatYrMo(MonthsSaved());
 }
 
+QStringList TPlanFigures::DeferredInterestNotes() const
+{
+    QStringList notes;
+    for (const TPromotionEvents &e : Promotions)
+        notes << ::DeferredInterestNotes(e);
+    return notes;
+}
+
 TPlanResult ComputePlan(const TPaymentRecEngine &engine, TPaymentPlan plan, int minPmtAllowed)
 {
     TPlanResult r;
@@ -27,6 +35,7 @@ TPlanResult ComputePlan(const TPaymentRecEngine &engine, TPaymentPlan plan, int 
     engine.DoKorvoCalculations(plan, 0, false, true);
     if (f.HasDebts())
         f.Plan = ScheduleRow(plan);
+    f.Promotions = PromotionEventsOf(plan.arrDebts, plan.StartDate, r.Schedules.Minimum, plan.KXPayments);
     r.Schedules.Plan = std::move(plan);
     return r;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/PayoffAnalysis.h"
 #include "engine/PaymentPlan.h"
+#include "engine/PromotionEvents.h"
 
 #include <QString>
 
@@ -14,6 +15,8 @@ struct TPlanFigures {
     long long TotalBalanceCents = 0;
     TStrategyResult MinimumPayments; ///< each debt on its own minimum payment
     TStrategyResult Plan;            ///< the plan's own accelerated schedule
+    /// Debts whose promotion runs in the schedules, in the plan's order; empty without any.
+    std::vector<TPromotionEvents> Promotions;
 
     bool HasDebts() const { return Debts > 0; }
     int DebtCount() const { return Debts; }
@@ -32,6 +35,8 @@ struct TPlanFigures {
     std::chrono::year_month_day DebtFreeDateKorvo() const { return Plan.DebtFreeDate; }
     QString YearsMonths() const;
     QString YrMo() const;
+    /// Every deferred-interest sentence of the promotions, in the plan's order.
+    QStringList DeferredInterestNotes() const;
 };
 
 /// Both schedules as the result tables hold them.

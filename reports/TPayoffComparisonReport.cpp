@@ -2,6 +2,7 @@
 
 #include "base/DisplayLocale.h"
 #include "engine/CalendarDate.h"
+#include "engine/PromotionEvents.h"
 #include "engine/TPaymentRecEngine.h"
 #include "reports/ReportBands.h"
 #include "reports/ReportFormat.h"
@@ -163,6 +164,7 @@ TReport TPayoffComparisonReport::Build(const TPayoffAnalysis &a, const QString &
         debts.keepTogether = false;
         debts.header = sectionHeader(QStringLiteral("Each Debt"), kDebtCols);
         debts.continuedHeader = sectionHeader(QStringLiteral("Each Debt (continued)"), kDebtCols);
+        QStringList promotions;
         const char *const debtNames[] = {"mdCreditorName", "mdMinPayoff", "mdPlanPayoff",
                                          "mdMonthsSaved", "mdMinInterest", "mdPlanInterest"};
         for (const TDebtPayoff &d : a.Debts) {
@@ -172,6 +174,21 @@ TReport TPayoffComparisonReport::Build(const TPayoffAnalysis &a, const QString &
                   << (d.MinFinished && d.PlanFinished ? QString::number(d.MonthsSaved()) : QString())
                   << moneyText(d.MinInterestCents) << moneyText(d.PlanInterestCents);
             debts.lines.push_back(dataLine(kDebtCols, cells, debtNames, W));
+            if (d.HasPromotion) {
+                const TPromotionEvents &e = d.Promotion;
+                QString line = QStringLiteral("%1: %2").arg(d.CreditorName,
+                                                            PromotionShortText(e.PromoAPR, e.PromoEnd, e.PromoDeferred));
+                if (const QString change = RateChangeText(e); !change.isEmpty())
+                    line += QStringLiteral("; rate changes: ") + change;
+                promotions << line << DeferredInterestNotes(e);
+            }
+        }
+        // Plans without promotions print no footer.
+        if (!promotions.isEmpty()) {
+            debts.footer.height = 3 + kLine * promotions.size() + 3;
+            for (qsizetype i = 0; i < promotions.size(); ++i)
+                debts.footer.add(text(QStringLiteral("ftPromotion"), QRectF(0, 2 + kLine * i, W, kLine), promotions[i],
+                                      Qt::AlignLeft, 9));
         }
         r.groups.push_back(std::move(debts));
     }

@@ -1,6 +1,8 @@
 #include "reports/TPayoffSummaryReport.h"
 
+#include "engine/CalendarDate.h"
 #include "engine/MonthTexts.h"
+#include "engine/PromotionEvents.h"
 #include "reports/ReportBands.h"
 #include "reports/ReportFormat.h"
 #include "db/Db.h"
@@ -31,11 +33,23 @@ TPayoffSummaryData TPayoffSummaryReport::Read(Database &db)
 {
     TPayoffSummaryData d;
     d.title = ReadReportTitleData(db);
-    Statement rows(db, QStringLiteral("SELECT Priority, CreditorName, APR, Balance, Payment, kxInterestPaid "
-                                      "FROM view_PayoffSummary"));
-    while (rows.step())
+    Statement rows(db, QStringLiteral("SELECT v.Priority, v.CreditorName, v.APR, v.Balance, v.Payment, v.kxInterestPaid, "
+                                      "d.PromoAPR, d.PromoEndDate, d.PromoDeferred "
+                                      "FROM view_PayoffSummary v LEFT JOIN Debts d ON d.Priority = v.Priority "
+                                      "ORDER BY v.Priority"));
+    const auto start = FromQDate(d.title.StartDate);
+    while (rows.step()) {
         d.rows.push_back({rows.getDouble(0), rows.getText(1), rows.getDouble(2), rows.getDouble(3),
                           rows.getDouble(4), rows.getDouble(5)});
+        QString &promotion = d.promotions.emplace_back();
+        if (!rows.isNull(7)) {
+            TDebts debt;
+            debt.PromoEnd = ParseIsoDate(rows.getText(7));
+            // A promotion that ended before the plan starts changes nothing in it.
+            if (PromotionRuns(debt, start))
+                promotion = PromotionShortText(rows.getDouble(6), debt.PromoEnd, rows.getInt(8) != 0);
+        }
+    }
     Statement agg(db, QStringLiteral("SELECT SUM(Balance), SUM(minInterestPaid), SUM(kxInterestPaid), "
                                      "MAX(MinMonths), MAX(kxMonths) FROM view_PayoffSummary"));
     if (agg.step()) {
@@ -68,10 +82,13 @@ TReport TPayoffSummaryReport::Build(const TPayoffSummaryData &d, const QDate &pr
     TReportGroup g;
     g.keepTogether = false;
     double sumBalance = 0, sumPayment = 0, sumInterest = 0;
-    for (const TPayoffSummaryRow &row : d.rows) {
+    for (std::size_t i = 0; i < d.rows.size(); ++i) {
+        const TPayoffSummaryRow &row = d.rows[i];
+        const QString promotion = i < d.promotions.size() ? d.promotions[i] : QString();
         TReportBand line;
-        line.height = 5;
-        TReportObject &bg = line.add(text(QStringLiteral("mdBackground"), 0, 0, W, 5, QString()));
+        // A promotion takes a smaller second line under the creditor's name.
+        line.height = promotion.isEmpty() ? 5 : 9;
+        TReportObject &bg = line.add(text(QStringLiteral("mdBackground"), 0, 0, W, line.height, QString()));
         bg.fill = kWhiteSmoke;
         bg.oddLineFill = true;
         line.add(text(QStringLiteral("mdPriority"), 0, 0, 16, 5, FormatShortest(row.Priority), Qt::AlignHCenter));
@@ -81,6 +98,9 @@ TReport TPayoffSummaryReport::Build(const TPayoffSummaryData &d, const QDate &pr
         line.add(text(QStringLiteral("mdPayment"), 121, 0, 37, 5, FormatNumber(row.Payment, 2), Qt::AlignRight));
         line.add(text(QStringLiteral("mdInterest"), 157.9, 0, 38, 5, FormatNumber(row.kxInterestPaid, 2),
                       Qt::AlignRight));
+        if (!promotion.isEmpty())
+            line.add(text(QStringLiteral("mdPromotion"), 20, 4.5, 58, 4, QStringLiteral("Promotion: ") + promotion,
+                          Qt::AlignLeft, false, false, 8));
         g.lines.push_back(std::move(line));
         sumBalance += row.Balance;
         sumPayment += row.Payment;

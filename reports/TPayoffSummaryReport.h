@@ -18,6 +18,9 @@ struct TPayoffSummaryRow {
 struct TPayoffSummaryData {
     TReportTitleData title;
     std::vector<TPayoffSummaryRow> rows;  // in priority order
+    // Per row, "0.00 % to 12/2027, deferred" for a promotion that runs in the
+    // plan; empty, or missing at the end, for a debt without one.
+    std::vector<QString> promotions;
     // The aggregate row: total balance, interest of both plans, their months.
     double B = 0, IM = 0, IK = 0;
     int MM = 0, MK = 0;

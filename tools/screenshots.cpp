@@ -7,6 +7,7 @@
 #include "ui/app/TfMain.h"
 #include "ui/pages/TfPayoffComparison.h"
 #include "store/PlanLookup.h"
+#include "store/TPlanSession.h"
 #include "store/TdmSQLite.h"
 
 #include <QAction>
@@ -71,6 +72,27 @@ int main(int argc, char **argv)
                 return 1;
             }
         }
+    }
+
+    // Promotions: a deferred store card and a 0 % balance transfer, in light.
+    w.findChild<QAction *>(QStringLiteral("mbThemeLight"))->trigger();
+    db.conSQLite().execBatch(QStringLiteral(
+        "UPDATE Debts SET PromoAPR = 0, PromoEndDate = '2027-05-31', PromoDeferred = 0 WHERE CreditorName = 'Discover';"
+        "UPDATE Debts SET PromoAPR = 0, PromoEndDate = '2027-06-30', PromoDeferred = 1 WHERE CreditorName = 'Visa';"
+        "INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment, PromoAPR, PromoEndDate, PromoDeferred) "
+        "VALUES (9, 'Loan', 'Store Card', 24, 1200, 140, 0, '2026-11-30', 1);"));
+    w.Session().Touch(TPlanSession::Debts);
+    w.tcRight->setCurrentIndex(1);
+    QApplication::processEvents();
+    if (!w.grab().save(out.filePath(QStringLiteral("light-promotions-debt-reduction.png"))))
+        return 1;
+    {
+        const std::unique_ptr<TfPayoffComparison> compare = w.NewPayoffComparison();
+        compare->show();
+        compare->tcComparison->setCurrentIndex(1);
+        QApplication::processEvents();
+        if (!compare->grab().save(out.filePath(QStringLiteral("light-promotions-compare-debts.png"))))
+            return 1;
     }
     w.tcRight->setCurrentIndex(0);
     return 0;

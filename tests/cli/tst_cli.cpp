@@ -350,6 +350,77 @@ TEST_F(CliTest, AwkwardNamesAndAPlanWithoutDebts)
     }
 }
 
+// A saved plan with a deferred promotion: every command reads it from the
+// saved debts, and the figures are the worked case's (charged in July 2027).
+TEST_F(CliTest, PromotionsOfASavedPlan)
+{
+    QProcess sql;
+    sql.start(QStringLiteral("sqlite3"),
+              {db, QStringLiteral("INSERT INTO hist_Plan (PlanName, StartDate, Strategy, PledgeMoney, PlanType) "
+                                  "VALUES ('Promo', '2027-01-01', 'Avalanche', 0, 'Immediate');"
+                                  "INSERT INTO hist_Debts (PlanID, Priority, DebtType, CreditorName, APR, Balance, Payment, "
+                                  "PromoAPR, PromoEndDate, PromoDeferred) SELECT PlanID, 1, 'Loan', 'Store Card', 24, 1200, "
+                                  "140, 0, '2027-06-01', 1 FROM hist_Plan WHERE PlanName = 'Promo';")});
+    ASSERT_TRUE(sql.waitForFinished(20000));
+    ASSERT_EQ(sql.exitCode(), 0) << sql.readAllStandardError().constData();
+    const QByteArray before = hash();
+    const auto run = [this](QStringList args) {
+        args.insert(1, QStringLiteral("--plan"));
+        args.insert(2, QStringLiteral("Promo"));
+        return cli(args);
+    };
+
+    const Result text = run({QStringLiteral("debts")});
+    ASSERT_EQ(text.code, 0) << qPrintable(text.err);
+    EXPECT_EQ(text.out, QStringLiteral("Priority\tDebtType\tCreditorName\tAPR\tBalance\tPayment\tPromoAPR\tPromoEndDate\tPromoDeferred\n"
+                                       "1\tLoan\tStore Card\t24\t1200\t140\t0\t2027-06-01\ttrue\n"));
+    const Result json = run({QStringLiteral("debts"), QStringLiteral("--json")});
+    ASSERT_EQ(json.code, 0) << qPrintable(json.err);
+    const QJsonArray debts = QJsonDocument::fromJson(json.out.toUtf8()).array();
+    ASSERT_EQ(debts.size(), 1);
+    const QJsonObject promo = debts[0].toObject();
+    const Result sample = cli({QStringLiteral("debts"), QStringLiteral("--plan"), QStringLiteral("2"), QStringLiteral("--json")});
+    ASSERT_EQ(sample.code, 0) << qPrintable(sample.err);
+    const QJsonArray sampleDebts = QJsonDocument::fromJson(sample.out.toUtf8()).array();
+    ASSERT_EQ(sampleDebts.size(), 5);
+    const QJsonObject plain = sampleDebts[0].toObject();
+    EXPECT_EQ(promo.value("PromoAPR"), QJsonValue(0));
+    EXPECT_EQ(promo.value("PromoEndDate"), QJsonValue(QStringLiteral("2027-06-01")));
+    EXPECT_EQ(promo.value("PromoDeferred"), QJsonValue(true));
+    EXPECT_EQ(promo.value("Balance"), QJsonValue(1200));
+    EXPECT_TRUE(plain.value("PromoAPR").isNull());
+    EXPECT_TRUE(plain.value("PromoEndDate").isNull());
+    EXPECT_EQ(plain.value("PromoDeferred"), QJsonValue(false));
+
+    // July's interest holds the 102.00 held back, in both schedules.
+    const std::pair<const char *, const char *> julys[] = {
+        {"minimum", "\nStore Card,1,7,2027-07-01,360.00,140.00,109.20,30.80,329.20\n"},
+        {"accelerated", "\n7,7,2027-07-01,1,Store Card,360.00,140.00,109.20,30.80,329.20\n"}};
+    for (const auto &[kind, july] : julys) {
+        const Result r = run({QStringLiteral("schedule"), QStringLiteral("--kind"), QString::fromLatin1(kind), QStringLiteral("--csv")});
+        ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+        EXPECT_TRUE(r.out.contains(QString::fromLatin1(july))) << kind << qPrintable(r.out);
+    }
+    const Result summary = run({QStringLiteral("summary"), QStringLiteral("--json")});
+    ASSERT_EQ(summary.code, 0) << qPrintable(summary.err);
+    const QJsonObject figures = QJsonDocument::fromJson(summary.out.toUtf8()).object();
+    EXPECT_EQ(figures.value("MonthsMinPmt").toInt(), 10);
+    EXPECT_EQ(figures.value("MonthsKorvo").toInt(), 10);
+    EXPECT_EQ(figures.value("InterestMinPmt").toDouble(), 121); // 120.89
+    const Result compare = run({QStringLiteral("compare"), QStringLiteral("--json")});
+    ASSERT_EQ(compare.code, 0) << qPrintable(compare.err);
+    EXPECT_EQ(QJsonDocument::fromJson(compare.out.toUtf8()).array()[0].toObject().value("Months").toInt(), 10);
+    // 200 a month pays the loan off in its last promotion month; one less misses it.
+    const Result found = run({QStringLiteral("date-finder"), QStringLiteral("--months"), QStringLiteral("6")});
+    ASSERT_EQ(found.code, 0) << qPrintable(found.err);
+    EXPECT_EQ(found.out, QStringLiteral("60\n6\n"));
+
+    const Result unknown = cli({QStringLiteral("debts"), QStringLiteral("--plan"), QStringLiteral("Nope")});
+    EXPECT_EQ(unknown.code, 2);
+    EXPECT_TRUE(unknown.err.contains(QStringLiteral("No saved plan"))) << qPrintable(unknown.err);
+    EXPECT_EQ(hash(), before);
+}
+
 TEST_F(CliTest, ClearErrors)
 {
     QFile junk(dir.filePath(QStringLiteral("junk.db")));

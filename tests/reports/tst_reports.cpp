@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <stdexcept>
 
 #include <unistd.h>
@@ -216,6 +218,53 @@ TEST(PayoffSummaryReport, ManyDebtsContinueWithTheColumnHeaderOnce)
     EXPECT_EQ(doc.findAll(QStringLiteral("pfNotice")).size(), 2u);
     // Same months for both plans: nothing to save.
     EXPECT_EQ(textOf(doc, QStringLiteral("rsYSTime")), QString());
+}
+
+// A promotion that runs in the plan is a smaller line under its debt; one that
+// ended before the plan starts, and debts without one, keep their single line.
+TEST(PayoffSummaryReport, PromotionsUnderTheirDebts)
+{
+    TdmSQLite dm(QStringLiteral(ORVESSA_TEMPLATE_DB), TdmSQLite::PrivateCopy{});
+    Database &db = dm.conSQLite();
+    dm.CopyPlanFromHist(SavedPlanId(db, QStringLiteral("Sample 2")));
+    db.execBatch(QStringLiteral("UPDATE Debts SET PromoAPR = 0, PromoEndDate = '2027-06-01', PromoDeferred = 1 "
+                                "WHERE CreditorName = 'Visa';"
+                                "UPDATE Debts SET PromoAPR = 2.9, PromoEndDate = '2028-03-15' WHERE CreditorName = 'Discover';"
+                                "UPDATE Debts SET PromoAPR = 0, PromoEndDate = '2026-05-31' WHERE CreditorName = 'Kohl''s';"));
+    SortWorkingDebts(db);
+    TPaymentRec rec(db);
+    rec.btnMinimumPaymentsClick(25);
+    rec.btnKorvoPaymentsClick();
+
+    const TPayoffSummaryData d = TPayoffSummaryReport::Read(db);
+    ASSERT_EQ(d.rows.size(), 5u);
+    ASSERT_EQ(d.promotions.size(), 5u);
+    std::map<QString, QString> byName;
+    for (std::size_t i = 0; i < d.rows.size(); ++i)
+        byName[d.rows[i].CreditorName] = d.promotions[i];
+    EXPECT_EQ(byName[QStringLiteral("Visa")], QStringLiteral("0.00 % to 06/2027, deferred"));
+    EXPECT_EQ(byName[QStringLiteral("Discover")], QStringLiteral("2.90 % to 03/2028"));
+    EXPECT_EQ(byName[QStringLiteral("Kohl's")], QString());
+    EXPECT_EQ(byName[QStringLiteral("MasterCard")], QString());
+
+    const TReportDocument doc = TReportLayout::Layout(TPayoffSummaryReport::Build(d, kPrinted));
+    const auto lines = doc.findAll(QStringLiteral("mdPromotion"));
+    ASSERT_EQ(lines.size(), 2u);
+    const auto shades = doc.findAll(QStringLiteral("mdBackground"));
+    const auto names = doc.findAll(QStringLiteral("mdCreditorName"));
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const bool promoted = !d.promotions[i].isEmpty();
+        EXPECT_DOUBLE_EQ(shades[i]->rect.height(), promoted ? 9 : 5) << i;
+        if (promoted) {
+            // Under the name, inside its own line's shading.
+            const TReportObject *line = *std::find_if(lines.begin(), lines.end(), [&](const TReportObject *o) {
+                return o->text.endsWith(d.promotions[i]);
+            });
+            EXPECT_EQ(doc.pageOf(line), doc.pageOf(names[i]));
+            EXPECT_GE(line->rect.top(), names[i]->rect.bottom() - 1);
+            EXPECT_LE(line->rect.bottom(), shades[i]->rect.bottom() + 1e-9);
+        }
+    }
 }
 
 TEST_F(Sample2, SavingsReport)
@@ -721,6 +770,34 @@ TEST_F(Sample2, PayoffComparisonFromTheEngine)
     EXPECT_EQ(LineChartMarkText(ToQDate(a.StartDate), a.MinBalanceCents), QStringLiteral("Debt-free ") + debtFree[0]);
     EXPECT_EQ(LineChartMarkText(ToQDate(a.StartDate), a.PlanBalanceCents), QStringLiteral("Debt-free ") + debtFree[plan]);
     EXPECT_EQ(textsOf(doc, QStringLiteral("mdCreditorName")).size(), 5);
+}
+
+// Each promotion is a line under the debts: its terms, the month its rate
+// changes and what a deferred one charges.
+TEST(PayoffComparison, PromotionsUnderTheDebts)
+{
+    TdmSQLite dm(QStringLiteral(ORVESSA_TEMPLATE_DB), TdmSQLite::PrivateCopy{});
+    Database &db = dm.conSQLite();
+    dm.CopyPlanFromHist(SavedPlanId(db, QStringLiteral("Sample 2")));
+    db.execBatch(QStringLiteral("UPDATE Debts SET PromoAPR = 0, PromoEndDate = '2027-05-31' WHERE CreditorName = 'Discover';"
+                                "INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment, PromoAPR, "
+                                "PromoEndDate, PromoDeferred) VALUES (9, 'Loan', 'Store Card', 24, 1200, 140, 0, '2026-11-01', 1);"));
+    SortWorkingDebts(db);
+    const TPayoffAnalysis a = TPaymentRec(db).AnalysePayoff(25);
+    const TReportDocument doc = ProducePayoffComparison(a, QStringLiteral("Sample 2"), kPrinted);
+    EXPECT_EQ(textsOf(doc, QStringLiteral("ftPromotion")),
+              (QStringList{QStringLiteral("Store Card: 0.00 % to 11/2026, deferred; rate changes: December 2026 (Min Pmt)"),
+                           QStringLiteral("Store Card: 102.00 of deferred interest is charged in December 2026 under minimum "
+                                          "payments unless paid off by November 2026"),
+                           QStringLiteral("Discover: 0.00 % to 05/2027; rate changes: June 2027")}));
+    expectTextsFit(doc);
+
+    TdmSQLite plain(QStringLiteral(ORVESSA_TEMPLATE_DB), TdmSQLite::PrivateCopy{});
+    plain.CopyPlanFromHist(SavedPlanId(plain.conSQLite(), QStringLiteral("Sample 2")));
+    EXPECT_TRUE(textsOf(ProducePayoffComparison(TPaymentRec(plain.conSQLite()).AnalysePayoff(25), QStringLiteral("Sample 2"),
+                                                kPrinted),
+                        QStringLiteral("ftPromotion"))
+                    .isEmpty());
 }
 
 class ComparisonFit : public ::testing::TestWithParam<const char *> {};

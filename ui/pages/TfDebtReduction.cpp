@@ -108,6 +108,16 @@ TfDebtReduction::TfDebtReduction(TPlanSession &session, QWidget *parent)
     lblNotPaidOff->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lblNotPaidOff->hide();
     page->addWidget(lblNotPaidOff);
+    lblPromotions = new QLabel(lytDebtReduction);
+    lblPromotions->setObjectName(QStringLiteral("lblPromotions"));
+    // No accessible name: a screen reader then reads the sentences themselves.
+    lblPromotions->setAccessibleDescription(QStringLiteral("Deferred interest of promotions"));
+    lblPromotions->setWordWrap(true);
+    lblPromotions->setTextFormat(Qt::PlainText);
+    lblPromotions->setContentsMargins(4, 4, 4, 4);
+    lblPromotions->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblPromotions->hide();
+    page->addWidget(lblPromotions);
     page->addWidget(lytBottom, 1);
 
     rectBackgroundColor = new QWidget(lytDebtReduction);
@@ -344,6 +354,8 @@ void TfDebtReduction::ClearFigures()
 {
     lblNotPaidOff->clear();
     lblNotPaidOff->hide();
+    lblPromotions->clear();
+    lblPromotions->hide();
     for (QLabel *l : {lblR2C2, lblR3C2, lblR2C3, lblR3C3, lblR2C4, lblR3C4, lblR4C4, lblR2C5, lblR3C5, lblR4C5,
                       lblR2C6, lblR3C6, lblR4C6, lblSavingsInterest, lblSavingsMonths})
         l->clear();
@@ -391,7 +403,23 @@ void TfDebtReduction::ShowFigures(const TPlanFigures &r)
 
     UpdateBarCharts(r);
     ShowWhatIsLeft(r);
+    ShowPromotions(r);
     DescribeFigures();
+}
+
+void TfDebtReduction::ShowPromotions(const TPlanFigures &r)
+{
+    const QStringList notes = r.DeferredInterestNotes();
+    if (notes.isEmpty()) {
+        // Most plans: leave the hidden label alone, no relayout per refresh.
+        if (!lblPromotions->isHidden()) {
+            lblPromotions->clear();
+            lblPromotions->hide();
+        }
+        return;
+    }
+    lblPromotions->setText(notes.join(u'\n'));
+    lblPromotions->show();
 }
 
 void TfDebtReduction::ShowWhatIsLeft(const TPlanFigures &r)
@@ -453,6 +481,7 @@ void TfDebtReduction::MakeThemeAdjustments()
     ApplyCompareStyle();
     lblNotPaidOff->setStyleSheet(QStringLiteral("QLabel { color: %1; font-weight: bold; }")
                                      .arg(rgb(dark() ? QColor(0xFF, 0xB8, 0x6B) : QColor(0xB0, 0x3A, 0x00))));
+    lblPromotions->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(rgb(text)));
     BarChart->update();
 }
 

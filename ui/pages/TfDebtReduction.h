@@ -43,6 +43,9 @@ public:
     // Under the top block, shown only when a schedule stops before every
     // debt is paid off: what is still owed then.
     QLabel *lblNotPaidOff = nullptr;
+    // Under it, shown only when a deferred promotion will charge its held-back
+    // interest in either schedule: one sentence per charge.
+    QLabel *lblPromotions = nullptr;
 
     // Bottom block.
     QWidget *lytBottom = nullptr;
@@ -97,6 +100,7 @@ private:
     void FitSavingsText(QLabel *label);
     void FitFigure(QLabel *label);
     void ShowWhatIsLeft(const TPlanFigures &f);
+    void ShowPromotions(const TPlanFigures &f);
     void ApplyCompareStyle();
 
     TPlanSession &m_session;

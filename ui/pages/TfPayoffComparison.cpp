@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QStyle>
 #include <QTableWidget>
@@ -25,7 +26,7 @@
 namespace {
 
 enum StrategyColumn { scStrategy, scMonths, scDebtFree, scInterest, scSaved, scFirst, scCount };
-enum DebtColumn { dcCreditor, dcMinPaidOff, dcPlanPaidOff, dcMonthsSaved, dcMinInterest, dcPlanInterest, dcCount };
+enum DebtColumn { dcCreditor, dcMinPaidOff, dcPlanPaidOff, dcMonthsSaved, dcMinInterest, dcPlanInterest, dcRateChange, dcCount };
 
 bool dark()
 {
@@ -150,8 +151,29 @@ TfPayoffComparison::TfPayoffComparison(std::function<TPayoffAnalysis()> analyse,
     sgDebts = makeTable(debts, "sgDebts", QStringLiteral("Each debt's payoff"),
                         {QStringLiteral("Creditor"), QStringLiteral("Paid Off (Min Pmt)"),
                          QStringLiteral("Paid Off (Your Plan)"), QStringLiteral("Months Saved"),
-                         QStringLiteral("Interest (Min Pmt)"), QStringLiteral("Interest (Your Plan)")});
+                         QStringLiteral("Interest (Min Pmt)"), QStringLiteral("Interest (Your Plan)"),
+                         QStringLiteral("Rate Changes")});
     dv->addWidget(sgDebts, 1);
+    // The sentences scroll on a screen too small for them beside the table.
+    saDebtsNote = new QScrollArea(debts);
+    saDebtsNote->setObjectName(QStringLiteral("saDebtsNote"));
+    saDebtsNote->setFrameShape(QFrame::NoFrame);
+    saDebtsNote->setWidgetResizable(true);
+    saDebtsNote->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // As tall as its sentences and no taller; on a short screen it scrolls.
+    saDebtsNote->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    saDebtsNote->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    lblDebtsNote = new QLabel(saDebtsNote);
+    lblDebtsNote->setObjectName(QStringLiteral("lblDebtsNote"));
+    // No accessible name: a screen reader then reads the sentences themselves.
+    lblDebtsNote->setAccessibleDescription(QStringLiteral("Deferred interest of promotions"));
+    lblDebtsNote->setWordWrap(true);
+    lblDebtsNote->setTextFormat(Qt::PlainText);
+    lblDebtsNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblDebtsNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    saDebtsNote->setWidget(lblDebtsNote);
+    saDebtsNote->hide();
+    dv->addWidget(saDebtsNote);
     tcComparison->addTab(debts, QStringLiteral("&Each Debt"));
 
     BalanceChart = new TLineChartView(tcComparison);
@@ -261,6 +283,8 @@ void TfPayoffComparison::FillDebts()
 {
     const std::vector<TDebtPayoff> &debts = m_analysis.Debts;
     sgDebts->setRowCount(int(debts.size()));
+    QStringList notes;
+    bool promotions = false;
     const auto paidOff = [](bool finished, const std::chrono::year_month_day &date, int months) {
         return finished ? QStringLiteral("%1 (%2)").arg(MonthText(date), FormatYrMo(months))
                         : QStringLiteral("Not paid off");
@@ -275,7 +299,19 @@ void TfPayoffComparison::FillDebts()
                          cell(d.MinFinished && d.PlanFinished ? QString::number(d.MonthsSaved()) : QString()));
         sgDebts->setItem(r, dcMinInterest, cell(MoneyText(d.MinInterestCents)));
         sgDebts->setItem(r, dcPlanInterest, cell(MoneyText(d.PlanInterestCents)));
+        sgDebts->setItem(r, dcRateChange, cell(d.HasPromotion ? ::RateChangeText(d.Promotion) : QString(), Qt::AlignLeft));
+        if (d.HasPromotion) {
+            sgDebts->item(r, dcRateChange)->setToolTip(
+                QStringLiteral("Promotion: %1").arg(PromotionShortText(d.Promotion.PromoAPR, d.Promotion.PromoEnd,
+                                                                        d.Promotion.PromoDeferred)));
+            notes << DeferredInterestNotes(d.Promotion);
+            promotions = true;
+        }
     }
+    // Plans without promotions keep the table as it always was.
+    sgDebts->setColumnHidden(dcRateChange, !promotions);
+    lblDebtsNote->setText(notes.join(u'\n'));
+    saDebtsNote->setVisible(!notes.isEmpty());
     fitTable(sgDebts, dcCreditor);
 }
 

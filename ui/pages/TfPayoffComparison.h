@@ -10,6 +10,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QTabWidget;
 class QTableWidget;
 class TLineChartView;
@@ -25,6 +26,9 @@ public:
     QTableWidget *sgStrategies = nullptr;
     QLabel *lblStrategiesNote = nullptr;
     QTableWidget *sgDebts = nullptr;
+    // Under the debts, shown only when a deferred promotion will charge.
+    QLabel *lblDebtsNote = nullptr;
+    QScrollArea *saDebtsNote = nullptr; ///< holds lblDebtsNote
     TLineChartView *BalanceChart = nullptr;
     QPushButton *btnUseStrategy = nullptr;
     QPushButton *btnPrint = nullptr;

@@ -14,11 +14,13 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMap>
 #include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -170,6 +172,45 @@ private slots:
         QVERIFY(w->OpenSavedPlan(1));
         w->tcRight->setCurrentIndex(TfMain::tabIdxDebtReduction);
         QVERIFY(w->fDebtReduction->lblNotPaidOff->isHidden());
+    }
+
+    // Each Debt: the month a promotion's rate changes, and what a deferred
+    // one charges, per debt; plans without promotions keep the table as it was.
+    void promotionsInEachDebt()
+    {
+        QVERIFY(w->OpenSavedPlan(2));
+        {
+            const auto dlg = w->NewPayoffComparison();
+            QVERIFY(dlg->sgDebts->isColumnHidden(6));
+            QVERIFY(dlg->saDebtsNote->isHidden());
+        }
+        // A 12-month 0 % card neither schedule clears by its end, and a
+        // deferred loan only minimum payments leave owing.
+        fx->db().execBatch(QStringLiteral(
+            "UPDATE Debts SET PromoAPR = 0, PromoEndDate = '2027-05-31' WHERE CreditorName = 'Discover';"
+            "INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment, PromoAPR, PromoEndDate, PromoDeferred) "
+            "VALUES (9, 'Loan', 'Store Card', 24, 1200, 140, 0, '2026-11-01', 1);"));
+        w->Session().Touch(TPlanSession::Debts);
+        const auto dlg = w->NewPayoffComparison();
+        dlg->show();
+        dlg->tcComparison->setCurrentIndex(1);
+        QApplication::processEvents();
+        QTableWidget *t = dlg->sgDebts;
+        QVERIFY(!t->isColumnHidden(6));
+        QCOMPARE(t->horizontalHeaderItem(6)->text(), QStringLiteral("Rate Changes"));
+        QMap<QString, QString> change;
+        for (int r = 0; r < t->rowCount(); ++r)
+            change[text(t, r, 0)] = text(t, r, 6);
+        QCOMPARE(change.value(QStringLiteral("Discover")), QStringLiteral("June 2027"));
+        QCOMPARE(change.value(QStringLiteral("Store Card")), QStringLiteral("December 2026 (Min Pmt)"));
+        QCOMPARE(change.value(QStringLiteral("Visa")), QString());
+        QVERIFY(dlg->lblDebtsNote->isVisible());
+        QCOMPARE(dlg->lblDebtsNote->text(),
+                 QStringLiteral("Store Card: 102.00 of deferred interest is charged in December 2026 under minimum "
+                                "payments unless paid off by November 2026"));
+        // The page says the same.
+        w->fDebtReduction->UpdateDataLabels();
+        QCOMPARE(w->fDebtReduction->lblPromotions->text(), dlg->lblDebtsNote->text());
     }
 
     // A long creditor name gives way, elided with the name in its tooltip,

@@ -11,6 +11,7 @@
 #include "ui/editing/TfDebts.h"
 #include "store/TPlanSession.h"
 #include "ui/pages/TfDateFinder.h"
+#include "ui/pages/TfDebtReduction.h"
 #include "ui/pages/TfPayoffComparison.h"
 #include "ui/pages/TfPaymentRec.h"
 #include "ui/plans/TfChooser.h"
@@ -18,6 +19,8 @@
 
 #include <QAction>
 #include <QDateEdit>
+#include <QLabel>
+#include <QTableWidget>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLocale>
@@ -150,6 +153,56 @@ private slots:
                                     .arg(room.height()).arg(w.tcRight->tabText(tab)));
             }
         }
+    }
+
+    // The promotion sentences of the page and of the comparison's Each Debt
+    // tab wrap whole, and the debts table keeps every column in view.
+    void promotionNotes_data() { fonts_data(); }
+    void promotionNotes()
+    {
+        QFETCH(QString, family);
+        QFETCH(int, points);
+        useFont(family, points);
+        UiFixture fx;
+        TfMain w(*fx.dm);
+        w.OpenSavedPlan(2);
+        // Two deferred promotions, one charged in both schedules with different
+        // amounts: three sentences.
+        fx.db().execBatch(QStringLiteral(
+            "UPDATE Debts SET PromoAPR = 0, PromoEndDate = '2027-05-31', PromoDeferred = 1 WHERE CreditorName = 'Visa';"
+            "INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment, PromoAPR, PromoEndDate, PromoDeferred) "
+            "VALUES (9, 'Loan', 'Home Furnishings Store Card', 24, 1200, 140, 0, '2026-11-01', 1);"));
+        w.Session().Touch(TPlanSession::Debts);
+        const auto wrappedWhole = [](const QLabel *l, const QString &what) {
+            QVERIFY2(l->isVisible(), qPrintable(what));
+            QVERIFY2(l->height() >= l->heightForWidth(l->width()),
+                     qPrintable(QStringLiteral("%1: %2 px high, needs %3").arg(what).arg(l->height()).arg(l->heightForWidth(l->width()))));
+        };
+        w.show();
+        for (const QSize size : {QSize(1070, 601), w.minimumSize()}) {
+            w.resize(size);
+            w.tcRight->setCurrentIndex(TfMain::tabIdxDebtReduction);
+            for (int i = 0; i < 5; ++i) {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                QApplication::processEvents();
+            }
+            QCOMPARE(w.fDebtReduction->lblPromotions->text().count(u'\n'), 2);
+            wrappedWhole(w.fDebtReduction->lblPromotions, QStringLiteral("page note"));
+            expectWhole(&w, QStringLiteral("Debt Reduction with promotions at %1x%2").arg(size.width()).arg(size.height()));
+        }
+        const auto compare = w.NewPayoffComparison();
+        compare->show();
+        compare->tcComparison->setCurrentIndex(1);
+        QApplication::processEvents();
+        wrappedWhole(compare->lblDebtsNote, QStringLiteral("comparison note"));
+        expectWhole(compare.get(), QStringLiteral("comparison, Each Debt with promotions"));
+        const QTableWidget *t = compare->sgDebts;
+        const QHeaderView *h = t->horizontalHeader();
+        const int last = t->columnCount() - 1;
+        QVERIFY(!t->isColumnHidden(last));
+        if (w.screen()->availableGeometry().width() >= 1280)
+            QVERIFY2(h->sectionViewportPosition(last) + h->sectionSize(last) <= t->viewport()->width(),
+                     "the Rate Changes column lies beyond the table's view");
     }
 
     void dialogs_data() { fonts_data(); }

@@ -374,6 +374,49 @@ private slots:
         QVERIFY(figuresTable->FocusFrame()->isHidden());
     }
 
+    // A deferred promotion that minimum payments do not clear by its end is
+    // named with what it charges; the plan (Avalanche puts the 24 % loan
+    // first) pays it off in time, so the sentence names the schedule. Without
+    // it the page is drawn exactly as before.
+    void deferredPromotionNote()
+    {
+        open(2);
+        makePage();
+        page->lytDebtReduction->resize(830, 520);
+        page->lytDebtReduction->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page->lytDebtReduction));
+        page->UpdateDataLabels();
+        QApplication::processEvents();
+        QVERIFY(page->lblPromotions->isHidden());
+        const QImage plain = page->lytDebtReduction->grab().toImage();
+
+        fx->db().execBatch(QStringLiteral(
+            "INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment, PromoAPR, PromoEndDate, PromoDeferred) "
+            "VALUES (9, 'Loan', 'Store Card', 24, 1200, 140, 0, '2026-11-01', 1);"));
+        fx->session->Touch(TPlanSession::Debts);
+        page->UpdateDataLabels();
+        QApplication::processEvents();
+        QVERIFY(page->lblPromotions->isVisible());
+        QCOMPARE(page->lblPromotions->text(),
+                 QStringLiteral("Store Card: 102.00 of deferred interest is charged in December 2026 under minimum "
+                                "payments unless paid off by November 2026"));
+        // A screen reader reads the sentence itself.
+        QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(page->lblPromotions);
+        QVERIFY(spoken);
+        QCOMPARE(spoken->text(QAccessible::Name), page->lblPromotions->text());
+        // Whole, under the figures and above the charts.
+        QVERIFY(page->lblPromotions->height() >= page->lblPromotions->heightForWidth(page->lblPromotions->width()));
+        QVERIFY(page->lblPromotions->geometry().top() >= page->lytTop->geometry().bottom());
+        QVERIFY(page->lblPromotions->geometry().bottom() <= page->lytBottom->geometry().top());
+
+        fx->db().execBatch(QStringLiteral("DELETE FROM Debts WHERE CreditorName = 'Store Card';"));
+        fx->session->Touch(TPlanSession::Debts);
+        page->UpdateDataLabels();
+        QApplication::processEvents();
+        QVERIFY(page->lblPromotions->isHidden());
+        QCOMPARE(page->lytDebtReduction->grab().toImage(), plain);
+    }
+
     void f1OpensTheGeneralHelpTopic()
     {
         makePage();
