@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -175,6 +176,40 @@ void cmdDateFinder(TPlanSession &session, int months)
     out() << numberText(found.PledgeMoney) << '\n' << found.Months << '\n';
 }
 
+void cmdProgress(TPlanSession &session, const QString &plan, bool json)
+{
+    const TProgressSummary &s = session.Progress();
+    if (!s.Followed)
+        throw std::runtime_error(QStringLiteral("The plan \"%1\" is not followed yet: record its balances in Orvessa "
+                                                "(Record Balances...) first.")
+                                     .arg(plan)
+                                     .toStdString());
+    const auto month = [](const QDate &m) { return m.isValid() ? QJsonValue(m.toString(Qt::ISODate)) : QJsonValue(); };
+    const auto amount = [](long long cents) { return double(cents) / 100; };
+    QJsonArray checkIns;
+    for (const TProgressRow &r : s.Rows)
+        checkIns.append(QJsonObject{{QStringLiteral("Month"), month(r.Month)},
+                                    {QStringLiteral("Owed"), amount(r.OwedCents)},
+                                    {QStringLiteral("PlanExpected"), amount(r.ExpectedCents)},
+                                    {QStringLiteral("Difference"), amount(r.DifferenceCents)}});
+    if (json) {
+        const QJsonObject o{{QStringLiteral("BaselineDebtFree"), month(s.BaselineDebtFree)},
+                            {QStringLiteral("ForecastDebtFree"), month(s.ForecastDebtFree)},
+                            {QStringLiteral("MonthsAhead"), s.MonthsAhead},
+                            {QStringLiteral("CheckIns"), checkIns}};
+        out() << QJsonDocument(o).toJson(QJsonDocument::Compact) << '\n';
+        return;
+    }
+    out() << "BaselineDebtFree: " << month(s.BaselineDebtFree).toString() << '\n'
+          << "ForecastDebtFree: " << month(s.ForecastDebtFree).toString() << '\n'
+          << "MonthsAhead: " << s.MonthsAhead << '\n'
+          << "Month\tOwed\tPlanExpected\tDifference\n";
+    for (const TProgressRow &r : s.Rows)
+        out() << r.Month.toString(Qt::ISODate) << '\t' << QString::number(amount(r.OwedCents), 'f', 2) << '\t'
+              << QString::number(amount(r.ExpectedCents), 'f', 2) << '\t'
+              << QString::number(amount(r.DifferenceCents), 'f', 2) << '\n';
+}
+
 void cmdReport(TPlanSession &session, TReportKind kind, const QString &pdfPath)
 {
     TdmSQLite &dm = session.Store();
@@ -201,19 +236,21 @@ int run(QCoreApplication &app)
         "  date-finder --plan P --months T         the pledge money that pays off within T months,\n"
         "                                          then the months of that plan (a Deferred plan's\n"
         "                                          pledge starts in its second month)\n"
+        "  progress --plan P [--json]              a followed plan: the debt-free month planned and\n"
+        "                                          forecast, months ahead, and each check-in\n"
         "  report NAME --plan P --pdf FILE         a report as PDF; NAME is savings, summary, payments,\n"
         "                                          balances, interest or worksheet\n"
         "The database file is read into memory and never changed."));
     p.addHelpOption();
     p.addVersionOption();
-    p.addPositionalArgument(QStringLiteral("command"), QStringLiteral("plans, summary, schedule, compare, date-finder or report"));
+    p.addPositionalArgument(QStringLiteral("command"), QStringLiteral("plans, summary, schedule, compare, date-finder, progress or report"));
     p.addOptions({
         {QStringLiteral("db"), QStringLiteral("The database file (default: the user's Data/Orvessa.db)."), QStringLiteral("file")},
         {QStringLiteral("plan"), QStringLiteral("A saved plan's id or exact name."), QStringLiteral("plan")},
         {QStringLiteral("min-payment-allowed"), QStringLiteral("15, 20, 25, 30 or 35 (default 25)."), QStringLiteral("n")},
         {QStringLiteral("kind"), QStringLiteral("minimum or accelerated."), QStringLiteral("kind")},
         {QStringLiteral("months"), QStringLiteral("Target number of months for date-finder."), QStringLiteral("n")},
-        {QStringLiteral("json"), QStringLiteral("summary as one JSON object, compare as one JSON array.")},
+        {QStringLiteral("json"), QStringLiteral("summary and progress as one JSON object, compare as one JSON array.")},
         {QStringLiteral("csv"), QStringLiteral("schedule as CSV.")},
         {QStringLiteral("exact"), QStringLiteral("schedule with every digit of the stored numbers and the result "
                                                  "table's own column names.")},
@@ -227,7 +264,7 @@ int run(QCoreApplication &app)
     const QString command = args.first();
     if (command != QLatin1String("plans") && command != QLatin1String("summary")
         && command != QLatin1String("schedule") && command != QLatin1String("compare")
-        && command != QLatin1String("date-finder")
+        && command != QLatin1String("date-finder") && command != QLatin1String("progress")
         && command != QLatin1String("report"))
         throw UsageError(QStringLiteral("Unknown command \"%1\"; see --help.").arg(command).toStdString());
     std::optional<TReportKind> reportKind;
@@ -313,6 +350,8 @@ int run(QCoreApplication &app)
                                      .toStdString());
     if (command == QLatin1String("summary")) {
         cmdSummary(session, p.isSet(QStringLiteral("json")));
+    } else if (command == QLatin1String("progress")) {
+        cmdProgress(session, p.value(QStringLiteral("plan")), p.isSet(QStringLiteral("json")));
     } else if (command == QLatin1String("compare")) {
         cmdCompare(session, p.isSet(QStringLiteral("json")));
     } else if (reportKind) {

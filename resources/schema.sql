@@ -2,7 +2,7 @@
 -- into a fresh database that is embedded as the template.
 
 -- The layout version (store/SchemaVersion.h); an older file is upgraded to it.
-PRAGMA user_version = 2;
+PRAGMA user_version = 3;
 
 -- Working plan: always exactly one row, rowid 1.
 CREATE TABLE [Plan] (
@@ -86,6 +86,27 @@ CREATE TABLE [hist_OneOffPayments] (
 -- id; without these every plan's lookup scans the whole history.
 CREATE INDEX [hist_Debts_PlanID] ON [hist_Debts] ([PlanID]);
 CREATE INDEX [hist_OneOffPayments_PlanId] ON [hist_OneOffPayments] ([PlanId]);
+
+-- Following a saved plan: its schedule as it stood when balances were first
+-- recorded (owed before the payments of each month), and the balances
+-- recorded since, with what each replaced so the latest can be undone.
+CREATE TABLE [hist_Baseline] (
+  [PlanID] INTEGER,
+  [Month] DATE,
+  [Balance] DECIMAL(19, 4)
+);
+
+CREATE TABLE [hist_CheckIns] (
+  [PlanID] INTEGER,
+  [Month] DATE,
+  [CreditorName] VARCHAR(50),
+  [Balance] DECIMAL(19, 4),
+  [PriorBalance] DECIMAL(19, 4),
+  [PriorStartDate] DATE
+);
+
+CREATE INDEX [hist_Baseline_PlanID] ON [hist_Baseline] ([PlanID]);
+CREATE INDEX [hist_CheckIns_PlanID] ON [hist_CheckIns] ([PlanID]);
 
 CREATE TABLE [tblMinPaymentsFromArray] (
   [CreditorName] VARCHAR(50),

@@ -19,6 +19,15 @@ void upgradeToV2(Database &db)
                          .arg(QLatin1String(table)));
 }
 
+void upgradeToV3(Database &db)
+{
+    db.execBatch(QStringLiteral("CREATE TABLE [hist_Baseline] ([PlanID] INTEGER, [Month] DATE, [Balance] DECIMAL(19, 4));"
+                                "CREATE TABLE [hist_CheckIns] ([PlanID] INTEGER, [Month] DATE, [CreditorName] VARCHAR(50), "
+                                "[Balance] DECIMAL(19, 4), [PriorBalance] DECIMAL(19, 4), [PriorStartDate] DATE);"
+                                "CREATE INDEX [hist_Baseline_PlanID] ON [hist_Baseline] ([PlanID]);"
+                                "CREATE INDEX [hist_CheckIns_PlanID] ON [hist_CheckIns] ([PlanID]);"));
+}
+
 struct UpgradeStep {
     int to;
     void (*run)(Database &);
@@ -27,6 +36,7 @@ struct UpgradeStep {
 // The next layout adds its step here and raises CurrentSchemaVersion.
 constexpr UpgradeStep kSteps[] = {
     {2, upgradeToV2},
+    {3, upgradeToV3},
 };
 
 static_assert(std::size(kSteps) == CurrentSchemaVersion - 1, "one step per version after the first");

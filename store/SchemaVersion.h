@@ -6,7 +6,7 @@
 
 class Database;
 
-constexpr int CurrentSchemaVersion = 2;
+constexpr int CurrentSchemaVersion = 3;
 
 // The file's layout version (0 read as 1).
 int SchemaVersion(Database &db);

@@ -28,10 +28,36 @@ void TPaymentRec::log(const QString &line) const
 
 void TPaymentRec::ReadPaymentPlan(TPaymentPlan &plan, int sortIndex)
 {
+    const auto clause = DebtSortClauses.at(std::size_t(sortIndex));
+    readPlan(plan, QStringLiteral("FROM Plan"), QStringLiteral("FROM OneOffPayments"),
+             QStringLiteral("FROM Debts ORDER BY %1").arg(QLatin1String(clause.data(), qsizetype(clause.size()))), 0);
+}
+
+void TPaymentRec::ReadSavedPlan(TPaymentPlan &plan, int planId)
+{
+    // A saved plan's priorities were stored in its own order.
+    readPlan(plan, QStringLiteral("FROM hist_Plan WHERE PlanID = :pid"),
+             QStringLiteral("FROM hist_OneOffPayments WHERE PlanId = :pid"),
+             QStringLiteral("FROM hist_Debts WHERE PlanID = :pid ORDER BY Priority, rowid"), planId);
+    // Places 1 .. n, as the working debts are renumbered, so records key by them.
+    for (std::size_t i = 0; i < plan.arrDebts.size(); ++i)
+        plan.arrDebts[i].Priority = int(i) + 1;
+}
+
+void TPaymentRec::readPlan(TPaymentPlan &plan, const QString &planFrom, const QString &oneOffsFrom,
+                           const QString &debtsFrom, int planId)
+{
+    const auto bindId = [planId](Statement &st) {
+        if (planId != 0)
+            st.bind(":pid", planId);
+    };
     {
-        Statement st(m_db, QStringLiteral("SELECT PlanID, PlanName, StartDate, Strategy, PledgeMoney, PlanType FROM Plan;"));
+        Statement st(m_db, QStringLiteral("SELECT PlanID, PlanName, StartDate, Strategy, PledgeMoney, PlanType %1;")
+                               .arg(planFrom));
+        bindId(st);
         if (!st.step())
-            throw DbError("The working plan has no Plan row.");
+            throw DbError(planId == 0 ? std::string("The working plan has no Plan row.")
+                                      : QStringLiteral("The saved plan %1 does not exist.").arg(planId).toStdString());
         plan.PlanId = st.getInt(0);
         plan.PlanName = st.getText(1);
         plan.StartDate = ParseIsoDate(st.getText(2));
@@ -39,29 +65,33 @@ void TPaymentRec::ReadPaymentPlan(TPaymentPlan &plan, int sortIndex)
         plan.PledgeMoney = st.getDouble(4);
         plan.PlanType = st.getText(5);
     }
-    plan.NumOneOffs = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM OneOffPayments")).toInt();
-
     plan.arrOneOffs.clear();
-    if (plan.NumOneOffs > 0) {
-        plan.arrOneOffs.reserve(plan.NumOneOffs);
-        Statement st(m_db, QStringLiteral("SELECT OneOffDate, OneOffPayment FROM OneOffPayments ORDER BY OneOffDate"));
+    {
+        Statement st(m_db, QStringLiteral("SELECT OneOffDate, OneOffPayment %1 ORDER BY OneOffDate;").arg(oneOffsFrom));
+        bindId(st);
         while (st.step())
             plan.arrOneOffs.push_back({ParseIsoDate(st.getText(0)), st.getDouble(1)});
-        plan.NumOneOffs = int(plan.arrOneOffs.size());
     }
+    plan.NumOneOffs = int(plan.arrOneOffs.size());
 
-    plan.arrDebts = ReadDebts(sortIndex);
+    plan.arrDebts = readDebts(debtsFrom, planId);
     plan.NumDebts = int(plan.arrDebts.size());
 }
 
 std::vector<TDebts> TPaymentRec::ReadDebts(int sortIndex)
 {
-    std::vector<TDebts> debts;
     const auto clause = DebtSortClauses.at(std::size_t(sortIndex));
+    return readDebts(QStringLiteral("FROM Debts ORDER BY %1").arg(QLatin1String(clause.data(), qsizetype(clause.size()))), 0);
+}
+
+std::vector<TDebts> TPaymentRec::readDebts(const QString &from, int planId)
+{
+    std::vector<TDebts> debts;
     Statement st(m_db, QStringLiteral("SELECT Priority, DebtType, CreditorName, APR, Balance, Payment, OMI, "
-                                      "Snowball, Avalanche, PromoAPR, PromoEndDate, PromoDeferred FROM Debts "
-                                      "ORDER BY %1;")
-                           .arg(QLatin1String(clause.data(), qsizetype(clause.size()))));
+                                      "Snowball, Avalanche, PromoAPR, PromoEndDate, PromoDeferred %1;")
+                           .arg(from));
+    if (planId != 0)
+        st.bind(":pid", planId);
     while (st.step()) {
         TDebts d;
         d.Priority = int(std::trunc(st.getDouble(0)));

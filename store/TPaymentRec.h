@@ -23,6 +23,9 @@ public:
     // Fills the plan fields and the debt and one-off arrays from the working
     // tables, debts in the order of DebtSortClauses[sortIndex].
     void ReadPaymentPlan(TPaymentPlan &plan, int sortIndex);
+    // The same from a saved plan, debts in their saved order; throws when
+    // there is no such plan.
+    void ReadSavedPlan(TPaymentPlan &plan, int planId);
     // ReadPaymentPlan, then the work arrays.
     void LoadPaymentPlan(TPaymentPlan &plan, int sortIndex);
 
@@ -59,6 +62,10 @@ public:
 
 private:
     std::vector<TDebts> ReadDebts(int sortIndex);
+    // `from` is the FROM clause and what follows it; :pid binds planId.
+    void readPlan(TPaymentPlan &plan, const QString &planFrom, const QString &oneOffsFrom, const QString &debtsFrom,
+                  int planId);
+    std::vector<TDebts> readDebts(const QString &from, int planId);
     void log(const QString &line) const;
 
     Database &m_db;

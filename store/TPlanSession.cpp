@@ -1,8 +1,17 @@
 #include "store/TPlanSession.h"
 
+#include "base/NumberText.h"
+#include "db/Db.h"
 #include "db/SortClauses.h"
+#include "engine/CalendarDate.h"
 #include "store/DebtOrder.h"
+#include "store/PlanProgress.h"
 #include "store/TdmSQLite.h"
+
+#include <QLocale>
+
+#include <cmath>
+#include <map>
 
 TPlanSession::TPlanSession(TdmSQLite &db, QObject *parent)
     : QObject(parent), m_db(db), m_plan(db.conSQLite()), m_rec(db.conSQLite())
@@ -22,11 +31,15 @@ void TPlanSession::changed(Changes what, bool figures)
     if (figures) {
         m_result.reset();
         m_tablesCurrent = false;
+        // The forecast is the plan as it stands.
+        m_progress.reset();
     }
     if (what)
         emit planChanged(what);
-    if (figures)
+    if (figures) {
         emit figuresChanged();
+        emit progressChanged();
+    }
 }
 
 EditResult TPlanSession::announce(const EditResult &r, Changes what)
@@ -148,4 +161,243 @@ void TPlanSession::WriteResultTables()
         return;
     m_rec.WriteResultTables(Result().Schedules);
     m_tablesCurrent = true;
+}
+
+// ---------------------------------------------------------------- following the plan
+
+namespace {
+
+QDate firstOfMonth(const QDate &d)
+{
+    return QDate(d.year(), d.month(), 1);
+}
+
+int monthsBetween(const QDate &from, const QDate &to)
+{
+    return (to.year() - from.year()) * 12 + (to.month() - from.month());
+}
+
+QString monthText(const QDate &month)
+{
+    return QLocale::c().toString(month, QStringLiteral("MMMM yyyy"));
+}
+
+EditResult refused(const QString &why)
+{
+    EditResult r;
+    r.accepted = false;
+    r.message = why;
+    return r;
+}
+
+// Recorded as typed: two decimals at most, within what a balance may be.
+bool isBalance(double v)
+{
+    return std::isfinite(v) && v >= 0 && v <= WorkingPlan::BalanceRule.max && std::round(v * 100) / 100 == v;
+}
+
+} // namespace
+
+int TPlanSession::savedPlanId()
+{
+    const std::optional<PlanRowData> p = m_plan.Plan();
+    return p && p->planId != 0 && m_plan.IsSaved(p->planId) ? p->planId : 0;
+}
+
+bool TPlanSession::CanFollow()
+{
+    return savedPlanId() != 0;
+}
+
+bool TPlanSession::IsFollowed()
+{
+    const int id = savedPlanId();
+    return id != 0 && PlanProgress(m_db.conSQLite()).IsFollowed(id);
+}
+
+bool TPlanSession::HasCheckIns()
+{
+    const int id = savedPlanId();
+    return id != 0 && !PlanProgress(m_db.conSQLite()).CheckIns(id).empty();
+}
+
+QDate TPlanSession::NextCheckInMonth(const QDate &today)
+{
+    return firstOfMonth(today).addMonths(1);
+}
+
+QString TPlanSession::CheckInMonthRefusal(const QDate &month, const QDate &today)
+{
+    const int id = savedPlanId();
+    if (id == 0)
+        return QStringLiteral("Save the plan before you record balances: they are kept with a saved plan.");
+    if (!m_plan.HasDebts())
+        return QStringLiteral("The plan has no debts to record balances for.");
+    if (!month.isValid())
+        return QStringLiteral("Choose the month whose payments come next.");
+    const QDate m = firstOfMonth(month);
+    const std::vector<TCheckIn> done = PlanProgress(m_db.conSQLite()).CheckIns(id);
+    if (!done.empty() && m <= done.back().Month)
+        return QStringLiteral("Balances before the payments of %1 are already recorded. Choose a later month, "
+                              "or undo that check-in first.")
+            .arg(monthText(done.back().Month));
+    const std::optional<PlanRowData> plan = m_plan.Plan();
+    const QDate start = firstOfMonth(QDate::fromString(plan->startDate, QStringLiteral("yyyy-MM-dd")));
+    if (start.isValid() && m < start)
+        return QStringLiteral("The plan starts in %1: record balances for that month or a later one.").arg(monthText(start));
+    if (m > NextCheckInMonth(today))
+        return QStringLiteral("Balances can be recorded up to the payments of next month, %1.")
+            .arg(monthText(NextCheckInMonth(today)));
+    return {};
+}
+
+std::vector<TExpectedDebt> TPlanSession::ExpectedBalances(const QDate &month)
+{
+    const std::vector<DebtRow> debts = m_plan.Debts(QStringLiteral("Priority"));
+    const TPaymentPlan &run = Result().Schedules.Plan;
+    std::vector<TExpectedDebt> out;
+    std::vector<double> balance;
+    for (const DebtRow &d : debts) {
+        out.push_back({d.rowId, d.entry.creditor, d.entry.balance, d.entry.balance});
+        balance.push_back(d.entry.balance);
+    }
+    if (run.arrDebts.size() != debts.size() || !month.isValid())
+        return out;
+    // Records of months 1 .. k are paid before the payments of month k + 1.
+    const int k = monthsBetween(firstOfMonth(ToQDate(run.StartDate)), firstOfMonth(month));
+    for (const TKXPayment &p : run.KXPayments) {
+        if (p.PaymentNumber > k)
+            break;
+        const std::size_t i = std::size_t(p.Priority - 1);
+        if (i < balance.size())
+            balance[i] = double(ToCents(p.NewBalance)) / 100;
+    }
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i].Expected = balance[i];
+    return out;
+}
+
+EditResult TPlanSession::RecordBalances(const QDate &month, const std::vector<std::pair<int, double>> &balances,
+                                        const QDate &today)
+{
+    if (const QString why = CheckInMonthRefusal(month, today); !why.isEmpty())
+        return refused(why);
+    const std::vector<DebtRow> debts = m_plan.Debts(QStringLiteral("Priority"));
+    std::map<int, double> given;
+    for (const auto &[rowId, value] : balances)
+        if (!given.emplace(rowId, value).second)
+            return refused(QStringLiteral("A debt was given two balances; nothing was recorded."));
+    for (const DebtRow &d : debts) {
+        const auto it = given.find(d.rowId);
+        if (it == given.end() || given.size() != debts.size())
+            return refused(QStringLiteral("Record a balance for every debt of the plan; nothing was recorded."));
+        if (!isBalance(it->second))
+            return refused(QStringLiteral("Sorry, the balance of %1 must be from 0 to %2, with at most two decimals.")
+                               .arg(d.entry.creditor, FormatTypedNumber(WorkingPlan::BalanceRule.max, 2, true)));
+    }
+    const PlanRowData plan = *m_plan.Plan();
+    const int id = plan.planId;
+    Database &db = m_db.conSQLite();
+    const PlanProgress progress(db);
+    {
+        Transaction tx(db);
+        if (!progress.IsFollowed(id)) {
+            // The plan as saved, not as it is open: unsaved edits are no promise.
+            TPaymentPlan saved;
+            m_rec.ReadSavedPlan(saved, id);
+            TPaymentRecEngine::InitializeWorkArrays(saved);
+            TPaymentRecEngine::GrowKXPayments(saved);
+            m_rec.Engine().DoKorvoCalculations(saved, 0, false, true);
+            progress.FreezeBaseline(id, OwedByMonth(saved));
+        }
+        TCheckIn checkIn{firstOfMonth(month), {}};
+        for (const DebtRow &d : debts) {
+            const double now = given.at(d.rowId);
+            checkIn.Debts.push_back({d.entry.creditor, now, d.entry.balance, plan.startDate});
+            m_plan.SetDebtBalance(d.rowId, now);
+        }
+        progress.AddCheckIn(id, checkIn);
+        const QDate oldStart = QDate::fromString(plan.startDate, QStringLiteral("yyyy-MM-dd"));
+        const QDate m = firstOfMonth(month);
+        const int day = oldStart.isValid() ? std::min(oldStart.day(), m.daysInMonth()) : 1;
+        m_plan.SetStartMonth(plan.rowId, QDate(m.year(), m.month(), day));
+        // New balances may change the strategy's order; save it in that order.
+        m_plan.Renumber(SortClause());
+        m_plan.Save(id, today);
+        tx.commit();
+    }
+    changed(WholePlan, true);
+    EditResult r;
+    r.recompute = true;
+    return r;
+}
+
+EditResult TPlanSession::UndoLatestCheckIn(const QDate &today)
+{
+    const int id = savedPlanId();
+    if (id == 0)
+        return refused(QStringLiteral("The open plan is not saved, so it has no check-ins."));
+    Database &db = m_db.conSQLite();
+    const PlanProgress progress(db);
+    const std::vector<TCheckIn> done = progress.CheckIns(id);
+    if (done.empty())
+        return refused(QStringLiteral("There is no check-in to undo."));
+    const TCheckIn &last = done.back();
+    const PlanRowData plan = *m_plan.Plan();
+    {
+        Transaction tx(db);
+        // By name, in order: the n-th debt of a name takes the n-th recorded one.
+        const std::vector<DebtRow> debts = m_plan.Debts(QStringLiteral("Priority"));
+        std::vector<bool> used(debts.size(), false);
+        for (const TCheckInDebt &d : last.Debts)
+            for (std::size_t i = 0; i < debts.size(); ++i)
+                if (!used[i] && debts[i].entry.creditor == d.CreditorName) {
+                    used[i] = true;
+                    m_plan.SetDebtBalance(debts[i].rowId, d.PriorBalance);
+                    break;
+                }
+        if (!last.Debts.empty()) {
+            const QDate start = QDate::fromString(last.Debts.front().PriorStartDate, QStringLiteral("yyyy-MM-dd"));
+            if (start.isValid())
+                m_plan.SetStartMonth(plan.rowId, start);
+        }
+        progress.DeleteCheckIn(id, last.Month);
+        // The first check-in froze the schedule; without it nothing is followed.
+        if (done.size() == 1)
+            progress.Drop(id);
+        m_plan.Renumber(SortClause());
+        m_plan.Save(id, today);
+        tx.commit();
+    }
+    changed(WholePlan, true);
+    EditResult r;
+    r.recompute = true;
+    return r;
+}
+
+void TPlanSession::StartOver()
+{
+    const int id = savedPlanId();
+    if (id == 0)
+        return;
+    Database &db = m_db.conSQLite();
+    Transaction tx(db);
+    PlanProgress(db).Drop(id);
+    tx.commit();
+    m_progress.reset();
+    emit progressChanged();
+}
+
+const TProgressSummary &TPlanSession::Progress()
+{
+    if (!m_progress) {
+        const int id = savedPlanId();
+        const PlanProgress progress(m_db.conSQLite());
+        std::vector<TOwedMonth> baseline = id != 0 ? progress.Baseline(id) : std::vector<TOwedMonth>{};
+        if (baseline.empty())
+            m_progress = TProgressSummary{};
+        else
+            m_progress = SummarizeProgress(std::move(baseline), progress.CheckIns(id), OwedByMonth(Result().Schedules.Plan));
+    }
+    return *m_progress;
 }

@@ -4,6 +4,7 @@
 // subscribe to the signals instead of calling each other.
 
 #include "engine/PlanFigures.h"
+#include "engine/Progress.h"
 #include "store/TPaymentRec.h"
 #include "store/WorkingPlan.h"
 
@@ -13,6 +14,14 @@
 #include <optional>
 
 class TdmSQLite;
+
+// A debt of the open plan and what its schedule expects it to owe.
+struct TExpectedDebt {
+    int RowId = 0;
+    QString CreditorName;
+    double Expected = 0;
+    double Current = 0; ///< its balance in the plan now
+};
 
 class TPlanSession : public QObject {
     Q_OBJECT
@@ -71,10 +80,40 @@ public:
     // The result tables follow the plan; written only when a reader needs them.
     void WriteResultTables();
 
+    // ---- following the saved plan
+    // The open plan is a saved plan; a new one must be saved first.
+    bool CanFollow();
+    bool IsFollowed();
+    bool HasCheckIns();
+    // The month a check-in asks about by default: the one after today's.
+    QDate NextCheckInMonth(const QDate &today);
+    // Why balances before the payments of `month` cannot be recorded, word
+    // for word; empty when they can.
+    QString CheckInMonthRefusal(const QDate &month, const QDate &today);
+    // Each debt in the plan's order with its balance before the payments of
+    // `month` in the plan's schedule (its balance now before the start, 0
+    // after its payoff).
+    std::vector<TExpectedDebt> ExpectedBalances(const QDate &month);
+    // One transaction: the first check-in freezes the saved plan's schedule;
+    // the balances (one per debt, by RowId) are recorded with what they
+    // replace; the plan starts with `month` (its day kept, clamped) on those
+    // balances and is saved. A refusal stores nothing.
+    EditResult RecordBalances(const QDate &month, const std::vector<std::pair<int, double>> &balances,
+                              const QDate &today);
+    // The latest check-in's balances and start go back exactly, and the plan
+    // is saved; undoing the first drops the frozen schedule too.
+    EditResult UndoLatestCheckIn(const QDate &today);
+    // Forgets the frozen schedule and every check-in; the plan stays.
+    void StartOver();
+    // Computed on the first call after a change.
+    const TProgressSummary &Progress();
+
 signals:
     void planChanged(TPlanSession::Changes what);
     // The figures are out of date; read Figures() when they are shown.
     void figuresChanged();
+    // The check-ins or the frozen schedule changed, or another plan is open.
+    void progressChanged();
 
 private:
     EditResult announce(const EditResult &r, Changes what);
@@ -84,7 +123,10 @@ private:
     WorkingPlan m_plan;
     TPaymentRec m_rec;
     int m_minPmtAllowed = 0;
+    int savedPlanId();
+
     std::optional<TPlanResult> m_result;
+    std::optional<TProgressSummary> m_progress;
     bool m_tablesCurrent = false;
 };
 

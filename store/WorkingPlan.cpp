@@ -1,5 +1,7 @@
 #include "store/WorkingPlan.h"
 
+#include "store/PlanProgress.h"
+
 #include "base/DisplayLocale.h"
 #include "base/NumberText.h"
 
@@ -374,6 +376,13 @@ void WorkingPlan::SetDebtPriority(int rowId, double priority) const
     st.exec();
 }
 
+void WorkingPlan::SetDebtBalance(int rowId, double balance) const
+{
+    Statement st(m_db, QStringLiteral("UPDATE Debts SET Balance = :bal WHERE RowID = :rid;"));
+    st.bind(":bal", balance).bind(":rid", rowId);
+    st.exec();
+}
+
 EditResult WorkingPlan::MoveDebt(int rowId, double priority, int direction) const
 {
     // Half a place past the neighbour: renumbering then swaps the two.
@@ -527,6 +536,7 @@ int WorkingPlan::SaveAs(const QString &name, const QDate &today, int replacePlan
         throw DbError(QStringLiteral("A saved plan is already named \"%1\".").arg(named->second).toStdString());
     if (replacePlanId != 0 && !IsSaved(replacePlanId))
         throw DbError(QStringLiteral("The saved plan %1 does not exist.").arg(replacePlanId).toStdString());
+    const std::optional<PlanRowData> from = Plan();
     Statement rename(m_db, QStringLiteral("UPDATE Plan SET PlanName = :n;"));
     rename.bind(":n", n);
     rename.exec();
@@ -535,6 +545,16 @@ int WorkingPlan::SaveAs(const QString &name, const QDate &today, int replacePlan
     // under its own id.
     const int id = replacePlanId != 0 ? replacePlanId : Save(0, today);
     Save(id, today);
+    // The copy follows what the plan it came from follows; a replaced plan
+    // forgets its own.
+    const int fromId = from && IsSaved(from->planId) ? from->planId : 0;
+    if (fromId != id) {
+        const PlanProgress progress(m_db);
+        if (fromId != 0)
+            progress.Copy(fromId, id);
+        else
+            progress.Drop(id);
+    }
     tx.commit();
     return id;
 }
@@ -553,6 +573,7 @@ std::optional<std::pair<int, QString>> WorkingPlan::SavedPlanNamed(const QString
 void WorkingPlan::DeleteSaved(int planId) const
 {
     Transaction tx(m_db);
+    PlanProgress(m_db).Drop(planId);
     m_db.execBatch(QStringLiteral("DELETE FROM hist_OneOffPayments WHERE PlanId = :pid; "
                                   "DELETE FROM hist_Debts WHERE PlanId = :pid; "
                                   "DELETE FROM hist_Plan WHERE PlanId = :pid;"),

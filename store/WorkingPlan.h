@@ -149,6 +149,8 @@ public:
     EditResult SaveDebt(int rowId, const DebtEntry &entry, int minPmtAllowed) const;
     EditResult DeleteDebt(int rowId) const;
     void SetDebtPriority(int rowId, double priority) const;
+    // A recorded balance replaces the typed one as it is; no entry rule applies.
+    void SetDebtBalance(int rowId, double balance) const;
     // One place up (-1) or down (+1) from `priority`; the order becomes custom.
     EditResult MoveDebt(int rowId, double priority, int direction) const;
     // Priority and rowid run 1..n in the order of the sort clause.

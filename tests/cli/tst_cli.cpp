@@ -230,6 +230,47 @@ TEST_F(CliTest, DateFinderAndPlans)
     EXPECT_TRUE(plans.out.contains(QStringLiteral("2\tSample 2\t2026-06-05\t11742.00\t354.00\tAvalanche\t4\t1\t2\t100.00\t2026-06-04")));
 }
 
+// Rows another tool wrote for a followed plan: the frozen months, one
+// check-in; the forecast is the saved plan's own schedule.
+TEST_F(CliTest, ProgressOfAFollowedPlan)
+{
+    {
+        Database d;
+        d.open(db);
+        d.execBatch(QStringLiteral(
+            "INSERT INTO hist_Baseline (PlanID, Month, Balance) VALUES (2, '2026-06-01', 11742), "
+            "(2, '2026-07-01', 5000), (2, '2026-08-01', 0);"
+            "INSERT INTO hist_CheckIns (PlanID, Month, CreditorName, Balance, PriorBalance, PriorStartDate) VALUES "
+            "(2, '2026-07-01', 'Visa', 6000, 2341, '2026-06-05'), (2, '2026-07-01', 'Kohl''s', 742.5, 3415, '2026-06-05');"));
+    }
+    const Result summary = cli({QStringLiteral("summary"), QStringLiteral("--plan"), QStringLiteral("2"), QStringLiteral("--json")});
+    const QDate debtFree = QDate::fromString(QJsonDocument::fromJson(summary.out.toUtf8()).object().value("DebtFreeDateKorvo").toString(),
+                                             Qt::ISODate);
+    ASSERT_TRUE(debtFree.isValid()) << qPrintable(summary.out);
+
+    const Result r = cli({QStringLiteral("progress"), QStringLiteral("--plan"), QStringLiteral("Sample 2"), QStringLiteral("--json")});
+    ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+    const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
+    EXPECT_EQ(o.keys(), (QStringList{"BaselineDebtFree", "CheckIns", "ForecastDebtFree", "MonthsAhead"}));
+    EXPECT_EQ(o.value("BaselineDebtFree").toString(), QStringLiteral("2026-07-01"));
+    EXPECT_EQ(o.value("ForecastDebtFree").toString(), QDate(debtFree.year(), debtFree.month(), 1).toString(Qt::ISODate));
+    EXPECT_EQ(o.value("MonthsAhead").toInt(), -((debtFree.year() - 2026) * 12 + debtFree.month() - 7));
+    const QJsonArray checkIns = o.value("CheckIns").toArray();
+    ASSERT_EQ(checkIns.size(), 1);
+    EXPECT_EQ(checkIns[0].toObject(), (QJsonObject{{"Month", "2026-07-01"}, {"Owed", 6742.5}, {"PlanExpected", 5000},
+                                                    {"Difference", 1742.5}}));
+
+    const Result text = cli({QStringLiteral("progress"), QStringLiteral("--plan"), QStringLiteral("2")});
+    ASSERT_EQ(text.code, 0) << qPrintable(text.err);
+    EXPECT_TRUE(text.out.endsWith(QStringLiteral("Month\tOwed\tPlanExpected\tDifference\n2026-07-01\t6742.50\t5000.00\t1742.50\n")))
+        << qPrintable(text.out);
+
+    const Result notFollowed = cli({QStringLiteral("progress"), QStringLiteral("--plan"), QStringLiteral("Sample 1")});
+    EXPECT_EQ(notFollowed.code, 1);
+    EXPECT_TRUE(notFollowed.err.contains(QStringLiteral("\"Sample 1\" is not followed yet"))) << qPrintable(notFollowed.err);
+    EXPECT_TRUE(notFollowed.out.isEmpty());
+}
+
 // A Deferred plan holds the amount back in month 1 as it holds its pledge;
 // a month no amount reaches is said, with nothing printed on standard output.
 TEST_F(CliTest, DateFinderOnADeferredPlan)

@@ -78,15 +78,16 @@ int fileVersion(const QString &path)
     return db.scalar(QStringLiteral("PRAGMA user_version")).toInt();
 }
 
-// A database the release before layout versions left: its shipped file,
-// never opened ("shipped", no write-ahead log), or opened by it and holding a
-// plan the person saved ("used").
+// A database an earlier release left (layout 1: before layout versions;
+// layout 2: with promotions): its shipped file, never opened ("shipped", no
+// write-ahead log), or opened by it and holding a plan the person saved
+// ("used").
 class OldDatabase {
 public:
-    explicit OldDatabase(bool used)
+    explicit OldDatabase(bool used, int version = 1)
     {
         path = dir.filePath(QStringLiteral("Orvessa.db"));
-        EXPECT_TRUE(QFile::copy(QStringLiteral(ORVESSA_RELEASE_V1_DB), path));
+        EXPECT_TRUE(QFile::copy(QString::fromUtf8(version == 1 ? ORVESSA_RELEASE_V1_DB : ORVESSA_RELEASE_V2_DB), path));
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         if (!used)
             return;
@@ -99,10 +100,13 @@ public:
             "(36, 1, 'Credit Card', 'Store card', 24.99, 812.45, 40), (36, 2, 'Loan', 'Car', 6.5, 9100, 310.5);"
             "INSERT INTO hist_OneOffPayments (PlanId, OneOffDate, OneOffPayment) VALUES (36, '2027-01-15', 400);"
             "DELETE FROM hist_Debts WHERE PlanID = 1 AND CreditorName = 'Kohl''s';"));
+        if (version >= 2)
+            db.execBatch(QStringLiteral("UPDATE hist_Debts SET PromoAPR = 0, PromoEndDate = '2027-06-01', PromoDeferred = 1 "
+                                        "WHERE PlanID = 36 AND CreditorName = 'Store card';"));
     }
     QString copyPath(int n = 1) const
     {
-        return path + QStringLiteral(".before-v2") + (n > 1 ? u'.' + QString::number(n) : QString());
+        return path + QStringLiteral(".before-v%1").arg(CurrentSchemaVersion) + (n > 1 ? u'.' + QString::number(n) : QString());
     }
 
     QTemporaryDir dir;
@@ -112,6 +116,7 @@ public:
 struct Kind {
     const char *name;
     bool used;
+    int version;
 };
 
 class Upgrade : public ::testing::TestWithParam<Kind> {
@@ -122,36 +127,47 @@ protected:
 
 TEST_P(Upgrade, KeepsEveryPlanAddsNoPromotionAndKeepsACopy)
 {
-    OldDatabase old(GetParam().used);
+    OldDatabase old(GetParam().used, GetParam().version);
     const QStringList before = savedPlans(old.path);
-    ASSERT_EQ(fileVersion(old.path), 0);
+    const int version = GetParam().version;
+    ASSERT_EQ(fileVersion(old.path), version == 1 ? 0 : version);
+    const QString promotions = QStringLiteral("SELECT PlanID, CreditorName, PromoAPR, PromoEndDate, PromoDeferred "
+                                              "FROM hist_Debts WHERE PromoEndDate IS NOT NULL OR PromoDeferred <> 0");
+    QStringList promotionsBefore;
+    if (version >= 2) {
+        Database db;
+        db.openReadOnly(old.path);
+        promotionsBefore = rows(db, promotions);
+    }
     {
         TdmSQLite dm(old.path);
         Database &db = dm.conSQLite();
         EXPECT_EQ(SchemaVersion(db), CurrentSchemaVersion);
         EXPECT_EQ(savedPlans(db), before);
-        EXPECT_EQ(rows(db, QStringLiteral("SELECT DISTINCT PromoAPR, PromoEndDate, PromoDeferred FROM hist_Debts")),
-                  QStringList{QStringLiteral("||0")});
+        EXPECT_EQ(rows(db, promotions), promotionsBefore);
+        EXPECT_EQ(rows(db, QStringLiteral("SELECT (SELECT COUNT(*) FROM hist_Baseline) + (SELECT COUNT(*) FROM hist_CheckIns)")),
+                  QStringList{QStringLiteral("0")});
         // Upgraded and new files have one layout.
         TemplateCopy fresh;
         Database current;
         current.openReadOnly(fresh.path);
         EXPECT_EQ(layout(db), layout(current));
         dm.CopyPlanFromHist(GetParam().used ? 36 : 2);
-        EXPECT_EQ(rows(db, QStringLiteral("SELECT DISTINCT PromoAPR, PromoEndDate, PromoDeferred FROM Debts")),
-                  QStringList{QStringLiteral("||0")});
+        if (version == 1)
+            EXPECT_EQ(rows(db, QStringLiteral("SELECT DISTINCT PromoAPR, PromoEndDate, PromoDeferred FROM Debts")),
+                      QStringList{QStringLiteral("||0")});
     }
     ASSERT_TRUE(QFileInfo::exists(old.copyPath()));
     EXPECT_EQ(QFileInfo(old.copyPath()).permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                          | QFileDevice::ReadUser | QFileDevice::WriteUser),
               QFileDevice::Permissions());
-    EXPECT_EQ(fileVersion(old.copyPath()), 0);
+    EXPECT_EQ(fileVersion(old.copyPath()), version == 1 ? 0 : version);
     EXPECT_EQ(savedPlans(old.copyPath()), before);
 }
 
 TEST_P(Upgrade, ASecondStartChangesNothing)
 {
-    OldDatabase old(GetParam().used);
+    OldDatabase old(GetParam().used, GetParam().version);
     { TdmSQLite first(old.path); }
     const auto copies = folderState(old.dir.path());
     QStringList schema;
@@ -175,7 +191,7 @@ TEST_P(Upgrade, ASecondStartChangesNothing)
 
 TEST_P(Upgrade, AnEarlierCopyIsNeverOverwritten)
 {
-    OldDatabase old(GetParam().used);
+    OldDatabase old(GetParam().used, GetParam().version);
     for (const QString &taken : {old.copyPath(1), old.copyPath(2)}) {
         QFile f(taken);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -193,7 +209,7 @@ TEST_P(Upgrade, AnEarlierCopyIsNeverOverwritten)
 
 TEST_P(Upgrade, TheCommandLineCopyIsUpgradedAndTheFileIsNot)
 {
-    OldDatabase old(GetParam().used);
+    OldDatabase old(GetParam().used, GetParam().version);
     const auto files = folderState(old.dir.path());
     {
         TdmSQLite dm(old.path, TdmSQLite::PrivateCopy{});
@@ -204,7 +220,9 @@ TEST_P(Upgrade, TheCommandLineCopyIsUpgradedAndTheFileIsNot)
     EXPECT_EQ(folderState(old.dir.path()), files);
 }
 
-INSTANTIATE_TEST_SUITE_P(OldFiles, Upgrade, ::testing::Values(Kind{"Shipped", false}, Kind{"Used", true}),
+INSTANTIATE_TEST_SUITE_P(OldFiles, Upgrade,
+                         ::testing::Values(Kind{"Shipped", false, 1}, Kind{"Used", true, 1}, Kind{"ShippedLayout2", false, 2},
+                                           Kind{"UsedLayout2", true, 2}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(NewerFile, IsRefusedWithAMessageAndNeverChanged)
@@ -243,6 +261,7 @@ using Fault = std::function<std::function<void()>(const QString &path)>;
 struct Failure {
     const char *name;
     bool used;
+    int version;
     // Changes the file for good before anything is measured; may be empty.
     std::function<void(const QString &path)> prepare;
     Fault fault;
@@ -258,7 +277,7 @@ void PrintTo(const Failure &f, std::ostream *os)
 std::vector<Failure> failures()
 {
     return {
-        {"LastStepFails", false,
+        {"LastStepFails", false, 1,
          [](const QString &path) {
              // hist_Debts is upgraded last: the steps before it must go too.
              // Not through Database: the file keeps its journal mode.
@@ -271,7 +290,14 @@ std::vector<Failure> failures()
                        SQLITE_OK);
          },
          [](const QString &) { return [] {}; }, {"duplicate column name"}, false},
-        {"AnotherProgramWrites", true, {},
+        {"LayoutThreeStepFails", true, 2,
+         [](const QString &path) {
+             Database db;
+             db.open(path);
+             db.execBatch(QStringLiteral("CREATE INDEX [hist_CheckIns_PlanID] ON [hist_Debts] ([PlanID]);"));
+         },
+         [](const QString &) { return [] {}; }, {"already exists"}, false},
+        {"AnotherProgramWrites", true, 1, {},
          [](const QString &path) {
              auto other = std::make_shared<Database>();
              other->open(path);
@@ -282,7 +308,7 @@ std::vector<Failure> failures()
              });
          },
          {"Another program is writing to"}},
-        {"FullDisk", true, {},
+        {"FullDisk", true, 1, {},
          [](const QString &path) {
              // A write past the limit fails with EFBIG instead of killing.
              const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
@@ -297,7 +323,7 @@ std::vector<Failure> failures()
              });
          },
          {"Free some space"}},
-        {"ReadOnlyFolder", false, {},
+        {"ReadOnlyFolder", false, 1, {},
          [](const QString &path) {
              const QString folder = QFileInfo(path).path();
              const auto all = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
@@ -327,7 +353,7 @@ class FailedUpgrade : public ::testing::TestWithParam<Failure> {};
 TEST_P(FailedUpgrade, LeavesTheFileAsItWasAndSaysWhy)
 {
     const Failure &c = GetParam();
-    OldDatabase old(c.used);
+    OldDatabase old(c.used, c.version);
     if (c.prepare)
         c.prepare(old.path);
     const auto before = folderState(old.dir.path());

@@ -49,6 +49,15 @@ Plan|StartDate|DATE|DATE ('now')|0
 Plan|Strategy|VARCHAR(20)|'Avalanche'|0
 Plan|PledgeMoney|DECIMAL(19, 4)|0|0
 Plan|PlanType|VARCHAR(20)|'Immediate'|0
+hist_Baseline|PlanID|INTEGER||0
+hist_Baseline|Month|DATE||0
+hist_Baseline|Balance|DECIMAL(19, 4)||0
+hist_CheckIns|PlanID|INTEGER||0
+hist_CheckIns|Month|DATE||0
+hist_CheckIns|CreditorName|VARCHAR(50)||0
+hist_CheckIns|Balance|DECIMAL(19, 4)||0
+hist_CheckIns|PriorBalance|DECIMAL(19, 4)||0
+hist_CheckIns|PriorStartDate|DATE||0
 hist_Debts|PlanID|INT||0
 hist_Debts|Priority|DECIMAL(7, 1)||0
 hist_Debts|DebtType|VARCHAR(20)||0

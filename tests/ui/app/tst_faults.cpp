@@ -5,6 +5,7 @@
 #include "TestDb.h"
 
 #include "db/Db.h"
+#include "store/SchemaVersion.h"
 #include "ui/editing/TfPlan.h"
 #include "ui/plans/TfChooser.h"
 #include "ui/plans/TfSaveAs.h"
@@ -379,11 +380,11 @@ TEST_P(UpgradeAtStart, FailsWholeAndTheNextStartUpgrades)
 
     const Outcome next = start(data, runtime);
     ASSERT_EQ(next.code, 0) << qPrintable(next.err);
-    EXPECT_TRUE(QFileInfo::exists(db + QStringLiteral(".before-v2")));
+    EXPECT_TRUE(QFileInfo::exists(db + QStringLiteral(".before-v%1").arg(CurrentSchemaVersion)));
     EXPECT_EQ(integrity(db), QStringLiteral("ok"));
     Database check;
     check.openReadOnly(db);
-    EXPECT_EQ(check.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 2);
+    EXPECT_EQ(check.scalar(QStringLiteral("PRAGMA user_version")).toInt(), CurrentSchemaVersion);
 }
 
 INSTANTIATE_TEST_SUITE_P(

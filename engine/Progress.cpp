@@ -1,0 +1,167 @@
+#include "engine/Progress.h"
+
+#include "base/NumberText.h"
+#include "engine/CalendarDate.h"
+#include "engine/PayoffAnalysis.h"
+
+#include <QLocale>
+
+#include <cstdlib>
+
+namespace {
+
+QDate firstOfMonth(const QDate &d)
+{
+    return QDate(d.year(), d.month(), 1);
+}
+
+int monthsBetween(const QDate &from, const QDate &to)
+{
+    return (to.year() - from.year()) * 12 + (to.month() - from.month());
+}
+
+QString monthText(const QDate &month)
+{
+    return QLocale::c().toString(month, QStringLiteral("MMMM yyyy"));
+}
+
+QString money(long long cents)
+{
+    return FormatTypedNumber(double(cents) / 100, 2, true);
+}
+
+QString monthsText(int n)
+{
+    return n == 1 ? QStringLiteral("1 month") : QStringLiteral("%1 months").arg(n);
+}
+
+// The last month with payments; invalid when the series never reaches 0.
+QDate lastPaymentMonth(const std::vector<TOwedMonth> &series)
+{
+    if (series.empty() || series.back().OwedCents != 0)
+        return {};
+    return series.back().Month.addMonths(-1);
+}
+
+} // namespace
+
+long long TCheckIn::OwedCents() const
+{
+    long long total = 0;
+    for (const TCheckInDebt &d : Debts)
+        total += ToCents(d.Balance);
+    return total;
+}
+
+std::vector<TOwedMonth> OwedByMonth(const TPaymentPlan &recorded)
+{
+    std::vector<TOwedMonth> out;
+    const std::size_t n = recorded.arrDebts.size();
+    if (n == 0)
+        return out;
+    // Keyed by place in the run's order, as the records are.
+    std::vector<long long> balance(n);
+    long long total = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        total += balance[i] = ToCents(recorded.arrDebts[i].Balance);
+    const QDate start = firstOfMonth(ToQDate(recorded.StartDate));
+    out.push_back({start, total});
+    std::size_t next = 0;
+    const TKXPayments &records = recorded.KXPayments;
+    for (int m = 1; m <= recorded.NumMonths; ++m) {
+        for (; next < records.size() && records[next].PaymentNumber == m; ++next) {
+            const std::size_t i = std::size_t(records[next].Priority - 1);
+            if (i < n)
+                balance[i] = ToCents(records[next].NewBalance);
+        }
+        total = 0;
+        for (long long b : balance)
+            total += b;
+        out.push_back({start.addMonths(m), total});
+    }
+    return out;
+}
+
+long long ExpectedCents(const std::vector<TOwedMonth> &baseline, const QDate &month)
+{
+    if (baseline.empty())
+        return 0;
+    const int k = monthsBetween(baseline.front().Month, firstOfMonth(month));
+    if (k <= 0)
+        return baseline.front().OwedCents;
+    if (std::size_t(k) >= baseline.size())
+        return 0;
+    return baseline[std::size_t(k)].OwedCents;
+}
+
+TProgressSummary SummarizeProgress(std::vector<TOwedMonth> baseline, const std::vector<TCheckIn> &checkIns,
+                                   std::vector<TOwedMonth> forecast)
+{
+    TProgressSummary s;
+    s.Followed = !baseline.empty();
+    for (const TCheckIn &c : checkIns) {
+        TProgressRow row;
+        row.Month = c.Month;
+        row.OwedCents = c.OwedCents();
+        row.ExpectedCents = ExpectedCents(baseline, c.Month);
+        row.DifferenceCents = row.OwedCents - row.ExpectedCents;
+        row.Debts = c.Debts;
+        s.Rows.push_back(std::move(row));
+    }
+    s.BaselineDebtFree = lastPaymentMonth(baseline);
+    s.ForecastDebtFree = lastPaymentMonth(forecast);
+    // Nothing left to pay: debt-free with the payments of the month before.
+    if (!s.ForecastDebtFree.isValid() && !checkIns.empty() && checkIns.back().OwedCents() == 0)
+        s.ForecastDebtFree = checkIns.back().Month.addMonths(-1);
+    if (s.BaselineDebtFree.isValid() && s.ForecastDebtFree.isValid())
+        s.MonthsAhead = monthsBetween(s.ForecastDebtFree, s.BaselineDebtFree);
+    if (!checkIns.empty()) {
+        const TCheckIn &first = checkIns.front(), &latest = checkIns.back();
+        for (const TCheckInDebt &was : first.Debts) {
+            if (ToCents(was.PriorBalance) <= 0)
+                continue;
+            for (const TCheckInDebt &now : latest.Debts)
+                if (now.CreditorName == was.CreditorName && ToCents(now.Balance) == 0) {
+                    s.PaidOff << was.CreditorName;
+                    break;
+                }
+        }
+    }
+    s.Baseline = std::move(baseline);
+    s.Forecast = std::move(forecast);
+    return s;
+}
+
+QString TProgressSummary::Headline() const
+{
+    if (!Followed)
+        return {};
+    if (!BaselineDebtFree.isValid() || !ForecastDebtFree.isValid())
+        return QStringLiteral("The plan does not pay everything off, so there is no debt-free month to compare.");
+    const QString when = monthText(ForecastDebtFree), planned = monthText(BaselineDebtFree);
+    if (MonthsAhead == 0)
+        return QStringLiteral("On schedule: debt-free in %1.").arg(when);
+    return QStringLiteral("%1 %2 your plan: debt-free in %3 instead of %4.")
+        .arg(monthsText(std::abs(MonthsAhead)), MonthsAhead > 0 ? QStringLiteral("ahead of") : QStringLiteral("behind"),
+             when, planned);
+}
+
+QString TProgressSummary::OwedLine() const
+{
+    if (Rows.empty())
+        return {};
+    const TProgressRow &r = Rows.back();
+    const QString head = QStringLiteral("Owed before the payments of %1: %2").arg(monthText(r.Month), money(r.OwedCents));
+    if (r.DifferenceCents == 0)
+        return head + QStringLiteral(" \u2014 as the plan expected.");
+    return head + QStringLiteral(" \u2014 the plan expected %1 (%2 %3).")
+                      .arg(money(r.ExpectedCents), money(std::llabs(r.DifferenceCents)),
+                           r.DifferenceCents < 0 ? QStringLiteral("less") : QStringLiteral("more"));
+}
+
+QString TProgressSummary::PaidOffLine() const
+{
+    if (PaidOff.isEmpty())
+        return {};
+    return QStringLiteral("Paid off since you started: %1.").arg(PaidOff.join(QStringLiteral(", ")));
+}
