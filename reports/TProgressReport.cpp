@@ -110,7 +110,7 @@ TReport TProgressReport::Build(const TProgressSummary &s, const QString &planNam
     TReportObject chart;
     chart.kind = TReportObject::ProgressChart;
     chart.name = QStringLiteral("ProgressChart");
-    chart.rect = QRectF(0, y + 3, W, 105);
+    chart.rect = QRectF(0, y + 3, W, 92);
     chart.progressChart = ProgressChartData(s, printDate);
     chart.progressStyle.axisFont = ReportChartFont(9);
     chart.progressStyle.legendFont = ReportChartFont(10);

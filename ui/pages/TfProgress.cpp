@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -83,8 +84,8 @@ TfProgress::TfProgress(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addLayout(top);
-    layout->addWidget(chartProgress, 3);
-    layout->addWidget(sgCheckIns, 2);
+    layout->addWidget(chartProgress, 1);
+    layout->addWidget(sgCheckIns);
 
     setTabOrder(btnRecordBalances, chartProgress);
     setTabOrder(chartProgress, sgCheckIns);
@@ -146,6 +147,12 @@ void TfProgress::FillTable(const TProgressSummary &s)
     }
     sgCheckIns->resizeColumnsToContents();
     sgCheckIns->resizeRowsToContents();
+    // No taller than its rows: the chart takes the rest.
+    int height = 2 * sgCheckIns->frameWidth() + sgCheckIns->horizontalHeader()->sizeHint().height()
+                 + sgCheckIns->horizontalScrollBar()->sizeHint().height();
+    for (int r = 0; r < sgCheckIns->rowCount(); ++r)
+        height += sgCheckIns->rowHeight(r);
+    sgCheckIns->setMaximumHeight(qMax(sgCheckIns->minimumHeight(), height));
 }
 
 void TfProgress::MakeThemeAdjustments(bool dark)

@@ -32,6 +32,11 @@ public:
     void SetSummary(const TProgressSummary &summary, const QDate &today);
     void MakeThemeAdjustments(bool dark);
 
+    // The wrapped texts take the height their width needs inside the page;
+    // the window does not ask the page for its preferred height at a width,
+    // which would make the window scroll rather than shrink the chart.
+    bool hasHeightForWidth() const override { return false; }
+
 signals:
     void recordBalancesClicked();
 
