@@ -193,7 +193,7 @@ EditResult refused(const QString &why)
 // Recorded as typed: two decimals at most, within what a balance may be.
 bool isBalance(double v)
 {
-    return std::isfinite(v) && v >= 0 && v <= WorkingPlan::BalanceRule.max && std::round(v * 100) / 100 == v;
+    return std::isfinite(v) && v >= 0 && v <= WorkingPlan::RecordedBalanceRule.max && std::round(v * 100) / 100 == v;
 }
 
 } // namespace
@@ -293,7 +293,7 @@ EditResult TPlanSession::RecordBalances(const QDate &month, const std::vector<st
             return refused(QStringLiteral("Record a balance for every debt of the plan; nothing was recorded."));
         if (!isBalance(it->second))
             return refused(QStringLiteral("Sorry, the balance of %1 must be from 0 to %2, with at most two decimals.")
-                               .arg(d.entry.creditor, FormatTypedNumber(WorkingPlan::BalanceRule.max, 2, true)));
+                               .arg(d.entry.creditor, FormatTypedNumber(WorkingPlan::RecordedBalanceRule.max, 2, true)));
     }
     const PlanRowData plan = *m_plan.Plan();
     const int id = plan.planId;

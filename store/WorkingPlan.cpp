@@ -21,8 +21,10 @@ const QString WorkingPlan::ZeroValueMessage = QStringLiteral(
 const QString WorkingPlan::PlanNamePlaceholder = QStringLiteral("Plan Name goes here");
 const QString WorkingPlan::CreditCard = QStringLiteral("Credit Card");
 const AmountRule WorkingPlan::AprRule{"the APR", 60, 2, "18.99"};
+const AmountRule WorkingPlan::PromoAprRule{"the Promo APR", 60, 2, "2.99"};
 const AmountRule WorkingPlan::BalanceRule{"the Balance", 1'000'000'000, 2, "3,415.25", true};
 const AmountRule WorkingPlan::PaymentRule{"the Payment", 1'000'000'000, 2, "94.50"};
+const AmountRule WorkingPlan::RecordedBalanceRule{"the balance", 1'000'000'000, 2, "3,415.25"};
 const AmountRule WorkingPlan::PledgeRule{"the Pledge Money", double(WorkingPlan::MaxPledgeMoney), 0, "1,500"};
 const AmountRule WorkingPlan::OneOffRule{"the One-Off amount", 1'000'000, 0, "1,500", true};
 const QString WorkingPlan::Loan = QStringLiteral("Loan");
@@ -254,10 +256,37 @@ bool WorkingPlan::WritePlan(const PlanRowData &row, const QString &storedPledge)
 
 // ---------------------------------------------------------------- debts
 
+bool DebtEntry::InPromotion(const QDate &month) const
+{
+    if (!promoEnd.isValid() || !month.isValid())
+        return false;
+    return std::pair(month.year(), month.month()) <= std::pair(promoEnd.year(), promoEnd.month());
+}
+
+double DebtEntry::RateIn(const QDate &month) const
+{
+    return InPromotion(month) ? promoApr : apr;
+}
+
+QDate WorkingPlan::PromoMonth(const QString &stored)
+{
+    // The engine reads the same text as a whole date; a day that month has
+    // not (2027-02-31) makes it no date there either.
+    const QDate d = QDate::fromString(stored, QStringLiteral("yyyy-MM-dd"));
+    return d.isValid() ? QDate(d.year(), d.month(), 1) : QDate();
+}
+
+QDate WorkingPlan::StartMonth() const
+{
+    const std::optional<PlanRowData> plan = Plan();
+    return plan ? QDate::fromString(plan->startDate, QStringLiteral("yyyy-MM-dd")) : QDate();
+}
+
 std::vector<DebtRow> WorkingPlan::Debts(const QString &sortClause) const
 {
     Statement st(m_db, Database::expandOrderBy(QStringLiteral(
-        "SELECT rowid, Priority, DebtType, CreditorName, APR, Balance, Payment FROM Debts ORDER BY !ob;"),
+        "SELECT rowid, Priority, DebtType, CreditorName, APR, Balance, Payment, PromoAPR, PromoEndDate, "
+        "PromoDeferred FROM Debts ORDER BY !ob;"),
         sortClause));
     std::vector<DebtRow> out;
     while (st.step()) {
@@ -269,6 +298,11 @@ std::vector<DebtRow> WorkingPlan::Debts(const QString &sortClause) const
         r.entry.apr = st.getDouble(4);
         r.entry.balance = st.getDouble(5);
         r.entry.payment = st.getDouble(6);
+        if (!st.isNull(8))
+            r.entry.promoEnd = PromoMonth(st.getText(8));
+        // NULL reads as 0 %.
+        r.entry.promoApr = st.isNull(7) ? 0 : st.getDouble(7);
+        r.entry.promoDeferred = st.getInt(9) != 0;
         out.push_back(r);
     }
     return out;
@@ -298,10 +332,11 @@ bool WorkingPlan::HasDebts() const
     return m_db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Debts)")).toInt() != 0;
 }
 
-double WorkingPlan::LeastPayment(const DebtEntry &entry, int minPmtAllowed)
+double WorkingPlan::LeastPayment(const DebtEntry &entry, int minPmtAllowed, const QDate &startMonth)
 {
-    double least = entry.type == CreditCard ? InterestPlusOnePercent(entry.apr, entry.balance)
-                                            : InterestPlusFive(entry.apr, entry.balance);
+    const double rate = entry.RateIn(startMonth);
+    double least = entry.type == CreditCard ? InterestPlusOnePercent(rate, entry.balance)
+                                            : InterestPlusFive(rate, entry.balance);
     if (minPmtAllowed > least)
         least = minPmtAllowed;
     return least;
@@ -331,7 +366,18 @@ EditResult WorkingPlan::SaveDebt(int rowId, const DebtEntry &typed, int minPmtAl
                                .arg(QString::fromLatin1(rule->what), RangeText(*rule, floor)),
                            field);
     }
-    const double least = LeastPayment(e, minPmtAllowed);
+    if (e.HasPromotion()) {
+        // The rate as it would be typed: 2.99 stays two decimals, 2.999 is
+        // refused by the same rule as the box. A value read from the debt and
+        // left as it was passes, whatever another tool stored.
+        const bool asStored = rowId != 0
+            && m_db.scalar(QStringLiteral("SELECT PromoAPR IS :pa FROM Debts WHERE RowID = :rid"),
+                           {{QStringLiteral(":pa"), e.promoApr}, {QStringLiteral(":rid"), rowId}}).toInt() == 1;
+        QString why;
+        if (!asStored && !CheckAmount(QString::number(e.promoApr, 'g', QLocale::FloatingPointShortest), PromoAprRule, &why))
+            return refused(why, EditResult::Field::PromoApr);
+    }
+    const double least = LeastPayment(e, minPmtAllowed, StartMonth());
     if (least > e.payment) {
         // The program's one form, whatever the system's language.
         EditResult r = refused(QStringLiteral("Sorry, that Payment is too low and cannot be used.\r\n"
@@ -341,22 +387,38 @@ EditResult WorkingPlan::SaveDebt(int rowId, const DebtEntry &typed, int minPmtAl
         r.leastPayment = least;
         return r;
     }
+    // Without a month there is no promotion: the columns stay as a plan
+    // without promotions has them.
+    const QVariant promoApr = e.HasPromotion() ? QVariant(e.promoApr) : QVariant();
+    const QVariant promoEnd = e.HasPromotion() ? QVariant(DateText(QDate(e.promoEnd.year(), e.promoEnd.month(), 1)))
+                                               : QVariant();
+    const int promoDeferred = e.HasPromotion() && e.promoDeferred ? 1 : 0;
     if (rowId != 0) {
+        // A stored end date keeps its day while its month stays; only a
+        // value that differs from the stored one counts as a change.
         Statement st(m_db, QStringLiteral(
-            "UPDATE Debts SET DebtType = :f1, CreditorName = :f2, APR = :f3, Balance = :f4, "
-            "Payment = :f5 WHERE RowID = :rid;"));
+            "UPDATE Debts SET DebtType = :f1, CreditorName = :f2, APR = :f3, Balance = :f4, Payment = :f5, "
+            "PromoAPR = :pa, PromoEndDate = CASE WHEN substr(PromoEndDate, 1, 7) IS substr(:pe, 1, 7) "
+            "THEN PromoEndDate ELSE :pe END, PromoDeferred = :pd "
+            "WHERE RowID = :rid AND (DebtType IS NOT :f1 OR CreditorName IS NOT :f2 OR APR IS NOT :f3 "
+            "OR Balance IS NOT :f4 OR Payment IS NOT :f5 OR PromoAPR IS NOT :pa "
+            "OR substr(PromoEndDate, 1, 7) IS NOT substr(:pe, 1, 7) OR PromoDeferred IS NOT :pd);"));
         st.bind(":f1", e.type).bind(":f2", e.creditor).bind(":f3", e.apr).bind(":f4", e.balance)
-            .bind(":f5", e.payment).bind(":rid", rowId);
+            .bind(":f5", e.payment).bind(":pa", promoApr).bind(":pe", promoEnd).bind(":pd", promoDeferred)
+            .bind(":rid", rowId);
         st.exec();
-    } else {
-        const int priority = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM Debts")).toInt() + 1;
-        Statement st(m_db, QStringLiteral(
-            "INSERT INTO Debts ( Priority, DebtType, CreditorName, APR, Balance, Payment ) "
-            "VALUES ( :f1, :f2, :f3, :f4, :f5, :f6 );"));
-        st.bind(":f1", priority).bind(":f2", e.type).bind(":f3", e.creditor).bind(":f4", e.apr)
-            .bind(":f5", e.balance).bind(":f6", e.payment);
-        st.exec();
+        EditResult r = changed(false);
+        r.modified = m_db.changes() > 0;
+        return r;
     }
+    const int priority = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM Debts")).toInt() + 1;
+    Statement st(m_db, QStringLiteral(
+        "INSERT INTO Debts ( Priority, DebtType, CreditorName, APR, Balance, Payment, PromoAPR, PromoEndDate, "
+        "PromoDeferred ) VALUES ( :f1, :f2, :f3, :f4, :f5, :f6, :pa, :pe, :pd );"));
+    st.bind(":f1", priority).bind(":f2", e.type).bind(":f3", e.creditor).bind(":f4", e.apr)
+        .bind(":f5", e.balance).bind(":f6", e.payment).bind(":pa", promoApr).bind(":pe", promoEnd)
+        .bind(":pd", promoDeferred);
+    st.exec();
     // The figures follow when their tab comes to the front.
     return changed(false);
 }

@@ -31,6 +31,17 @@ struct DebtEntry {
     double apr = 0;
     double balance = 0;
     double payment = 0;
+    // A promotion: promoApr through the calendar month of promoEnd (the day
+    // is ignored), apr after it. No promotion while promoEnd is invalid.
+    double promoApr = 0;
+    QDate promoEnd = QDate();
+    bool promoDeferred = false;
+
+    bool HasPromotion() const { return promoEnd.isValid(); }
+    // (year, month) of `month` <= (year, month) of promoEnd.
+    bool InPromotion(const QDate &month) const;
+    // The rate charged in the calendar month of `month`.
+    double RateIn(const QDate &month) const;
 };
 
 struct DebtRow {
@@ -63,7 +74,7 @@ struct SavedPlanRow {
 // word for word what the person is shown. An accepted edit may carry a
 // message too: a blank value is stored as its replacement and reported.
 struct EditResult {
-    enum class Field { None, PlanName, PledgeMoney, Creditor, Apr, Balance, Payment, OneOffAmount };
+    enum class Field { None, PlanName, PledgeMoney, Creditor, Apr, Balance, Payment, PromoApr, OneOffAmount };
 
     bool accepted = true;
     QString message;
@@ -93,7 +104,9 @@ struct AmountRule {
 
 class WorkingPlan {
 public:
-    static const AmountRule AprRule, BalanceRule, PaymentRule, PledgeRule, OneOffRule;
+    static const AmountRule AprRule, PromoAprRule, BalanceRule, PaymentRule, PledgeRule, OneOffRule;
+    // A balance recorded while following a plan: 0 is a debt paid off.
+    static const AmountRule RecordedBalanceRule;
     static constexpr int MaxNameLength = 50;
 
     // The amount typed in a number box, or nullopt and in *message why it is
@@ -142,11 +155,20 @@ public:
     // Sum of the working balances; 0 without debts.
     double TotalBalance() const;
     bool HasDebts() const;
-    // The payment floor: interest plus 1 % for a card, plus 5 otherwise, and
-    // never below the minimum payment allowed.
-    static double LeastPayment(const DebtEntry &entry, int minPmtAllowed);
-    // Adds (rowId 0, at the end of the order) or updates a debt.
+    // The payment floor: a month's interest at the rate in force in the
+    // plan's start month plus 1 % of the balance for a card, plus 5
+    // otherwise, and never below the minimum payment allowed.
+    static double LeastPayment(const DebtEntry &entry, int minPmtAllowed, const QDate &startMonth);
+    // Adds (rowId 0, at the end of the order) or updates a debt. The payment
+    // floor takes the rate in force in the stored plan's start month. A
+    // debt without promotion month stores no promotion. An update that
+    // stores what is already there reports no modification.
     EditResult SaveDebt(int rowId, const DebtEntry &entry, int minPmtAllowed) const;
+    // The plan's start month as stored; invalid when there is none.
+    QDate StartMonth() const;
+    // The month of a stored PromoEndDate ("2027-12-15" -> December 2027's
+    // first day); invalid for NULL or text that is no date.
+    static QDate PromoMonth(const QString &stored);
     EditResult DeleteDebt(int rowId) const;
     void SetDebtPriority(int rowId, double priority) const;
     // A recorded balance replaces the typed one as it is; no entry rule applies.

@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <tuple>
@@ -429,6 +430,160 @@ TEST_F(WorkingPlanTest, TotalBalanceIsZeroWithoutDebts)
     EXPECT_EQ(plan.TotalBalance(), 0);
     EXPECT_TRUE(plan.Debts(QStringLiteral("Priority")).empty());
 }
+
+// ---------------------------------------------------------------- promotions
+
+DebtEntry promo(DebtEntry e, double rate, QDate lastMonth, bool deferred = false)
+{
+    e.promoApr = rate;
+    e.promoEnd = lastMonth;
+    e.promoDeferred = deferred;
+    return e;
+}
+
+struct PromoCase {
+    const char *name;
+    DebtEntry entry;
+    const char *stored;  // PromoAPR|PromoEndDate|PromoDeferred; null: refused
+    const char *message; // part of the refusal
+};
+PRINTS_AS_NAME(PromoCase)
+
+class PromoRuleTest : public WorkingPlanBase, public ::testing::TestWithParam<PromoCase> {};
+
+// The promotion is stored as given or not at all, and reads back as stored.
+TEST_P(PromoRuleTest, StoresTheRateAndMonthOrRefusesWithTheRange)
+{
+    const PromoCase &c = GetParam();
+    db.execBatch(QStringLiteral("UPDATE Plan SET StartDate = '2027-01-01';"));
+    const EditResult r = plan.SaveDebt(0, c.entry, 25);
+    EXPECT_EQ(r.accepted, c.stored != nullptr);
+    EXPECT_EQ(r.modified, c.stored != nullptr);
+    if (!c.stored) {
+        EXPECT_EQ(r.field, Field::PromoApr);
+        EXPECT_TRUE(r.message.contains(QString::fromUtf8(c.message))) << r.message.toStdString();
+        EXPECT_EQ(count("Debts"), 0);
+        return;
+    }
+    EXPECT_EQ(rows(QStringLiteral("SELECT PromoAPR, PromoEndDate, PromoDeferred FROM Debts")),
+              QStringList{QString::fromUtf8(c.stored)});
+    const std::vector<DebtRow> back = plan.Debts(QStringLiteral("Priority"));
+    ASSERT_EQ(back.size(), 1u);
+    const DebtEntry &e = back[0].entry;
+    EXPECT_EQ(e.HasPromotion(), c.entry.promoEnd.isValid());
+    if (e.HasPromotion()) {
+        EXPECT_EQ(e.promoApr, c.entry.promoApr);
+        EXPECT_EQ(e.promoEnd, QDate(c.entry.promoEnd.year(), c.entry.promoEnd.month(), 1));
+        EXPECT_EQ(e.promoDeferred, c.entry.promoDeferred);
+    } else {
+        EXPECT_FALSE(e.promoDeferred);
+    }
+}
+
+const char kPromoRange[] = "Sorry, the Promo APR must be from 0 to 60.00.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PromoRuleTest,
+    ::testing::Values(
+        // The day is not part of the promotion: the month's first is stored.
+        PromoCase{"ZeroThroughDecember", promo(card("Visa", 24, 2000, 25), 0, QDate(2027, 12, 15)), "0|2027-12-01|0", nullptr},
+        PromoCase{"TwoDecimalsDeferred", promo(card("Store", 26.99, 800, 25), 2.99, QDate(2027, 6, 1), true),
+                  "2.99|2027-06-01|1", nullptr},
+        PromoCase{"Sixty", promo(loan("Car", 6, 900, 60), 60, QDate(2027, 3, 1)), "60|2027-03-01|0", nullptr},
+        // Before the plan's start it is kept: it only has no effect.
+        PromoCase{"EndedBeforeStart", promo(card("Visa", 24, 2000, 60), 0, QDate(2025, 1, 1)), "0|2025-01-01|0", nullptr},
+        PromoCase{"NoMonthIsNoPromotion", promo(card("Visa", 24, 2000, 60), 5, QDate(), true), "||0", nullptr},
+        PromoCase{"OverSixty", promo(card("Visa", 24, 2000, 60), 60.01, QDate(2027, 12, 1)), nullptr, kPromoRange},
+        PromoCase{"ThreeDecimals", promo(card("Visa", 24, 2000, 60), 2.999, QDate(2027, 12, 1)), nullptr,
+                  "Sorry, the Promo APR takes at most two decimals, such as 2.99."},
+        PromoCase{"Negative", promo(card("Visa", 24, 2000, 60), -1, QDate(2027, 12, 1)), nullptr, "from 0 to 60.00"},
+        PromoCase{"NotANumber", promo(card("Visa", 24, 2000, 60), std::nan(""), QDate(2027, 12, 1)), nullptr,
+                  "from 0 to 60.00"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Editing a debt: no month clears the promotion; storing the same values
+// again (a stored day of the same month included) changes nothing.
+TEST_F(WorkingPlanTest, PromotionUpdatesClearAndFollowTheStoredValues)
+{
+    const DebtEntry visa = promo(card("Visa", 24, 2000, 60), 0, QDate(2027, 12, 1), true);
+    ASSERT_TRUE(plan.SaveDebt(0, visa, 25).accepted);
+    const auto stored = [&] { return rows(QStringLiteral("SELECT PromoAPR, PromoEndDate, PromoDeferred FROM Debts")); };
+
+    EXPECT_FALSE(plan.SaveDebt(1, visa, 25).modified);
+    db.execBatch(QStringLiteral("UPDATE Debts SET PromoEndDate = '2027-12-15';"));
+    EXPECT_FALSE(plan.SaveDebt(1, promo(visa, 0, QDate(2027, 12, 31), true), 25).modified);
+    EXPECT_EQ(stored(), QStringList{QStringLiteral("0|2027-12-15|1")});
+
+    const EditResult later = plan.SaveDebt(1, promo(visa, 0, QDate(2028, 1, 1), true), 25);
+    EXPECT_TRUE(later.accepted && later.modified);
+    EXPECT_EQ(stored(), QStringList{QStringLiteral("0|2028-01-01|1")});
+    EXPECT_TRUE(plan.SaveDebt(1, promo(visa, 0, QDate(2028, 1, 1), false), 25).modified);
+
+    const EditResult cleared = plan.SaveDebt(1, promo(visa, 0, QDate(), true), 25);
+    EXPECT_TRUE(cleared.accepted && cleared.modified);
+    EXPECT_EQ(stored(), QStringList{QStringLiteral("||0")});
+    EXPECT_FALSE(plan.Debts(QStringLiteral("Priority"))[0].entry.HasPromotion());
+
+    // A rate another tool stored with more decimals passes while it is left
+    // as it was, and is refused once it is typed anew.
+    db.execBatch(QStringLiteral("UPDATE Debts SET PromoAPR = 1.234, PromoEndDate = '2027-12-01';"));
+    const DebtEntry read = plan.Debts(QStringLiteral("Priority"))[0].entry;
+    EXPECT_TRUE(plan.SaveDebt(1, read, 25).accepted);
+    EXPECT_FALSE(plan.SaveDebt(0, read, 25).accepted);
+    EXPECT_EQ(count("Debts"), 1);
+}
+
+// A plan's payment floor uses the rate in force in its start month, read
+// from the stored plan.
+TEST_F(WorkingPlanTest, PaymentFloorFollowsTheStartMonth)
+{
+    db.execBatch(QStringLiteral("UPDATE Plan SET StartDate = '2027-01-01';"));
+    // 24 % on 5,000 is 100.00 a month; 1 % is 50.00.
+    const DebtEntry zeroCard = promo(card("Visa", 24, 5000, 50), 0, QDate(2027, 12, 1));
+    EXPECT_TRUE(plan.SaveDebt(0, zeroCard, 25).accepted);
+    db.execBatch(QStringLiteral("UPDATE Plan SET StartDate = '2028-01-01';"));
+    const EditResult r = plan.SaveDebt(1, zeroCard, 25);
+    EXPECT_FALSE(r.accepted);
+    EXPECT_EQ(r.field, Field::Payment);
+    EXPECT_DOUBLE_EQ(r.leastPayment, 150);
+    EXPECT_TRUE(r.message.endsWith(QStringLiteral("greater than or equal to 150.00."))) << r.message.toStdString();
+}
+
+struct FloorCase {
+    const char *name;
+    DebtEntry entry;
+    int minPmtAllowed;
+    double least;
+};
+PRINTS_AS_NAME(FloorCase)
+
+class LeastPaymentTest : public ::testing::TestWithParam<FloorCase> {};
+
+TEST_P(LeastPaymentTest, UsesTheRateInForceInTheStartMonth)
+{
+    const FloorCase &c = GetParam();
+    EXPECT_DOUBLE_EQ(WorkingPlan::LeastPayment(c.entry, c.minPmtAllowed, QDate(2027, 1, 1)), c.least);
+    // The day of the start is not part of the month.
+    EXPECT_DOUBLE_EQ(WorkingPlan::LeastPayment(c.entry, c.minPmtAllowed, QDate(2027, 1, 31)), c.least);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LeastPaymentTest,
+    ::testing::Values(
+        // Card, 24 % on 5,000: 100.00 interest plus 50.00; at 0 % only the 1 %.
+        FloorCase{"CardInPromotion", promo(card("Visa", 24, 5000, 0), 0, QDate(2027, 12, 1)), 25, 50},
+        FloorCase{"CardPromotionEndedBeforeStart", promo(card("Visa", 24, 5000, 0), 0, QDate(2026, 12, 1)), 25, 150},
+        FloorCase{"CardPromotionEndsInStartMonth", promo(card("Visa", 24, 5000, 0), 0, QDate(2027, 1, 1)), 25, 50},
+        FloorCase{"CardTwoPointFourPercent", promo(card("Visa", 24, 5000, 0), 2.4, QDate(2027, 6, 1)), 25, 60},
+        FloorCase{"CardWithoutPromotion", card("Visa", 24, 5000, 0), 25, 150},
+        // 1 % of 2,000 is 20.00: the minimum payment allowed is the floor.
+        FloorCase{"ZeroCardFlooredByMinimum", promo(card("Visa", 24, 2000, 0), 0, QDate(2027, 12, 1)), 25, 25},
+        // Loan, 12 % on 10,000: 100.00 interest plus 5.00.
+        FloorCase{"LoanInPromotion", promo(loan("Car", 12, 10000, 0), 2.4, QDate(2027, 12, 1)), 15, 25},
+        FloorCase{"LoanPromotionEndedBeforeStart", promo(loan("Car", 12, 10000, 0), 2.4, QDate(2026, 12, 1)), 15, 105},
+        FloorCase{"LoanPromotionEndsInStartMonth", promo(loan("Car", 12, 10000, 0), 2.4, QDate(2027, 1, 1)), 15, 25},
+        FloorCase{"ZeroLoanFlooredByMinimum", promo(loan("Car", 12, 10000, 0), 0, QDate(2027, 12, 1)), 15, 15}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 struct MoveCase {
     const char *name;

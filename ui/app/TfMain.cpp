@@ -468,8 +468,9 @@ void TfMain::FormCreate()
     fDebts = new TfDebts(*m_session, this, this);
     // The tips name the grid's keys, which do the same on the current row.
     FDebtsGridToolTip = new TSGToolTip(this, this, fDebts->sgDebts,
-                                       {{0, "Delete (Del)"}, {8, "Move Up (Ctrl+Up)"}, {9, "Move Down (Ctrl+Down)"},
-                                        {10, "Edit (Enter or F2)"}});
+                                       {{TfDebts::colDelete, "Delete (Del)"}, {TfDebts::colMoveUp, "Move Up (Ctrl+Up)"},
+                                        {TfDebts::colMoveDown, "Move Down (Ctrl+Down)"},
+                                        {TfDebts::colEdit, "Edit (Enter or F2)"}});
     lytDebts->addWidget(fDebts->lytDebts);
     // Edit: the debts grid's commands and keys, where people look for them.
     QMenu *edit = new QMenu(QStringLiteral("&Edit"), menuBar());

@@ -22,6 +22,7 @@ const TGridColumn kColumns[TDebtsModel::ColumnCount] = {
     {"colMoveUp", "", "Move up", 20, true, false, Centre, 13},
     {"colMoveDown", "", "Move down", 20, true, false, Centre, 14},
     {"colEdit", "", "Edit", 20, true, false, Centre, 15},
+    {"colPromotion", "Promotion", nullptr, 190, false, false, Left, -1},
 };
 
 // Up to two decimals: 18 -> "18", 19.8 -> "19.8", 15.69 -> "15.69".
@@ -39,7 +40,54 @@ QString rateText(const QLocale &loc, double v)
     return s;
 }
 
+QString monthText(const QDate &month)
+{
+    return DisplayLocale().toString(month, QStringLiteral("MM/yyyy"));
+}
+
+QString monthWords(const QDate &month)
+{
+    return DisplayLocale().toString(month, QStringLiteral("MMMM yyyy"));
+}
+
+QString percent(double rate)
+{
+    return DisplayLocale().toString(rate, 'f', 2) + QStringLiteral(" %");
+}
+
+bool ended(const DebtEntry &e, const QDate &startMonth)
+{
+    return startMonth.isValid() && !e.InPromotion(startMonth);
+}
+
 } // namespace
+
+QString TDebtsModel::PromotionText(const DebtEntry &e, const QDate &startMonth)
+{
+    if (!e.HasPromotion())
+        return QString();
+    if (ended(e, startMonth))
+        return QStringLiteral("ended %1").arg(monthText(e.promoEnd));
+    QString text = QStringLiteral("%1 to %2").arg(percent(e.promoApr), monthText(e.promoEnd));
+    if (e.promoDeferred)
+        text += QStringLiteral(", deferred");
+    return text;
+}
+
+QString TDebtsModel::PromotionTip(const DebtEntry &e, const QDate &startMonth)
+{
+    if (!e.HasPromotion())
+        return QString();
+    if (ended(e, startMonth))
+        return QStringLiteral("%1 through %2, before the plan starts in %3: %4 applies throughout")
+            .arg(percent(e.promoApr), monthWords(e.promoEnd), monthWords(startMonth), percent(e.apr));
+    QString tip = QStringLiteral("%1 through %2, then %3")
+                      .arg(percent(e.promoApr), monthWords(e.promoEnd), percent(e.apr));
+    if (e.promoDeferred)
+        tip += QStringLiteral("; interest deferred: if not paid off by then, the interest waived is charged in %1")
+                   .arg(monthWords(e.promoEnd.addMonths(1)));
+    return tip;
+}
 
 TDebtsModel::TDebtsModel(QObject *parent)
     : QAbstractTableModel(parent), m_locale(DisplayLocale()), m_plainLocale(DisplayLocale())
@@ -62,6 +110,17 @@ void TDebtsModel::SetRows(std::vector<DebtRow> rows)
 const DebtRow *TDebtsModel::Row(int row) const
 {
     return row >= 0 && row < int(m_rows.size()) ? &m_rows[size_t(row)] : nullptr;
+}
+
+void TDebtsModel::SetStartMonth(const QDate &month)
+{
+    const QDate first = month.isValid() ? QDate(month.year(), month.month(), 1) : QDate();
+    if (first == m_startMonth)
+        return;
+    m_startMonth = first;
+    if (!m_rows.empty())
+        emit dataChanged(index(0, colPromotion), index(rowCount() - 1, colPromotion),
+                         {Qt::DisplayRole, Qt::ToolTipRole});
 }
 
 int TDebtsModel::rowCount(const QModelIndex &parent) const
@@ -96,6 +155,7 @@ QVariant TDebtsModel::Stored(const DebtRow &d, int column) const
     case colAPR: return d.entry.apr;
     case colBalance: return d.entry.balance;
     case colPayment: return d.entry.payment;
+    case colPromotion: return d.entry.HasPromotion() ? QVariant(d.entry.promoEnd) : QVariant();
     default: return {};
     }
 }
@@ -110,6 +170,7 @@ QString TDebtsModel::Text(const DebtRow &d, int column) const
     case colAPR: return rateText(m_locale, d.entry.apr);
     case colBalance: return m_locale.toString(d.entry.balance, 'f', 2);
     case colPayment: return m_locale.toString(d.entry.payment, 'f', 2);
+    case colPromotion: return PromotionText(d.entry, m_startMonth);
     default: return QString();
     }
 }
@@ -122,6 +183,16 @@ QVariant TDebtsModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole: return Text(*d, index.column());
     case Qt::UserRole: return Stored(*d, index.column());
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole:
+        if (index.column() == colPromotion && d->entry.HasPromotion())
+            return PromotionTip(d->entry, m_startMonth);
+        return GridColumnCellRole(kColumns[index.column()], role, d->entry.creditor);
+    case Qt::AccessibleTextRole:
+        // An empty cell still says something to a screen reader.
+        if (index.column() == colPromotion && !d->entry.HasPromotion())
+            return QStringLiteral("No promotion");
+        return GridColumnCellRole(kColumns[index.column()], role, d->entry.creditor);
     default: return GridColumnCellRole(kColumns[index.column()], role, d->entry.creditor);
     }
 }

@@ -18,7 +18,9 @@ public:
     // Cells are addressed by position (tests, the settings file, the tooltips).
     enum Column {
         colDelete, colRowID, colPriority, colDebtType, colCreditorName, colAPR,
-        colBalance, colPayment, colMoveUp, colMoveDown, colEdit, ColumnCount
+        colBalance, colPayment, colMoveUp, colMoveDown, colEdit,
+        // Beyond the spec's columns, so theirs keep their places.
+        colPromotion, ColumnCount
     };
 
     explicit TDebtsModel(QObject *parent = nullptr);
@@ -29,6 +31,15 @@ public:
     void SetRows(std::vector<DebtRow> rows);
     // Null for a row that does not exist.
     const DebtRow *Row(int row) const;
+    // A promotion whose last month lies before this month shows as ended.
+    void SetStartMonth(const QDate &month);
+    QDate StartMonth() const { return m_startMonth; }
+
+    // "0.00 % to 12/2027", "0.00 % to 12/2027, deferred", "ended 12/2026",
+    // or empty without a promotion.
+    static QString PromotionText(const DebtEntry &e, const QDate &startMonth);
+    // The promotion in words, for the cell's tooltip.
+    static QString PromotionTip(const DebtEntry &e, const QDate &startMonth);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -41,6 +52,7 @@ private:
     QString Text(const DebtRow &d, int column) const;
 
     std::vector<DebtRow> m_rows;
+    QDate m_startMonth;
     const QLocale m_locale;
     // Priorities are half steps while a debt moves; no separator in them.
     QLocale m_plainLocale;

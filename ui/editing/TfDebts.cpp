@@ -15,7 +15,9 @@
 #include "store/WorkingPlan.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -34,6 +36,9 @@ namespace {
 
 const QString &kCreditCard = WorkingPlan::CreditCard;
 const QString &kLoan = WorkingPlan::Loan;
+
+// The month box's least date stands for "no promotion" and shows "None".
+const QDate kNoPromoMonth(1999, 12, 1);
 
 QString wholeText(double v)
 {
@@ -69,10 +74,10 @@ TfDebts::TfDebts(TPlanSession &session, TMainHost *host, QWidget *parent)
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
 
-    // Entry bar: captions above their fields.
+    // Entry bar: captions above their fields; the promotion on a line below.
     auto *entry = new QWidget(lytDebts);
     entry->setObjectName(QStringLiteral("pnlEntry"));
-    entry->setFixedHeight(55);
+    entry->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *g = new QGridLayout(entry);
     g->setContentsMargins(6, 2, 6, 2);
     g->setHorizontalSpacing(6);
@@ -95,6 +100,33 @@ TfDebts::TfDebts(TPlanSession &session, TMainHost *host, QWidget *parent)
     edBalance->setFixedWidth(120);
     edPayment = numberBox("edPayment", entry);
     edPayment->setFixedWidth(120);
+    // Created before the buttons: Tab runs down the first line, through the
+    // promotion, then to the buttons.
+    Label6 = caption(QStringLiteral("Promotion through:"), "Label6", entry);
+    Label7 = caption(QStringLiteral("Promo APR:"), "Label7", entry);
+    dtPromoEnd = new QDateEdit(entry);
+    dtPromoEnd->setObjectName(QStringLiteral("dtPromoEnd"));
+    dtPromoEnd->setDisplayFormat(QStringLiteral("MMMM yyyy"));
+    // The box is as wide as its range's texts: ending the range in September
+    // (the longest month name) leaves room for every month.
+    dtPromoEnd->setDateRange(kNoPromoMonth, QDate(2199, 9, 30));
+    dtPromoEnd->setSpecialValueText(QStringLiteral("None"));
+    dtPromoEnd->setAccessibleName(QStringLiteral("Promotion's last month"));
+    dtPromoEnd->setToolTip(QStringLiteral(
+        "The last month of a promotional rate (an intro rate, a balance transfer, \"no interest if paid in full\").\n"
+        "The promotion runs through this month; the APR applies after it.\n"
+        "None: no promotion. The Delete key sets None; the arrow keys choose a month."));
+    edPromoAPR = numberBox("edPromoAPR", entry);
+    // The APR box's width, or what "60.00" needs in a larger font.
+    edPromoAPR->setFixedWidth(qMax(70, edPromoAPR->fontMetrics().horizontalAdvance(QStringLiteral("00.00")) + 24));
+    edPromoAPR->setAccessibleName(QStringLiteral("Promotional APR"));
+    edPromoAPR->setToolTip(QStringLiteral("The rate during the promotion, from 0 to 60.00, such as 0 or 2.99."));
+    ckPromoDeferred = new QCheckBox(QStringLiteral("Deferred interest"), entry);
+    ckPromoDeferred->setObjectName(QStringLiteral("ckPromoDeferred"));
+    ckPromoDeferred->setAccessibleName(QStringLiteral("Deferred interest"));
+    ckPromoDeferred->setToolTip(QStringLiteral(
+        "The interest waived during the promotion is charged in the month after it ends\n"
+        "unless the debt is paid off by then (\"no interest if paid in full\")."));
     btnAddUpdate = new QToolButton(entry);
     btnAddUpdate->setObjectName(QStringLiteral("btnAddUpdate"));
     btnAddUpdate->setIconSize(QSize(24, 24));
@@ -122,6 +154,24 @@ TfDebts::TfDebts(TPlanSession &session, TMainHost *host, QWidget *parent)
     g->addWidget(btnAddUpdate, 1, c++);
     g->addWidget(btnCancel, 1, c);
     g->setColumnStretch(1, 1);
+
+    Label6->setBuddy(dtPromoEnd);
+    Label7->setBuddy(edPromoAPR);
+    auto *promo = new QHBoxLayout;
+    promo->setSpacing(6);
+    promo->addWidget(Label6);
+    promo->addWidget(dtPromoEnd);
+    promo->addSpacing(6);
+    promo->addWidget(Label7);
+    promo->addWidget(edPromoAPR);
+    promo->addSpacing(6);
+    promo->addWidget(ckPromoDeferred);
+    promo->addStretch(1);
+    g->addLayout(promo, 2, 0, 1, c + 1);
+    for (QWidget *w : {static_cast<QWidget *>(dtPromoEnd), static_cast<QWidget *>(edPromoAPR),
+                       static_cast<QWidget *>(ckPromoDeferred)})
+        w->installEventFilter(this);
+    connect(dtPromoEnd, &QDateEdit::dateChanged, this, [this] { UpdatePromoFields(); });
     v->addWidget(entry);
 
     // The grid's sibling, not its child: a child would go while the view is
@@ -136,6 +186,9 @@ TfDebts::TfDebts(TPlanSession &session, TMainHost *host, QWidget *parent)
     // Tab leaves the grid; the arrows move within it.
     sgDebts->setTabKeyNavigation(false);
     sgDebts->setShowGrid(true);
+    // One line per debt: a text too long for its cell is elided, and its
+    // tooltip has it whole.
+    sgDebts->setWordWrap(false);
     sgDebts->setSortingEnabled(false);
     sgDebts->setIconSize(QSize(16, 16));
     sgDebts->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -218,8 +271,12 @@ TfDebts::TfDebts(TPlanSession &session, TMainHost *host, QWidget *parent)
     connect(&m_session, &TPlanSession::planChanged, this, [this](TPlanSession::Changes what) {
         if (what & (TPlanSession::Debts | TPlanSession::Order | TPlanSession::Strategy))
             RefreshDebtGridWithData();
+        // Whether a promotion has ended depends on the start month.
+        else if (what & TPlanSession::PlanFields)
+            m_model->SetStartMonth(m_session.Plan().StartMonth());
     });
-    for (QObject *c : std::initializer_list<QObject *>{edDebtType, edCreditorName, edAPR, edBalance, edPayment})
+    for (QObject *c : std::initializer_list<QObject *>{edDebtType, edCreditorName, edAPR, edBalance, edPayment,
+                                                        dtPromoEnd, edPromoAPR, ckPromoDeferred})
         HandleHelpKey(c);
 }
 
@@ -257,6 +314,55 @@ void TfDebts::SetCreditorName(const QString &value)
 double TfDebts::APR() const { return edAPR->value(); }
 double TfDebts::Balance() const { return edBalance->value(); }
 double TfDebts::Payment() const { return edPayment->value(); }
+double TfDebts::PromoAPR() const { return edPromoAPR->value(); }
+bool TfDebts::PromoDeferred() const { return ckPromoDeferred->isChecked(); }
+
+QDate TfDebts::PromoEnd() const
+{
+    const QDate d = dtPromoEnd->date();
+    return d == kNoPromoMonth ? QDate() : QDate(d.year(), d.month(), 1);
+}
+
+void TfDebts::SetPromoEnd(const QDate &month)
+{
+    dtPromoEnd->setDate(month.isValid() && month > kNoPromoMonth ? QDate(month.year(), month.month(), 1) : kNoPromoMonth);
+    UpdatePromoFields();
+}
+
+void TfDebts::UpdatePromoFields()
+{
+    const bool on = PromoEnd().isValid();
+    edPromoAPR->setEnabled(on);
+    ckPromoDeferred->setEnabled(on);
+}
+
+bool TfDebts::PromoEndKeyPress(const QKeyEvent *key)
+{
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    if (key->key() == Qt::Key_Delete && mods == Qt::NoModifier) {
+        SetPromoEnd(QDate());
+        return true;
+    }
+    if (PromoEnd().isValid() || (mods & ~Qt::ShiftModifier) != Qt::NoModifier)
+        return false;
+    // The box keeps Tab while it shows "None", as it has no part to move to.
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+        focusNextPrevChild(key->key() == Qt::Key_Tab && mods == Qt::NoModifier);
+        return true;
+    }
+    const bool step = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_PageUp
+                      || key->key() == Qt::Key_PageDown;
+    const bool typed = !key->text().isEmpty() && key->text().at(0).isLetterOrNumber();
+    if (!step && !typed)
+        return false;
+    // From "None" a month is chosen near the plan, not from December 1999.
+    QDate start = m_model->StartMonth();
+    if (!start.isValid())
+        start = QDate::currentDate();
+    SetPromoEnd(start);
+    // A step shows that month; a typed letter or digit goes on to it.
+    return step;
+}
 
 int TfDebts::GridRowID(int Row) const
 {
@@ -343,6 +449,9 @@ void TfDebts::ResetEntryFields(int AMode)
     edAPR->setValue(0);
     edBalance->setValue(0);
     edPayment->setValue(0);
+    SetPromoEnd(QDate());
+    edPromoAPR->setValue(0);
+    ckPromoDeferred->setChecked(false);
     ShowAddUpdateMode(AMode);
     btnAddUpdate->clearFocus();
 }
@@ -355,6 +464,11 @@ void TfDebts::LoadEntryFromGrid(int Row)
     edAPR->setValue(GridAPR(Row));
     edBalance->setValue(GridBalance(Row));
     edPayment->setValue(GridPayment(Row));
+    const DebtRow *d = m_model->Row(Row);
+    const bool promo = d && d->entry.HasPromotion();
+    SetPromoEnd(promo ? d->entry.promoEnd : QDate());
+    edPromoAPR->setValue(promo ? d->entry.promoApr : 0);
+    ckPromoDeferred->setChecked(promo && d->entry.promoDeferred);
 }
 
 void TfDebts::btnAddUpdateClick()
@@ -362,8 +476,12 @@ void TfDebts::btnAddUpdateClick()
     // A typed amount outside its box's range or form is refused as typed, so
     // it can be corrected; nothing is rounded or cut.
     const std::pair<TNumberBox *, const AmountRule *> boxes[] = {
-        {edAPR, &WorkingPlan::AprRule}, {edBalance, &WorkingPlan::BalanceRule}, {edPayment, &WorkingPlan::PaymentRule}};
+        {edAPR, &WorkingPlan::AprRule}, {edBalance, &WorkingPlan::BalanceRule}, {edPayment, &WorkingPlan::PaymentRule},
+        {edPromoAPR, &WorkingPlan::PromoAprRule}};
     for (const auto &[box, rule] : boxes) {
+        // Without a month the promotion's rate is not stored, so not read.
+        if (!box->isEnabled())
+            continue;
         QString why;
         const double floor = rule == &WorkingPlan::PaymentRule ? TAppinfo::GetMinPmtAllowed() : 0;
         if (!box->untouched() && !WorkingPlan::CheckAmount(box->text(), *rule, &why, floor)) {
@@ -373,7 +491,10 @@ void TfDebts::btnAddUpdateClick()
             return;
         }
     }
-    const DebtEntry entry{DebtType(), CreditorName(), APR(), Balance(), Payment()};
+    DebtEntry entry{DebtType(), CreditorName(), APR(), Balance(), Payment()};
+    entry.promoEnd = PromoEnd();
+    entry.promoApr = PromoAPR();
+    entry.promoDeferred = PromoDeferred();
     const EditResult r = m_session.SaveDebt(FRowID, entry, TAppinfo::GetMinPmtAllowed());
     if (!r.accepted) {
         KxMsgDialog(r.message, 1);
@@ -387,6 +508,10 @@ void TfDebts::btnAddUpdateClick()
         case EditResult::Field::Balance:
             edBalance->setFocus();
             break;
+        case EditResult::Field::PromoApr:
+            edPromoAPR->setFocus();
+            edPromoAPR->selectAll();
+            break;
         default:
             if (r.leastPayment > 0)
                 edPayment->setValue(r.leastPayment);
@@ -397,7 +522,9 @@ void TfDebts::btnAddUpdateClick()
     }
     ResetEntryFields(1);
     edDebtType->setFocus();
-    SetModifiedToTrue(btnAddUpdate->objectName());
+    // Storing a debt as it was changes nothing to save.
+    if (r.modified)
+        SetModifiedToTrue(btnAddUpdate->objectName());
 }
 
 void TfDebts::btnCancelClick()
@@ -470,6 +597,8 @@ bool TfDebts::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
+        if (watched == dtPromoEnd && PromoEndKeyPress(key))
+            return true;
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
             && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
             // Holding the key down must not add the same debt again and again.
@@ -562,6 +691,7 @@ void TfDebts::RefreshDebtGridWithData()
 
 void TfDebts::LoadDebtGrid()
 {
+    m_model->SetStartMonth(m_session.Plan().StartMonth());
     m_model->SetRows(m_session.Plan().Debts(m_session.SortClause()));
     if (m_model->rowCount() == 0) {
         UpdateSummaryInformation(false);
@@ -639,7 +769,7 @@ void TfDebts::MakeThemeAdjustments()
     // a style sheet of each caption.
     const QString sheet = QStringLiteral("color: %1;")
                               .arg(QColor::fromRgba(TAppinfo::GetThemeLabelColor()).name(QColor::HexRgb));
-    for (QLabel *l : {Label1, Label2, Label3, Label4, Label5})
+    for (QLabel *l : {Label1, Label2, Label3, Label4, Label5, Label6, Label7})
         l->setStyleSheet(sheet);
     if (FRowID != 0)
         ShowAddUpdateMode(2);

@@ -10,7 +10,9 @@
 #include <QObject>
 
 class QAction;
+class QCheckBox;
 class QComboBox;
+class QDateEdit;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -40,11 +42,19 @@ public:
     QLabel *Label3 = nullptr;
     QLabel *Label4 = nullptr;
     QLabel *Label5 = nullptr;
+    QLabel *Label6 = nullptr;
+    QLabel *Label7 = nullptr;
     QComboBox *edDebtType = nullptr;
     QLineEdit *edCreditorName = nullptr;
     TNumberBox *edAPR = nullptr;
     TNumberBox *edBalance = nullptr;
     TNumberBox *edPayment = nullptr;
+    // The promotion: its last month ("None" for none), its rate, and
+    // whether its interest is deferred. Rate and check box count only with
+    // a month.
+    QDateEdit *dtPromoEnd = nullptr;
+    TNumberBox *edPromoAPR = nullptr;
+    QCheckBox *ckPromoDeferred = nullptr;
     QToolButton *btnAddUpdate = nullptr;
     QToolButton *btnCancel = nullptr;
     QTableView *sgDebts = nullptr;
@@ -72,6 +82,11 @@ public:
     double APR() const;
     double Balance() const;
     double Payment() const;
+    // The promotion's last month (its first day), or invalid for none.
+    QDate PromoEnd() const;
+    void SetPromoEnd(const QDate &month);
+    double PromoAPR() const;
+    bool PromoDeferred() const;
 
     // Grid readers; they read the stored values the grid's model holds.
     int GridRowID(int Row) const;
@@ -117,6 +132,11 @@ private:
     void MoveDebt(int rowid, double Priority, int direction, int targetRow, int Column);
     void SetModifiedToTrue(const QString &senderName);
     void ShowAddUpdateMode(int AMode);
+    // The rate and the check box follow the month: off without one.
+    void UpdatePromoFields();
+    // Keys of the month box: Delete clears it; the first step from "None"
+    // starts at the plan's start month.
+    bool PromoEndKeyPress(const QKeyEvent *key);
 
     // The glyph column's command on the current row, as its key does.
     void RunOnCurrentRow(int Column);

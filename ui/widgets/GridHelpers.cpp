@@ -194,7 +194,8 @@ QList<TColumnWidthRule> DebtsColumnRules()
             R::Bounded(7, 90, 120),   // colPayment
             R::Fixed(8, 20),          // colMoveUp
             R::Fixed(9, 20),          // colMoveDown
-            R::Fixed(10, 20)};        // colEdit
+            R::Fixed(10, 20),         // colEdit
+            R::Bounded(11, 190, 280).Fitting(QStringLiteral("00.00 % to 00/0000, deferred"))}; // colPromotion
 }
 
 QList<TColumnWidthRule> OneoffsColumnRules()
@@ -208,12 +209,12 @@ QList<TColumnWidthRule> OneoffsColumnRules()
 
 QList<TColumnWidth> DebtsExpandedWidths()
 {
-    return {{0, 20}, {8, 20}, {9, 20}, {10, 20}, {2, 56}, {3, 120}, {4, 200}, {5, 52}, {6, 120}, {7, 120}};
+    return {{0, 20}, {8, 20}, {9, 20}, {10, 20}, {2, 56}, {3, 120}, {4, 200}, {5, 52}, {6, 120}, {7, 120}, {11, 280}};
 }
 
 QList<TColumnWidth> DebtsShrunkWidths()
 {
-    return {{0, 20}, {8, 20}, {9, 20}, {10, 20}, {2, 56}, {3, 94}, {4, 150}, {5, 52}, {6, 90}, {7, 90}};
+    return {{0, 20}, {8, 20}, {9, 20}, {10, 20}, {2, 56}, {3, 94}, {4, 150}, {5, 52}, {6, 90}, {7, 90}, {11, 190}};
 }
 
 TDebtGridHeaderPopup::TDebtGridHeaderPopup(QTableView *AGrid, QObject *AOwner)

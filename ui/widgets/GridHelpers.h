@@ -105,7 +105,7 @@ void SetColumnWidths(QTableView *AGrid, const QList<TColumnWidth> &AWidths);
 // Rules and preset widths of the two panels' grids, by column index:
 // debts 0 colDelete, 1 colRowID, 2 colPriority, 3 colDebtType,
 // 4 colCreditorName, 5 colAPR, 6 colBalance, 7 colPayment, 8 colMoveUp,
-// 9 colMoveDown, 10 colEdit; one-offs 0 colDelete, 1 colRowID,
+// 9 colMoveDown, 10 colEdit, 11 colPromotion; one-offs 0 colDelete, 1 colRowID,
 // 2 colStartDate, 3 colAmount, 4 colEdit. The hidden row-id columns have no rule.
 QList<TColumnWidthRule> DebtsColumnRules();
 QList<TColumnWidthRule> OneoffsColumnRules();

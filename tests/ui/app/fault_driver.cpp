@@ -1,6 +1,9 @@
-// Saves, saves as, edits and deletes plans in a loop until it is killed. Every
-// saved plan is named after how many debts and one-offs it holds, so whoever
-// kills this can check that each one is whole.
+// Saves, saves as, edits and deletes plans, and records balances of followed
+// plans, in a loop until it is killed. Every saved plan is named after how
+// many debts and one-offs it holds, so whoever kills this can check that each
+// one is whole; a followed plan holds the balances of its latest check-in.
+#include "store/PlanProgress.h"
+#include "store/TPlanSession.h"
 #include "store/TdmSQLite.h"
 #include "store/WorkingPlan.h"
 
@@ -20,16 +23,19 @@ int main(int argc, char **argv)
     TdmSQLite dm(QString::fromLocal8Bit(argv[1]));
     Database &db = dm.conSQLite();
     WorkingPlan wp(db);
+    TPlanSession session(dm);
+    session.SetMinPmtAllowed(25);
     QRandomGenerator gen(quint32(QByteArray(argv[2]).toUInt()));
     const QDate today(2026, 3, 1);
     std::printf("ready\n");
     std::fflush(stdout);
     // Plans of earlier runs take part in the deletes, so the file stays small.
-    std::vector<int> saved;
+    std::vector<int> saved, followed;
     {
-        Statement earlier(db, QStringLiteral("SELECT PlanID FROM hist_Plan WHERE PlanName LIKE 'L%'"));
+        Statement earlier(db, QStringLiteral("SELECT PlanID, PlanName LIKE 'F%' FROM hist_Plan WHERE PlanName LIKE 'L%' "
+                                             "OR PlanName LIKE 'F%'"));
         while (earlier.step())
-            saved.push_back(earlier.getInt(0));
+            (earlier.getInt(1) ? followed : saved).push_back(earlier.getInt(0));
     }
     for (int round = 0;; ++round) {
         wp.New(today);
@@ -58,6 +64,41 @@ int main(int argc, char **argv)
             const int at = int(gen.bounded(int(saved.size())));
             wp.DeleteSaved(saved[at]);
             saved.erase(saved.begin() + at);
+        }
+
+        // Follow a plan: record balances a month later than the last, now
+        // and then undo one, save a copy or start over.
+        if (followed.size() < 3) {
+            wp.New(today);
+            for (int d = 0; d < 1 + int(gen.bounded(4)); ++d)
+                wp.SaveDebt(0, {WorkingPlan::Loan, QStringLiteral("Loan %1").arg(d), 6, 900.0 + d, 100.0}, 25);
+            wp.RenamePlan(wp.Plan()->rowId, QStringLiteral("F%1").arg(round));
+            followed.push_back(wp.Save(0, today));
+        }
+        const int f = followed[gen.bounded(int(followed.size()))];
+        wp.Open(f);
+        session.Reloaded();
+        const std::vector<TCheckIn> done = PlanProgress(db).CheckIns(f);
+        const QDate start = QDate::fromString(wp.Plan()->startDate, Qt::ISODate);
+        const QDate month = done.empty() ? QDate(start.year(), start.month(), 1) : done.back().Month.addMonths(1);
+        std::vector<std::pair<int, double>> balances;
+        for (const TExpectedDebt &d : session.ExpectedBalances(month))
+            balances.push_back({d.RowId, std::max(0.0, d.Expected - double(gen.bounded(50)))});
+        session.RecordBalances(month, balances, month.addDays(-1));
+        switch (gen.bounded(6)) {
+        case 0:
+            session.UndoLatestCheckIn(today);
+            break;
+        case 1:
+            followed.push_back(wp.SaveAs(QStringLiteral("F%1 copy %2").arg(round).arg(gen.generate()), today));
+            break;
+        case 2:
+            session.StartOver();
+            break;
+        }
+        while (followed.size() > 4) {
+            wp.DeleteSaved(followed.front());
+            followed.erase(followed.begin());
         }
     }
 }

@@ -420,6 +420,39 @@ QStringList tornPlans(const QString &dbPath)
     return out;
 }
 
+// Followed plans whose latest check-in is not what the saved plan holds, or
+// a frozen schedule without check-ins: a check-in that landed in part.
+QStringList tornCheckIns(const QString &dbPath)
+{
+    QStringList out;
+    Database db;
+    db.open(dbPath);
+    Statement plans(db, QStringLiteral("SELECT PlanID, StartDate FROM hist_Plan WHERE PlanName LIKE 'F%'"));
+    while (plans.step()) {
+        const int id = plans.getInt(0);
+        const QString name = QStringLiteral("plan %1").arg(id);
+        const QStringList latest = queryRows(db, QStringLiteral(
+            "SELECT CreditorName, Balance FROM hist_CheckIns WHERE PlanID = %1 AND Month = "
+            "(SELECT MAX(Month) FROM hist_CheckIns WHERE PlanID = %1) ORDER BY CreditorName").arg(id));
+        const int baseline = db.scalar(QStringLiteral("SELECT COUNT(*) FROM hist_Baseline WHERE PlanID = %1").arg(id)).toInt();
+        if (latest.isEmpty()) {
+            if (baseline != 0)
+                out << name + QStringLiteral(" has a frozen schedule and no check-in");
+            continue;
+        }
+        if (baseline == 0)
+            out << name + QStringLiteral(" has check-ins and no frozen schedule");
+        if (queryRows(db, QStringLiteral("SELECT CreditorName, Balance FROM hist_Debts WHERE PlanID = %1 ORDER BY CreditorName")
+                              .arg(id))
+            != latest)
+            out << name + QStringLiteral(" holds other balances than its latest check-in");
+        if (queryRows(db, QStringLiteral("SELECT MAX(Month) FROM hist_CheckIns WHERE PlanID = %1").arg(id)).value(0).left(7)
+            != plans.getText(1).left(7))
+            out << name + QStringLiteral(" does not start with its latest check-in");
+    }
+    return out;
+}
+
 TEST(KillNine, SavingAndEditingPlansSurviveAKillAtAnyMoment)
 {
     QTemporaryDir tmp;
@@ -428,7 +461,7 @@ TEST(KillNine, SavingAndEditingPlansSurviveAKillAtAnyMoment)
     QFile::setPermissions(db, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const int trials = qEnvironmentVariableIsSet("ORVESSA_SOAK") ? 200 : 12;
     QRandomGenerator gen(20261212);
-    int plansSeen = 0;
+    int plansSeen = 0, checkInsSeen = 0;
     for (int trial = 0; trial < trials; ++trial) {
         SCOPED_TRACE(trial);
         QProcess driver;
@@ -440,11 +473,14 @@ TEST(KillNine, SavingAndEditingPlansSurviveAKillAtAnyMoment)
         driver.waitForFinished(5000);
 
         EXPECT_EQ(tornPlans(db), QStringList());
+        EXPECT_EQ(tornCheckIns(db), QStringList());
         Database check;
         check.open(db);
         plansSeen = check.scalar(QStringLiteral("SELECT COUNT(*) FROM hist_Plan WHERE PlanName LIKE 'L%'")).toInt();
+        checkInsSeen += check.scalar(QStringLiteral("SELECT COUNT(*) FROM hist_CheckIns")).toInt() > 0;
     }
     EXPECT_GT(plansSeen, 0); // the kills did land among saves
+    EXPECT_GT(checkInsSeen, 0); // and among check-ins
     // The program itself starts on the file the kills left.
     QDir().mkpath(tmp.filePath(QStringLiteral("data/Data")));
     ASSERT_TRUE(QFile::rename(db, tmp.filePath(QStringLiteral("data/Data/Orvessa.db"))));
@@ -476,6 +512,7 @@ TEST(FullDiskSave, SavingOntoAFullDiskLeavesEverySavedPlanWhole)
         ASSERT_TRUE(driver.waitForFinished(30000));
         EXPECT_NE(driver.exitStatus() == QProcess::NormalExit ? driver.exitCode() : -1, 0);
         EXPECT_EQ(tornPlans(db), QStringList());
+        EXPECT_EQ(tornCheckIns(db), QStringList());
         {
             Database check;
             check.open(db);

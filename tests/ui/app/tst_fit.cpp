@@ -9,6 +9,8 @@
 #include "ui/app/TfAbout.h"
 #include "ui/app/TfAboutNew.h"
 #include "ui/app/TfMain.h"
+#include "ui/editing/TfDebts.h"
+#include "store/TPlanSession.h"
 #include "ui/pages/TfDateFinder.h"
 #include "ui/pages/TfPayoffComparison.h"
 #include "ui/pages/TfPaymentRec.h"
@@ -18,6 +20,7 @@
 #include "ui/plans/TfSaveAs.h"
 
 #include <QAction>
+#include <QDateEdit>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLocale>
@@ -53,6 +56,17 @@ class TestFit : public QObject {
     {
         const QStringList f = fitcheck::faults(root);
         QVERIFY2(f.isEmpty(), qPrintable(what + QStringLiteral(":\n  ") + f.join(QStringLiteral("\n  "))));
+    }
+
+    // A deferred promotion on the first debt, loaded into the entry bar: its
+    // longest texts ("September 2027", "12.99 % to 09/2027, deferred") show.
+    static void withPromotion(TfMain &w, UiFixture &fx)
+    {
+        fx.db().execBatch(QStringLiteral("UPDATE Debts SET PromoAPR = 12.99, PromoEndDate = '2027-09-01', "
+                                         "PromoDeferred = 1 WHERE Priority = 1;"));
+        w.Session().Touch(TPlanSession::Debts);
+        w.fDebts->GridCellClick(TfDebts::colEdit, 0);
+        QCOMPARE(w.fDebts->dtPromoEnd->text(), QStringLiteral("September 2027"));
     }
 
 private slots:
@@ -93,6 +107,7 @@ private slots:
         w.resize(1070, 601);
         w.show();
         w.OpenSavedPlan(2);
+        withPromotion(w, fx);
         showProgress(w);
         for (const char *theme : {"mbThemeLight", "mbThemeDark"}) {
             w.findChild<QAction *>(QLatin1String(theme))->trigger();
@@ -125,6 +140,7 @@ private slots:
         UiFixture fx;
         TfMain w(*fx.dm);
         w.OpenSavedPlan(2);
+        withPromotion(w, fx);
         showProgress(w);
         w.KeepOnScreen();
         w.show();

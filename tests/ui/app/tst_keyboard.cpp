@@ -139,6 +139,7 @@ private slots:
         QTest::addRow("APR") << "edAPR" << 120 << false;
         QTest::addRow("balance") << "edBalance" << 120 << false;
         QTest::addRow("payment") << "edPayment" << 120 << false;
+        QTest::addRow("promotion month") << "dtPromoEnd" << 120 << true;
     }
     void wheelChangesOnlyTheFocusedBox()
     {
@@ -428,7 +429,7 @@ private slots:
         QCOMPARE(order, (QStringList{"edPlanName", "dtStartMonth", "cbPayoffStrategy", "edPledgeMoney", "rbImmediate",
                                      "dtOneOffDate", "nbOneOffAmount", "btnAddUpdate", "btnCancel", "sgPayments",
                                      "qt_tabwidget_tabbar", "edDebtType", "edCreditorName", "edAPR", "edBalance",
-                                     "edPayment", "btnAddUpdate", "btnCancel", "sgDebts"}));
+                                     "edPayment", "dtPromoEnd", "btnAddUpdate", "btnCancel", "sgDebts"}));
     }
 
     // Every control that Tab reaches on a page looks different with the focus,

@@ -6,13 +6,16 @@
 #include "ui/widgets/TNumberBox.h"
 #include "store/DebtOrder.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QTableView>
 #include <QClipboard>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QTest>
 #include <QToolButton>
@@ -407,6 +410,139 @@ private slots:
         QCOMPARE(fx->db().scalar(QStringLiteral("SELECT Balance FROM Debts WHERE CreditorName = 'Visa Platinum'")).toDouble(),
                  2000.0);
         verifyNumbering();
+    }
+
+    // A promotion typed in the entry bar is stored as typed and shown in the
+    // grid, or refused with the range while nothing is stored.
+    void promotionTyped_data()
+    {
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QDate>("month"); // invalid: None
+        QTest::addColumn<bool>("deferred");
+        QTest::addColumn<QString>("stored"); // PromoAPR|PromoEndDate|PromoDeferred; empty: refused
+        QTest::addColumn<QString>("shown");  // the grid's text, or the refusal's
+        QTest::addRow("zero through December") << "0" << QDate(2027, 12, 1) << false << "0|2027-12-01|0"
+                                               << "0.00 % to 12/2027";
+        QTest::addRow("blank rate, deferred") << "" << QDate(2027, 12, 1) << true << "0|2027-12-01|1"
+                                              << "0.00 % to 12/2027, deferred";
+        QTest::addRow("two decimals") << "2.99" << QDate(2027, 6, 1) << false << "2.99|2027-06-01|0"
+                                      << "2.99 % to 06/2027";
+        QTest::addRow("ends in the start month") << "0" << QDate(2027, 1, 1) << false << "0|2027-01-01|0"
+                                                 << "0.00 % to 01/2027";
+        QTest::addRow("ended before the start") << "1.5" << QDate(2026, 12, 1) << true << "1.5|2026-12-01|1"
+                                                << "ended 12/2026";
+        QTest::addRow("no month, no promotion") << "7" << QDate() << true << "||0" << "";
+        QTest::addRow("over sixty") << "60.01" << QDate(2027, 12, 1) << false << ""
+                                    << "Sorry, the Promo APR must be from 0 to 60.00.";
+        QTest::addRow("three decimals") << "2.999" << QDate(2027, 12, 1) << false << ""
+                                        << "Sorry, the Promo APR takes at most two decimals, such as 2.99.";
+    }
+    void promotionTyped()
+    {
+        QFETCH(QString, rate);
+        QFETCH(QDate, month);
+        QFETCH(bool, deferred);
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        TAppinfo::SetMinPmtAllowed(25);
+        fx->db().execBatch(QStringLiteral("UPDATE Plan SET StartDate = '2027-01-01';"));
+        debtsChanged();
+        // At 24 % the floor is 60.00; the payment meets it whatever the promotion.
+        enter(QStringLiteral("Credit Card"), QStringLiteral("Store"), 24, 2000, 60);
+        d->SetPromoEnd(month);
+        QCOMPARE(d->edPromoAPR->isEnabled(), month.isValid());
+        QCOMPARE(d->ckPromoDeferred->isEnabled(), month.isValid());
+        // Without a month the rate and check box take no input.
+        d->edPromoAPR->setFocus();
+        d->edPromoAPR->selectAll();
+        QTest::keyClick(d->edPromoAPR, Qt::Key_Backspace);
+        QTest::keyClicks(d->edPromoAPR, rate);
+        if (deferred)
+            QTest::mouseClick(d->ckPromoDeferred, Qt::LeftButton);
+        QTest::keyClick(month.isValid() ? static_cast<QWidget *>(d->edPromoAPR) : d->edPayment, Qt::Key_Return);
+
+        if (stored.isEmpty()) {
+            expectRefused(shown + QStringLiteral("\nPlease correct it and try again."));
+            QCOMPARE(d->lytDebts->focusWidget(), d->edPromoAPR);
+            QCOMPARE(d->edPromoAPR->text(), rate);
+            return;
+        }
+        QVERIFY(fx->boxes.empty());
+        QCOMPARE(grid::rowCount(d->sgDebts), 1);
+        QCOMPARE(fx->db().scalar(QStringLiteral("SELECT PromoAPR || '|' || PromoEndDate || '|' || PromoDeferred FROM Debts "
+                                                "WHERE PromoEndDate IS NOT NULL "
+                                                "UNION ALL SELECT '||' || PromoDeferred FROM Debts "
+                                                "WHERE PromoEndDate IS NULL AND PromoAPR IS NULL")).toString(),
+                 stored);
+        QCOMPARE(grid::text(d->sgDebts, 0, TfDebts::colPromotion), shown);
+        // Back in add mode: no promotion, the rate and check box off.
+        QVERIFY(!d->PromoEnd().isValid());
+        QVERIFY(!d->edPromoAPR->isEnabled() && !d->ckPromoDeferred->isChecked());
+    }
+
+    // The edit glyph fills the promotion; Delete on the month clears it, the
+    // first arrow key from None starts at the plan's start month; the grid
+    // follows the start month; a save of unchanged values is no change.
+    void promotionEditAndClear()
+    {
+        fx->db().execBatch(QStringLiteral(
+            "UPDATE Plan SET StartDate = '2027-01-01';"
+            "INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment, PromoAPR, PromoEndDate, "
+            "PromoDeferred) VALUES (1, 'Credit Card', 'Store', 24, 2000, 60, 2.99, '2027-12-15', 1);"));
+        debtsChanged();
+        QCOMPARE(grid::text(d->sgDebts, 0, TfDebts::colPromotion), QStringLiteral("2.99 % to 12/2027, deferred"));
+        const QModelIndex cell = grid::at(d->sgDebts, 0, TfDebts::colPromotion);
+        QCOMPARE(cell.data(Qt::ToolTipRole).toString(),
+                 QStringLiteral("2.99 % through December 2027, then 24.00 %; interest deferred: if not paid off by then, "
+                                "the interest waived is charged in January 2028"));
+
+        fx->session->SetStartMonth(1, QDate(2028, 1, 1));
+        QCOMPARE(grid::text(d->sgDebts, 0, TfDebts::colPromotion), QStringLiteral("ended 12/2027"));
+        fx->session->SetStartMonth(1, QDate(2027, 12, 1));
+        QCOMPARE(grid::text(d->sgDebts, 0, TfDebts::colPromotion), QStringLiteral("2.99 % to 12/2027, deferred"));
+
+        clickCell(0, TfDebts::colEdit);
+        QCOMPARE(d->PromoEnd(), QDate(2027, 12, 1));
+        QCOMPARE(d->dtPromoEnd->text(), QStringLiteral("December 2027"));
+        QCOMPARE(d->edPromoAPR->text(), QStringLiteral("2.99"));
+        QVERIFY(d->ckPromoDeferred->isChecked() && d->edPromoAPR->isEnabled());
+        TAppinfo::SetPlanModified(false);
+        d->btnAddUpdate->click();
+        QVERIFY(fx->boxes.empty());
+        QVERIFY(!TAppinfo::GetPlanModified());
+        QCOMPARE(fx->db().scalar(QStringLiteral("SELECT PromoEndDate FROM Debts")).toString(), QStringLiteral("2027-12-15"));
+
+        // With a month, Tab runs from the payment through the promotion to the buttons.
+        clickCell(0, TfDebts::colEdit);
+        d->lytDebts->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d->lytDebts));
+        d->edPayment->setFocus();
+        QStringList order;
+        for (int i = 0; i < 8 && !d->btnAddUpdate->hasFocus(); ++i) {
+            QWidget *at = QApplication::focusWidget();
+            QVERIFY(at);
+            const QString name = (at->focusProxy() ? at->focusProxy() : at)->objectName();
+            if (order.isEmpty() || order.last() != name)
+                order << name;
+            QTest::keyClick(at, Qt::Key_Tab);
+        }
+        QCOMPARE(order, (QStringList{"edPayment", "dtPromoEnd", "edPromoAPR", "ckPromoDeferred"}));
+
+        d->dtPromoEnd->setFocus();
+        QTest::keyClick(d->dtPromoEnd, Qt::Key_Delete);
+        QCOMPARE(d->dtPromoEnd->text(), QStringLiteral("None"));
+        QVERIFY(!d->edPromoAPR->isEnabled() && !d->ckPromoDeferred->isEnabled());
+        QTest::keyClick(d->dtPromoEnd, Qt::Key_Up);
+        QCOMPARE(d->PromoEnd(), QDate(2027, 12, 1));
+        QVERIFY(d->edPromoAPR->isEnabled());
+        QTest::keyClick(d->dtPromoEnd, Qt::Key_Delete);
+        QTest::keyClick(d->dtPromoEnd, Qt::Key_Return);
+        QVERIFY(fx->boxes.empty());
+        QVERIFY(TAppinfo::GetPlanModified());
+        QCOMPARE(grid::rowCount(d->sgDebts), 1);
+        QCOMPARE(grid::text(d->sgDebts, 0, TfDebts::colPromotion), QString());
+        QCOMPARE(fx->db().scalar(QStringLiteral("SELECT PromoAPR IS NULL AND PromoEndDate IS NULL AND PromoDeferred = 0 "
+                                                "FROM Debts")).toInt(), 1);
     }
 
     void refreshLeavesUpdateMode()

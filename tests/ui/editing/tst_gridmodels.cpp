@@ -9,6 +9,7 @@
 #include "ui/widgets/TdmImages.h"
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <optional>
@@ -45,9 +46,10 @@ private slots:
         model.SetRows(plan().Debts(sort));
         QCOMPARE(model.rowCount(), 0);
         QCOMPARE(headers(model, Qt::DisplayRole),
-                 (QStringList{"", "RowID", "Priority", "Type", "Creditor Name", "APR", "Balance", "Payment", "", "", ""}));
+                 (QStringList{"", "RowID", "Priority", "Type", "Creditor Name", "APR", "Balance", "Payment", "", "", "",
+                              "Promotion"}));
         QCOMPARE(headers(model, Qt::AccessibleTextRole),
-                 (QStringList{"Delete", "", "", "", "", "", "", "", "Move up", "Move down", "Edit"}));
+                 (QStringList{"Delete", "", "", "", "", "", "", "", "Move up", "Move down", "Edit", ""}));
 
         for (const char *name : {"Visa", "Car", "Store"})
             QVERIFY(plan().SaveDebt(0, {WorkingPlan::Loan, QString::fromLatin1(name), 5, 1000, 100}, 25).accepted);
@@ -104,6 +106,57 @@ private slots:
         D model;
         model.SetRows(plan().Debts(QStringLiteral("Priority")));
         QCOMPARE(model.index(row, column).data(role), value);
+    }
+
+    // The promotion column: compact text, the words in its tooltip, "ended"
+    // once the last month lies before the plan's start.
+    void promotionCells_data()
+    {
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<QDate>("last"); // invalid: no promotion
+        QTest::addColumn<bool>("deferred");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("tip");
+        QTest::addRow("none") << 0.0 << QDate() << true << "" << "";
+        QTest::addRow("zero percent") << 0.0 << QDate(2027, 12, 1) << false << "0.00 % to 12/2027"
+                                      << "0.00 % through December 2027, then 24.00 %";
+        QTest::addRow("deferred") << 0.0 << QDate(2027, 12, 1) << true << "0.00 % to 12/2027, deferred"
+                                  << "0.00 % through December 2027, then 24.00 %; interest deferred: if not paid off "
+                                     "by then, the interest waived is charged in January 2028";
+        QTest::addRow("ends in the start month") << 2.9 << QDate(2027, 1, 1) << false << "2.90 % to 01/2027"
+                                                 << "2.90 % through January 2027, then 24.00 %";
+        QTest::addRow("ended before the start") << 2.9 << QDate(2026, 12, 1) << true << "ended 12/2026"
+                                                << "2.90 % through December 2026, before the plan starts in January 2027: "
+                                                   "24.00 % applies throughout";
+    }
+    void promotionCells()
+    {
+        QFETCH(double, rate);
+        QFETCH(QDate, last);
+        QFETCH(bool, deferred);
+        QFETCH(QString, text);
+        QFETCH(QString, tip);
+        DebtEntry e{WorkingPlan::CreditCard, QStringLiteral("Store"), 24, 1000, 50};
+        e.promoApr = rate;
+        e.promoEnd = last;
+        e.promoDeferred = deferred;
+        D model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.SetStartMonth(QDate(2027, 1, 15));
+        model.SetRows({DebtRow{1, 1, e}});
+        const QModelIndex cell = model.index(0, D::colPromotion);
+        QCOMPARE(cell.data().toString(), text);
+        QCOMPARE(cell.data(Qt::ToolTipRole).toString(), tip);
+        QCOMPARE(cell.data(Qt::UserRole), last.isValid() ? QVariant(last) : QVariant());
+
+        // A later start month ends every promotion, and says so.
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        model.SetStartMonth(QDate(2028, 2, 1));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(cell.data().toString(), last.isValid() ? QStringLiteral("ended %1").arg(last.toString(QStringLiteral("MM/yyyy")))
+                                                        : QString());
+        model.SetStartMonth(QDate(2028, 2, 20));
+        QCOMPARE(changed.size(), 1); // the same month again
     }
 
     void glyphsAreTheImagesIcons_data()

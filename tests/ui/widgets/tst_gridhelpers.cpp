@@ -294,6 +294,7 @@ private slots:
         QTest::addRow("balance wide") << true << 6 << 500 << 120;
         QTest::addRow("payment within") << true << 7 << 100 << 100;
         QTest::addRow("edit glyph") << true << 10 << 35 << 20;
+        QTest::addRow("promotion too wide") << true << 11 << 400 << 280;
         QTest::addRow("row id has no rule") << true << 1 << 41 << 41;
         QTest::addRow("one-off date") << false << 2 << 120 << 90;
         QTest::addRow("one-off amount") << false << 3 << 60 << 74;
@@ -322,7 +323,7 @@ private slots:
             grid->setColumnWidth(c, 300);
         grid->setColumnHidden(TfDebts::colRowID, true);
         InstallColumnWidthRules(grid.get(), DebtsColumnRules());
-        const int expected[] = {20, 0, 56, 120, 200, 52, 120, 120, 20, 20, 20};
+        const int expected[] = {20, 0, 56, 120, 200, 52, 120, 120, 20, 20, 20, 280};
         for (int c = 0; c < TfDebts::ColumnCount; ++c)
             if (c != TfDebts::colRowID)
                 QCOMPARE(grid->columnWidth(c), expected[c]);
@@ -380,10 +381,13 @@ private slots:
         QCOMPARE(f.grid->columnWidth(TfDebts::colCreditorName), 200);
         QCOMPARE(f.grid->columnWidth(TfDebts::colBalance), 120);
         menu->actions()[1]->trigger();
-        const int start[] = {20, -1, 56, 94, 150, 52, 90, 90, 20, 20, 20};
+        const int start[] = {20, -1, 56, 94, 150, 52, 90, 90, 20, 20, 20, -1};
         for (int c = 0; c < TfDebts::ColumnCount; ++c)
             if (start[c] >= 0)
                 QCOMPARE(f.grid->columnWidth(c), start[c]);
+        // The promotion starts wide enough for its longest text in this font.
+        QCOMPARE(f.grid->columnWidth(TfDebts::colPromotion),
+                 qMax(190, CellTextWidth(f.grid, QStringLiteral("00.00 % to 00/0000, deferred"))));
     }
 
     void headerMenuRehooksOneTurnLater()
