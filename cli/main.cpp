@@ -262,7 +262,16 @@ void cmdReport(TPlanSession &session, TReportKind kind, const QString &pdfPath)
     // The worksheet is blank; the other reports read the result tables.
     if (kind != TReportKind::Worksheet)
         session.WriteResultTables();
-    const TReportDocument doc = TReportCatalog::Produce(kind, dm.conSQLite(), Clock::Today());
+    const TProgressSummary *progress = nullptr;
+    if (kind == TReportKind::Progress) {
+        progress = &session.Progress();
+        if (!progress->Followed)
+            throw std::runtime_error(QStringLiteral("The plan \"%1\" is not followed yet, so it has no progress to "
+                                                    "print: record its balances in Orvessa first.")
+                                         .arg(session.Plan().Plan()->name)
+                                         .toStdString());
+    }
+    const TReportDocument doc = TReportCatalog::Produce(kind, dm.conSQLite(), Clock::Today(), progress);
     QString why;
     if (!TReportPainter::WritePdf(doc, pdfPath, TReportCatalog::Caption(kind), &why))
         throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(pdfPath, why).toStdString());
@@ -286,7 +295,7 @@ int run(QCoreApplication &app)
         "  progress --plan P [--json]              a followed plan: the debt-free month planned and\n"
         "                                          forecast, months ahead, and each check-in\n"
         "  report NAME --plan P --pdf FILE         a report as PDF; NAME is savings, summary, payments,\n"
-        "                                          balances, interest or worksheet\n"
+        "                                          balances, interest, progress or worksheet\n"
         "The database file is read into memory and never changed."));
     p.addHelpOption();
     p.addVersionOption();
@@ -319,11 +328,12 @@ int run(QCoreApplication &app)
     std::optional<TReportKind> reportKind;
     if (command == QLatin1String("report")) {
         if (args.size() != 2)
-            throw UsageError("report needs a report name: savings, summary, payments, balances, interest or worksheet.");
+            throw UsageError("report needs a report name: savings, summary, payments, balances, interest, progress or "
+                             "worksheet.");
         reportKind = TReportCatalog::FromCliName(args[1]);
         if (!reportKind)
             throw UsageError(QStringLiteral("Unknown report \"%1\"; use savings, summary, payments, balances, "
-                                            "interest or worksheet.")
+                                            "interest, progress or worksheet.")
                                  .arg(args[1])
                                  .toStdString());
         if (p.value(QStringLiteral("pdf")).isEmpty())

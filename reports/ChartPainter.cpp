@@ -598,6 +598,189 @@ bool crossesLine(const QPolygonF &line, const QRectF &r, double pad)
     return false;
 }
 
+
+// The value axis at the left of `rest` (whole units from 0 to above `hi`) and
+// the time axis under the plot, from `start` over L.months; sets the plot.
+template <typename Layout>
+void layoutAxes(Layout &L, const QRectF &area, const QRectF &rest, double hi, const QDate &start, const QFont &font)
+{
+    // The value axis in whole units; billions give way to the plot first.
+    L.axis = ValueAxis(0, hi);
+    const std::vector<double> ticks = L.axis.ticks();
+    std::vector<QString> tickTexts;
+    for (double v : ticks)
+        tickTexts.push_back(FormatThousands(v));
+    const QFont axisFont = shrunk(font, kFloorPt, [&](const QFont &f) { return widest(f, tickTexts) > rest.width() * 0.35; });
+    const QFontMetricsF afm(axisFont);
+    const double ah = afm.height(), axisWidth = widest(axisFont, tickTexts);
+    // The time labels start below the bottom value label's lower half.
+    const double timeTop = ah / 2 + 3;
+    L.plot = QRectF(rest.left() + axisWidth + 8, rest.top() + ah / 2, std::max(1.0, rest.width() - axisWidth - 8 - 10),
+                    std::max(1.0, rest.height() - ah / 2 - timeTop - ah));
+    const QRectF &plot = L.plot;
+
+    // Every tick where they are far enough apart, else every second, third ...
+    const int n = int(ticks.size());
+    const double spacing = n > 1 ? plot.height() / (n - 1) : plot.height();
+    int every = 1;
+    while (every < n && spacing * every < ah + 2)
+        ++every;
+    for (int i = 0; i < n; i += every) {
+        L.valueTicks.push_back(ticks[std::size_t(i)]);
+        const double y = L.yOf(ticks[std::size_t(i)]);
+        L.valueLabels.push_back({tickTexts[std::size_t(i)], QRectF(rest.left(), y - ah / 2, axisWidth + 2, ah), axisFont,
+                                 int(Qt::AlignRight | Qt::AlignVCenter)});
+    }
+
+    // The time axis: the finest labelling whose labels stand apart, in months
+    // for up to three years, else in years.
+    if (start.isValid()) {
+        const int base = start.year() * 12 + start.month() - 1;
+        const double gap = std::max(8.0, afm.horizontalAdvance(QStringLiteral("  ")));
+        auto tryKind = [&](const TimeAxisKind &kind, std::vector<int> &months, std::vector<TChartText> &labels) {
+            months.clear();
+            labels.clear();
+            for (int k = 0; k <= L.months; ++k) {
+                const int m = base + k;
+                if (kind.years ? m % 12 == 0 && (m / 12) % kind.step == 0 : (m % 12) % kind.step == 0)
+                    months.push_back(k);
+                // Labels narrower than 10 pixels do not exist: far too many.
+                if (double(months.size()) > plot.width() / 10 + 1)
+                    return false;
+            }
+            double right = -1e300;
+            for (int k : months) {
+                const QString text = kind.years ? QString::number((base + k) / 12) : monthText(start, k);
+                const double w = afm.horizontalAdvance(text) + 2;
+                const double x = std::max(area.left(), std::min(L.xOf(k) - w / 2, area.right() - w));
+                if (x + w > area.right() + 1e-9 || x < right + gap)
+                    return false;
+                labels.push_back({text, QRectF(x, plot.bottom() + timeTop, w, ah), axisFont, Qt::AlignCenter});
+                right = x + w;
+            }
+            return true;
+        };
+        std::vector<TimeAxisKind> kinds;
+        const TimeAxisKind byMonth[] = {{false, 1}, {false, 2}, {false, 3}, {false, 6}};
+        const TimeAxisKind byYear[] = {{true, 1}, {true, 2}, {true, 5}, {true, 10}, {true, 20}, {true, 25},
+                                       {true, 50}, {true, 100}, {true, 200}, {true, 500}, {true, 1000}};
+        if (L.months <= 36) {
+            kinds.insert(kinds.end(), std::begin(byMonth), std::end(byMonth));
+            kinds.insert(kinds.end(), std::begin(byYear), std::end(byYear));
+        } else {
+            kinds.insert(kinds.end(), std::begin(byYear), std::end(byYear));
+            kinds.insert(kinds.end(), std::begin(byMonth), std::end(byMonth));
+        }
+        // At least two labels where any labelling gives two; else the most.
+        std::vector<int> months;
+        std::vector<TChartText> labels;
+        for (const TimeAxisKind &kind : kinds) {
+            if (tryKind(kind, months, labels) && labels.size() > L.timeLabels.size()) {
+                L.timeTicks = months;
+                L.timeLabels = labels;
+                if (L.timeLabels.size() >= 2)
+                    break;
+            }
+        }
+    }
+}
+
+
+// The title centred on top of `rest`, smaller where it is too wide; `rest`
+// loses its height.
+TChartText chartTitle(QRectF &rest, const QString &title, const QFont &font)
+{
+    if (title.isEmpty())
+        return {};
+    const QFont f = shrunk(font, kFloorPt, [&](const QFont &f) {
+        return QFontMetricsF(f).horizontalAdvance(title) + 2 > rest.width();
+    });
+    const double h = QFontMetricsF(f).height();
+    const TChartText t{title, QRectF(rest.left(), rest.top(), rest.width(), h), f, Qt::AlignCenter};
+    rest.setTop(rest.top() + h + 4);
+    return t;
+}
+
+// Grid, axes, ticks and every text of a chart over months.
+template <typename Layout>
+void paintAxes(QPainter &p, const Layout &L, const QColor &gridColor, const QColor &axisColor, const QColor &textColor)
+{
+    auto text = [&](const TChartText &t) {
+        if (t.text.isEmpty())
+            return;
+        p.setFont(t.font);
+        p.drawText(t.rect, t.flags, t.text);
+    };
+    const QRectF &plot = L.plot;
+    p.setPen(QPen(gridColor, 1));
+    for (double v : L.valueTicks)
+        if (v > L.axis.bottom)
+            p.drawLine(QPointF(plot.left(), L.yOf(v)), QPointF(plot.right(), L.yOf(v)));
+    for (int k : L.timeTicks)
+        if (k > 0)
+            p.drawLine(QPointF(L.xOf(k), plot.top()), QPointF(L.xOf(k), plot.bottom()));
+    p.setPen(QPen(axisColor, 1));
+    p.drawLine(plot.bottomLeft(), plot.topLeft());
+    p.drawLine(plot.bottomLeft(), plot.bottomRight());
+    for (double v : L.valueTicks)
+        p.drawLine(QPointF(plot.left() - 4, L.yOf(v)), QPointF(plot.left(), L.yOf(v)));
+    for (int k : L.timeTicks)
+        p.drawLine(QPointF(L.xOf(k), plot.bottom()), QPointF(L.xOf(k), plot.bottom() + 4));
+
+    p.setPen(textColor);
+    text(L.title);
+    for (const auto *list : {&L.valueLabels, &L.timeLabels, &L.legend})
+        for (const TChartText &t : *list)
+            text(t);
+}
+
+// Entries in rows as wide as `rest`, each row centred; the font shrinks
+// until the widest entry has a row of its own. `rest` loses their height.
+void legendRows(QRectF &rest, const std::vector<QString> &texts, const QFont &font, std::vector<TChartText> &legend,
+                std::vector<QLineF> &keys)
+{
+    constexpr double key = 18, keyGap = 5, entryGap = 16;
+    auto entryWidth = [&](const QFont &f, const QString &t) { return key + keyGap + QFontMetricsF(f).horizontalAdvance(t) + 2; };
+    const QFont f = shrunk(font, kFloorPt, [&](const QFont &f) {
+        return std::any_of(texts.begin(), texts.end(), [&](const QString &t) { return entryWidth(f, t) > rest.width(); });
+    });
+    const double h = QFontMetricsF(f).height();
+    std::vector<std::vector<std::size_t>> rows;
+    double rowWidth = 0;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const double w = entryWidth(f, texts[i]);
+        if (!rows.empty() && rowWidth + entryGap + w <= rest.width()) {
+            rows.back().push_back(i);
+            rowWidth += entryGap + w;
+        } else {
+            rows.push_back({i});
+            rowWidth = w;
+        }
+    }
+    double top = rest.top();
+    for (const auto &row : rows) {
+        double total = -entryGap;
+        for (std::size_t i : row)
+            total += entryWidth(f, texts[i]) + entryGap;
+        double x = std::max(rest.left(), rest.center().x() - total / 2);
+        for (std::size_t i : row) {
+            const double w = entryWidth(f, texts[i]);
+            keys.push_back(QLineF(x, top + h / 2, x + key, top + h / 2));
+            legend.push_back({texts[i], QRectF(x + key + keyGap, top, w - key - keyGap, h), f,
+                              int(Qt::AlignLeft | Qt::AlignVCenter)});
+            x += w + entryGap;
+        }
+        top += h;
+    }
+    if (!rows.empty())
+        rest.setTop(top + 6);
+}
+
+QDate monthStart(const QDate &d)
+{
+    return d.isValid() ? QDate(d.year(), d.month(), 1) : QDate();
+}
+
 } // namespace
 
 double TLineChartLayout::xOf(double month) const
@@ -638,14 +821,7 @@ TLineChartLayout LayoutLineChart(const QRectF &area, const TLineChartData &data,
     L.months = std::max(1, int(longest) - 1);
     QRectF rest = area;
 
-    if (!style.title.isEmpty()) {
-        const QFont f = shrunk(style.titleFont, kFloorPt, [&](const QFont &f) {
-            return QFontMetricsF(f).horizontalAdvance(style.title) + 2 > rest.width();
-        });
-        const double h = QFontMetricsF(f).height();
-        L.title = {style.title, QRectF(rest.left(), rest.top(), rest.width(), h), f, Qt::AlignCenter};
-        rest.setTop(rest.top() + h + 4);
-    }
+    L.title = chartTitle(rest, style.title, style.titleFont);
 
     // The legend: one row where it fits, else one entry under the other.
     {
@@ -675,85 +851,8 @@ TLineChartLayout LayoutLineChart(const QRectF &area, const TLineChartData &data,
         rest.setTop(rest.top() + 6);
     }
 
-    // The value axis in whole units; billions give way to the plot first.
-    L.axis = ValueAxis(0, hi);
-    const std::vector<double> ticks = L.axis.ticks();
-    std::vector<QString> tickTexts;
-    for (double v : ticks)
-        tickTexts.push_back(FormatThousands(v));
-    const QFont axisFont = shrunk(style.axisFont, kFloorPt, [&](const QFont &f) { return widest(f, tickTexts) > rest.width() * 0.35; });
-    const QFontMetricsF afm(axisFont);
-    const double ah = afm.height(), axisWidth = widest(axisFont, tickTexts);
-    // The time labels start below the bottom value label's lower half.
-    const double timeTop = ah / 2 + 3;
-    L.plot = QRectF(rest.left() + axisWidth + 8, rest.top() + ah / 2, std::max(1.0, rest.width() - axisWidth - 8 - 10),
-                    std::max(1.0, rest.height() - ah / 2 - timeTop - ah));
+    layoutAxes(L, area, rest, hi, data.start, style.axisFont);
     const QRectF &plot = L.plot;
-
-    // Every tick where they are far enough apart, else every second, third ...
-    const int n = int(ticks.size());
-    const double spacing = n > 1 ? plot.height() / (n - 1) : plot.height();
-    int every = 1;
-    while (every < n && spacing * every < ah + 2)
-        ++every;
-    for (int i = 0; i < n; i += every) {
-        L.valueTicks.push_back(ticks[std::size_t(i)]);
-        const double y = L.yOf(ticks[std::size_t(i)]);
-        L.valueLabels.push_back({tickTexts[std::size_t(i)], QRectF(rest.left(), y - ah / 2, axisWidth + 2, ah), axisFont,
-                                 int(Qt::AlignRight | Qt::AlignVCenter)});
-    }
-
-    // The time axis: the finest labelling whose labels stand apart, in months
-    // for up to three years, else in years.
-    if (data.start.isValid()) {
-        const int base = data.start.year() * 12 + data.start.month() - 1;
-        const double gap = std::max(8.0, afm.horizontalAdvance(QStringLiteral("  ")));
-        auto tryKind = [&](const TimeAxisKind &kind, std::vector<int> &months, std::vector<TChartText> &labels) {
-            months.clear();
-            labels.clear();
-            for (int k = 0; k <= L.months; ++k) {
-                const int m = base + k;
-                if (kind.years ? m % 12 == 0 && (m / 12) % kind.step == 0 : (m % 12) % kind.step == 0)
-                    months.push_back(k);
-                // Labels narrower than 10 pixels do not exist: far too many.
-                if (double(months.size()) > plot.width() / 10 + 1)
-                    return false;
-            }
-            double right = -1e300;
-            for (int k : months) {
-                const QString text = kind.years ? QString::number((base + k) / 12) : monthText(data.start, k);
-                const double w = afm.horizontalAdvance(text) + 2;
-                const double x = std::max(area.left(), std::min(L.xOf(k) - w / 2, area.right() - w));
-                if (x + w > area.right() + 1e-9 || x < right + gap)
-                    return false;
-                labels.push_back({text, QRectF(x, plot.bottom() + timeTop, w, ah), axisFont, Qt::AlignCenter});
-                right = x + w;
-            }
-            return true;
-        };
-        std::vector<TimeAxisKind> kinds;
-        const TimeAxisKind byMonth[] = {{false, 1}, {false, 2}, {false, 3}, {false, 6}};
-        const TimeAxisKind byYear[] = {{true, 1}, {true, 2}, {true, 5}, {true, 10}, {true, 20}, {true, 25},
-                                       {true, 50}, {true, 100}, {true, 200}, {true, 500}, {true, 1000}};
-        if (L.months <= 36) {
-            kinds.insert(kinds.end(), std::begin(byMonth), std::end(byMonth));
-            kinds.insert(kinds.end(), std::begin(byYear), std::end(byYear));
-        } else {
-            kinds.insert(kinds.end(), std::begin(byYear), std::end(byYear));
-            kinds.insert(kinds.end(), std::begin(byMonth), std::end(byMonth));
-        }
-        // At least two labels where any labelling gives two; else the most.
-        std::vector<int> months;
-        std::vector<TChartText> labels;
-        for (const TimeAxisKind &kind : kinds) {
-            if (tryKind(kind, months, labels) && labels.size() > L.timeLabels.size()) {
-                L.timeTicks = months;
-                L.timeLabels = labels;
-                if (L.timeLabels.size() >= 2)
-                    break;
-            }
-        }
-    }
 
     for (int s = 0; s < 2; ++s) {
         QPolygonF &line = L.lines[s];
@@ -853,28 +952,7 @@ void PaintLineChart(QPainter &p, const QRectF &area, const TLineChartData &data,
         p.setFont(t.font);
         p.drawText(t.rect, t.flags, t.text);
     };
-    const QRectF &plot = L.plot;
-
-    p.setPen(QPen(style.gridColor, 1));
-    for (double v : L.valueTicks)
-        if (v > L.axis.bottom)
-            p.drawLine(QPointF(plot.left(), L.yOf(v)), QPointF(plot.right(), L.yOf(v)));
-    for (int k : L.timeTicks)
-        if (k > 0)
-            p.drawLine(QPointF(L.xOf(k), plot.top()), QPointF(L.xOf(k), plot.bottom()));
-    p.setPen(QPen(style.axisColor, 1));
-    p.drawLine(plot.bottomLeft(), plot.topLeft());
-    p.drawLine(plot.bottomLeft(), plot.bottomRight());
-    for (double v : L.valueTicks)
-        p.drawLine(QPointF(plot.left() - 4, L.yOf(v)), QPointF(plot.left(), L.yOf(v)));
-    for (int k : L.timeTicks)
-        p.drawLine(QPointF(L.xOf(k), plot.bottom()), QPointF(L.xOf(k), plot.bottom() + 4));
-
-    p.setPen(style.textColor);
-    text(L.title);
-    for (const auto *list : {&L.valueLabels, &L.timeLabels, &L.legend})
-        for (const TChartText &t : *list)
-            text(t);
+    paintAxes(p, L, style.gridColor, style.axisColor, style.textColor);
 
     // Minimum payments twice as wide, so that where the balances are equal
     // its colour still shows on both sides of the plan's.
@@ -906,6 +984,137 @@ void PaintLineChart(QPainter &p, const QRectF &area, const TLineChartData &data,
         p.setBrush(color);
         p.drawEllipse(m.point, 4, 4);
         p.setBrush(Qt::NoBrush);
+    }
+    p.restore();
+}
+
+double TProgressChartLayout::xOf(double month) const
+{
+    return plot.left() + month / std::max(1, months) * plot.width();
+}
+
+double TProgressChartLayout::yOf(double units) const
+{
+    return plot.bottom() - (units - axis.bottom) / (axis.top - axis.bottom) * plot.height();
+}
+
+int TProgressChartLayout::monthOf(const QDate &month) const
+{
+    if (!first.isValid() || !month.isValid())
+        return 0;
+    return (month.year() - first.year()) * 12 + month.month() - first.month();
+}
+
+QString ProgressLegendText(TProgressChartLayout::Series s)
+{
+    switch (s) {
+    case TProgressChartLayout::Plan:
+        return QStringLiteral("Plan when you started");
+    case TProgressChartLayout::Recorded:
+        return QStringLiteral("Recorded balances");
+    case TProgressChartLayout::Forecast:
+        return QStringLiteral("Forecast from your balances");
+    case TProgressChartLayout::Today:
+        return QStringLiteral("This month");
+    }
+    return QString();
+}
+
+TProgressChartLayout LayoutProgressChart(const QRectF &area, const TProgressChartData &data,
+                                         const TProgressChartStyle &style)
+{
+    TProgressChartLayout L;
+    const std::vector<TMonthCents> *series[3] = {&data.plan, &data.recorded, &data.forecast};
+    QDate last;
+    double hi = 0;
+    for (const auto *s : series)
+        for (const TMonthCents &m : *s) {
+            const QDate month = monthStart(m.month);
+            if (!month.isValid())
+                continue;
+            if (!L.first.isValid() || month < L.first)
+                L.first = month;
+            if (!last.isValid() || month > last)
+                last = month;
+            hi = std::max(hi, double(m.cents) / 100);
+        }
+    if (!L.first.isValid())
+        L.first = last = monthStart(data.today);
+    L.months = std::max(1, L.monthOf(last));
+    if (data.today.isValid() && L.first.isValid()) {
+        const int today = L.monthOf(data.today);
+        if (today >= 0 && today <= L.months)
+            L.todayMonth = today;
+    }
+
+    QRectF rest = area;
+    L.title = chartTitle(rest, style.title, style.titleFont);
+    std::vector<QString> texts;
+    for (int s = 0; s < 4; ++s) {
+        const bool shown = s < 3 ? !series[s]->empty() : L.todayMonth >= 0;
+        if (!shown)
+            continue;
+        L.legendSeries.push_back(TProgressChartLayout::Series(s));
+        texts.push_back(ProgressLegendText(TProgressChartLayout::Series(s)));
+    }
+    legendRows(rest, texts, style.legendFont, L.legend, L.legendKeys);
+    for (std::size_t i = 0; i < L.legendSeries.size(); ++i)
+        if (L.legendSeries[i] == TProgressChartLayout::Today) {
+            const QLineF k = L.legendKeys[i];
+            const double h = L.legend[i].rect.height();
+            L.legendKeys[i] = QLineF(k.center().x(), k.y1() - h / 2 + 1, k.center().x(), k.y1() + h / 2 - 1);
+        }
+
+    layoutAxes(L, area, rest, hi, L.first, style.axisFont);
+
+    QPolygonF *lines[3] = {&L.plan, &L.recorded, &L.forecast};
+    for (int s = 0; s < 3; ++s)
+        for (const TMonthCents &m : *series[s])
+            if (m.month.isValid())
+                lines[s]->append(QPointF(L.xOf(L.monthOf(m.month)), L.yOf(std::max(0.0, double(m.cents) / 100))));
+    if (L.todayMonth >= 0)
+        L.todayLine = QLineF(L.xOf(L.todayMonth), L.plot.top(), L.xOf(L.todayMonth), L.plot.bottom());
+    return L;
+}
+
+void PaintProgressChart(QPainter &p, const QRectF &area, const TProgressChartData &data,
+                        const TProgressChartStyle &style)
+{
+    const TProgressChartLayout L = LayoutProgressChart(area, data, style);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    paintAxes(p, L, style.gridColor, style.axisColor, style.textColor);
+
+    const QPen pens[4] = {QPen(style.planColor, style.lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin),
+                          QPen(style.recordedColor, style.lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin),
+                          QPen(style.forecastColor, style.lineWidth, Qt::DashLine, Qt::FlatCap, Qt::RoundJoin),
+                          QPen(style.todayColor, style.lineWidth, Qt::DotLine, Qt::FlatCap)};
+    auto dot = [&](const QPointF &at) {
+        p.setPen(QPen(style.textColor, 1));
+        p.setBrush(style.recordedColor);
+        p.drawEllipse(at, 4, 4);
+        p.setBrush(Qt::NoBrush);
+    };
+    p.setBrush(Qt::NoBrush);
+    if (L.todayMonth >= 0) {
+        p.setPen(pens[TProgressChartLayout::Today]);
+        p.drawLine(L.todayLine);
+    }
+    const QPolygonF *lines[3] = {&L.plan, &L.forecast, &L.recorded};
+    const int pen[3] = {TProgressChartLayout::Plan, TProgressChartLayout::Forecast, TProgressChartLayout::Recorded};
+    for (int i = 0; i < 3; ++i) {
+        p.setPen(pens[pen[i]]);
+        if (lines[i]->size() > 1)
+            p.drawPolyline(*lines[i]);
+    }
+    // The recorded balances last, so that their points lie on top.
+    for (const QPointF &q : L.recorded)
+        dot(q);
+    for (std::size_t i = 0; i < L.legendKeys.size(); ++i) {
+        p.setPen(pens[L.legendSeries[i]]);
+        p.drawLine(L.legendKeys[i]);
+        if (L.legendSeries[i] == TProgressChartLayout::Recorded)
+            dot(L.legendKeys[i].center());
     }
     p.restore();
 }

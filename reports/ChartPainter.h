@@ -178,6 +178,73 @@ TLineChartLayout LayoutLineChart(const QRectF &area, const TLineChartData &data,
 // count as 0.
 void PaintLineChart(QPainter &p, const QRectF &area, const TLineChartData &data, const TLineChartStyle &style);
 
+// Following a plan: the plan as it was when the person started (a line), the
+// balances recorded since (points joined), the forecast from the latest of
+// them (dashed) and this month (a dotted upright line). The background is the
+// caller's.
+struct TProgressChartStyle {
+    QString title;
+    QFont titleFont;
+    QFont axisFont;
+    QFont legendFont;
+    QColor textColor = Qt::black;
+    QColor axisColor = QColor(0xA6, 0xA6, 0xA6);
+    QColor gridColor = QColor(0xE4, 0xE4, 0xE4);
+    QColor planColor = ChartColors::DarkGray;
+    QColor recordedColor = ChartColors::YourPlan;
+    QColor forecastColor = ChartColors::YourPlan;
+    QColor todayColor = ChartColors::Orange;
+    double lineWidth = 2;
+};
+
+// Owed before the payments of a month (the first day of the month).
+struct TMonthCents {
+    QDate month;
+    long long cents = 0;
+};
+
+struct TProgressChartData {
+    std::vector<TMonthCents> plan;      // the frozen plan, month by month
+    std::vector<TMonthCents> recorded;  // one per check-in
+    std::vector<TMonthCents> forecast;  // from the latest check-in on
+    QDate today;
+};
+
+struct TProgressChartLayout {
+    enum Series { Plan, Recorded, Forecast, Today };
+
+    TChartText title;
+    QRectF plot;
+    TValueAxis axis;                      // whole currency units
+    QDate first;                          // month 0 of the time axis
+    int months = 1;                       // the time axis runs from month 0 to this
+    std::vector<double> valueTicks;
+    std::vector<TChartText> valueLabels;
+    std::vector<int> timeTicks;
+    std::vector<TChartText> timeLabels;
+    // One entry per series shown: its text, its key and which series it names.
+    std::vector<TChartText> legend;
+    std::vector<QLineF> legendKeys;
+    std::vector<Series> legendSeries;
+    QPolygonF plan, recorded, forecast;
+    int todayMonth = -1;                  // -1 when this month lies off the axis
+    QLineF todayLine;
+
+    double xOf(double month) const;
+    double yOf(double units) const;
+    // Months from `first` to `month`'s month.
+    int monthOf(const QDate &month) const;
+};
+
+// The legend texts: "Plan when you started", "Recorded balances",
+// "Forecast from your balances", "This month".
+QString ProgressLegendText(TProgressChartLayout::Series s);
+
+TProgressChartLayout LayoutProgressChart(const QRectF &area, const TProgressChartData &data,
+                                         const TProgressChartStyle &style);
+void PaintProgressChart(QPainter &p, const QRectF &area, const TProgressChartData &data,
+                        const TProgressChartStyle &style);
+
 // "#,##0": FormatNumber(value, 0) of ReportFormat.h.
 QString FormatThousands(double value);
 

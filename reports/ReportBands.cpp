@@ -99,3 +99,11 @@ TReportBand SharedPageFooterBand(const QDate &printDate, double width)
     link.textColor = QColor(0x00, 0x00, 0x80);
     return b;
 }
+
+QFont ReportChartFont(double points, bool bold)
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(qRound(points * 96 / 72));
+    f.setBold(bold);
+    return f;
+}

@@ -5,6 +5,7 @@
 #include "reports/TReportTitle.h"
 
 #include <QDate>
+#include <QFont>
 #include <QImage>
 
 // "  Payoff Summary Report: " from "Payoff Summary Report": two blanks, the
@@ -29,3 +30,6 @@ TReportBand SharedPageFooterBand(const QDate &printDate, double width);
 
 // The "Date Printed:" label and the print date in the given cells.
 void AddPrintDate(TReportBand &band, const QDate &printDate, const QRectF &label, const QRectF &value);
+
+// A chart's font: Arial of `points`, in the 96-dpi pixels charts are drawn in.
+QFont ReportChartFont(double points, bool bold = false);

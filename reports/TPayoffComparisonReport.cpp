@@ -79,14 +79,6 @@ TReportBand dataLine(const Column (&cols)[N], const QStringList &cells, const ch
     return b;
 }
 
-// Font sizes of the chart are in 96-dpi pixels, the unit charts are drawn in.
-QFont chartFont(double points, bool bold = false)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(qRound(points * 96 / 72));
-    f.setBold(bold);
-    return f;
-}
 
 } // namespace
 
@@ -204,8 +196,8 @@ TReport TPayoffComparisonReport::Build(const TPayoffAnalysis &a, const QString &
         chart.name = QStringLiteral("BalanceChart");
         chart.rect = QRectF(0, 13, W, 110);
         chart.lineChart = {ToQDate(a.StartDate), a.MinBalanceCents, a.PlanBalanceCents};
-        chart.lineStyle.axisFont = chartFont(9);
-        chart.lineStyle.legendFont = chartFont(10);
+        chart.lineStyle.axisFont = ReportChartFont(9);
+        chart.lineStyle.legendFont = ReportChartFont(10);
         chart.lineStyle.gridColor = QColor(0xE4, 0xE4, 0xE4);
         s.add(chart);
     }

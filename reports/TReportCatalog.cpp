@@ -2,8 +2,11 @@
 
 #include "reports/TCrossTabReport.h"
 #include "reports/TPayoffSummaryReport.h"
+#include "reports/TProgressReport.h"
 #include "reports/TReportLayout.h"
 #include "reports/TWorksheetReport.h"
+
+#include <stdexcept>
 
 namespace {
 
@@ -19,6 +22,7 @@ const Entry kEntries[] = {
     {TReportKind::Balances, "Monthly Balance Report", "balances", "Image4.png"},
     {TReportKind::Interest, "Monthly Interest Report", "interest", "Image5.png"},
     {TReportKind::Worksheet, "Data Entry Worksheet", "worksheet", "Image6.png"},
+    {TReportKind::Progress, "Progress Report", "progress", "Image7.png"},
 };
 
 const Entry &entry(TReportKind kind)
@@ -52,7 +56,8 @@ QString TReportCatalog::PreviewFile(TReportKind kind)
 }
 
 TReportDocument TReportCatalog::Produce(TReportKind kind, Database &db, const QDate &printDate,
-                                        const std::optional<TSavingsReportValues> &savings)
+                                        const std::optional<TSavingsReportValues> &savings,
+                                        const TProgressSummary *progress)
 {
     TReport r;
     switch (kind) {
@@ -73,6 +78,13 @@ TReportDocument TReportCatalog::Produce(TReportKind kind, Database &db, const QD
         break;
     case TReportKind::Worksheet:
         r = TWorksheetReport::Build(printDate);
+        break;
+    case TReportKind::Progress:
+        // Check-ins live with the plan session; a report without them would
+        // say a followed plan is not followed.
+        if (!progress)
+            throw std::invalid_argument("The progress report needs the plan's check-ins.");
+        r = TProgressReport::Build(*progress, TReportTitle(ReadReportTitleData(db)).PlanName(), printDate);
         break;
     }
     return TReportLayout::Layout(r);

@@ -19,7 +19,7 @@ enum class TFrameStyle { Single, Double };
 enum class TTextFit { Shrink, Elide };
 
 struct TReportObject {
-    enum Kind { Text, Picture, Donut, BarChart, RoundRect, LineChart };
+    enum Kind { Text, Picture, Donut, BarChart, RoundRect, LineChart, ProgressChart };
 
     Kind kind = Text;
     QString name;
@@ -54,6 +54,8 @@ struct TReportObject {
     TBarChartStyle barStyle;
     TLineChartData lineChart;
     TLineChartStyle lineStyle;
+    TProgressChartData progressChart;
+    TProgressChartStyle progressStyle;
 
     static TReportObject MakeText(const QString &name, const QRectF &rect, const QString &text, double size = 10,
                                   Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop)

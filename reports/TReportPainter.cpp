@@ -102,6 +102,10 @@ void TReportPainter::PaintPage(QPainter &p, const TReportPage &page, double dots
             p.setTransform(px);
             PaintLineChart(p, toPx(o.rect), o.lineChart, o.lineStyle);
             break;
+        case TReportObject::ProgressChart:
+            p.setTransform(px);
+            PaintProgressChart(p, toPx(o.rect), o.progressChart, o.progressStyle);
+            break;
         }
     }
     p.restore();

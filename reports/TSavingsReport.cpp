@@ -15,14 +15,6 @@ const QColor &kDarkGray = ChartColors::DarkGray, &kSteelBlue = ChartColors::Stee
              &kSeaGreen = ChartColors::SeaGreen, &kDarkGreen = ChartColors::DarkGreen;
 const QColor kWhiteSmoke(0xF5, 0xF5, 0xF5);
 
-// Font sizes of the charts are in 96-dpi pixels, the unit charts are drawn in.
-QFont chartFont(double points, bool bold)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(qRound(points * 96 / 72));
-    f.setBold(bold);
-    return f;
-}
 
 TReportObject barChart(const QString &name, const QRectF &rect, const QString &title, double minValue,
                        double planValue)
@@ -34,10 +26,10 @@ TReportObject barChart(const QString &name, const QRectF &rect, const QString &t
     o.chart = {{QStringLiteral("Min Pmt"), minValue, kDarkGray},
                {QStringLiteral("Your Plan"), planValue, ChartColors::YourPlan}};
     o.barStyle.title = title;
-    o.barStyle.titleFont = chartFont(24, true);
+    o.barStyle.titleFont = ReportChartFont(24, true);
     // 16 pt names overlap under two bars 55 mm wide; 12 pt fits them.
-    o.barStyle.axisLabelFont = chartFont(12, true);
-    o.barStyle.valueFont = chartFont(10, true);
+    o.barStyle.axisLabelFont = ReportChartFont(12, true);
+    o.barStyle.valueFont = ReportChartFont(10, true);
     o.barStyle.axisColor = kDarkGray;
     return o;
 }
@@ -147,7 +139,7 @@ TReport TSavingsReport::Build(const TSavingsReportValues &v, const QDate &printD
                    {QStringLiteral("Interest"), f.InterestKorvo(), ChartColors::YourPlan}};
     donut.donutStyle.holeRatio = 0.4;
     donut.donutStyle.startAngle = 90;
-    donut.donutStyle.labelFont = chartFont(12, true);
+    donut.donutStyle.labelFont = ReportChartFont(12, true);
     b.add(donut);
     b.add(barChart(QStringLiteral("Chart2"), QRectF(123.5, 51.6, 55, 108), QStringLiteral("Interest"), f.InterestMinPmt(), f.InterestKorvo()));
     b.add(barChart(QStringLiteral("Chart3"), QRectF(195, 51.6, 55, 108), QStringLiteral("Months"), f.MonthsMinPmt(), f.MonthsKorvo()));

@@ -6,6 +6,8 @@
 #include "settings/TAppinfo.h"
 #include "ui/app/TfMain.h"
 #include "ui/pages/TfPayoffComparison.h"
+#include "ui/plans/TfRecordBalances.h"
+#include "base/Clock.h"
 #include "store/PlanLookup.h"
 #include "store/TPlanSession.h"
 #include "store/TdmSQLite.h"
@@ -18,6 +20,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <cstdio>
 
 int main(int argc, char **argv)
@@ -93,6 +96,53 @@ int main(int argc, char **argv)
         QApplication::processEvents();
         if (!compare->grab().save(out.filePath(QStringLiteral("light-promotions-compare-debts.png"))))
             return 1;
+    }
+    // Back to the plan as saved, for the check-ins below.
+    db.conSQLite().execBatch(QStringLiteral(
+        "UPDATE Debts SET PromoAPR = NULL, PromoEndDate = NULL, PromoDeferred = 0;"
+        "DELETE FROM Debts WHERE CreditorName = 'Store Card';"));
+    w.Session().Touch(TPlanSession::Debts);
+    // Sample 2 followed for three check-ins: a little ahead, then behind,
+    // then ahead with the smallest debt paid off.
+    TPlanSession &session = w.Session();
+    const double factors[3] = {0.97, 1.04, 0.92};
+    const QDate months[3] = {QDate(2026, 9, 1), QDate(2026, 12, 1), QDate(2027, 3, 1)};
+    for (int c = 0; c < 3; ++c) {
+        const QDate month = months[c];
+        const QDate when = month.addDays(-3);
+        std::vector<std::pair<int, double>> balances;
+        const std::vector<TExpectedDebt> expected = session.ExpectedBalances(month);
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const double v = i + 1 == expected.size() && c == 2 ? 0 : expected[i].Expected * factors[c];
+            balances.emplace_back(expected[i].RowId, std::round(v * 100) / 100);
+        }
+        const EditResult r = session.RecordBalances(month, balances, when);
+        if (!r.accepted) {
+            std::fprintf(stderr, "check-in %d refused: %s\n", c + 1, qPrintable(r.message));
+            return 1;
+        }
+    }
+    Clock::Override = [] { return QDate(2027, 3, 20); };
+    w.ReloadWorkingPlan();
+    for (const char *theme : {"light", "dark"}) {
+        w.findChild<QAction *>(QString::fromLatin1(theme) == QLatin1String("light") ? QStringLiteral("mbThemeLight")
+                                                                                    : QStringLiteral("mbThemeDark"))
+            ->trigger();
+        w.tcRight->setCurrentIndex(TfMain::tabIdxProgress);
+        QApplication::processEvents();
+        TfRecordBalances dlg(&w);
+        dlg.ExpectedFor = [&session](const QDate &month) { return session.ExpectedBalances(month); };
+        dlg.SetMonth(session.NextCheckInMonth(Clock::Today()));
+        dlg.show();
+        QApplication::processEvents();
+        const std::pair<QWidget *, const char *> shots[] = {{&w, "progress"}, {&dlg, "record-balances"}};
+        for (const auto &[widget, name] : shots) {
+            const QString file = out.filePath(QStringLiteral("%1-%2.png").arg(QLatin1String(theme), QLatin1String(name)));
+            if (!widget->grab().save(file)) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+                return 1;
+            }
+        }
     }
     w.tcRight->setCurrentIndex(0);
     return 0;

@@ -265,6 +265,17 @@ TEST_F(CliTest, ProgressOfAFollowedPlan)
     EXPECT_TRUE(text.out.endsWith(QStringLiteral("Month\tOwed\tPlanExpected\tDifference\n2026-07-01\t6742.50\t5000.00\t1742.50\n")))
         << qPrintable(text.out);
 
+    const QString pdf = dir.filePath(QStringLiteral("progress.pdf"));
+    const Result report = cli({QStringLiteral("report"), QStringLiteral("progress"), QStringLiteral("--plan"),
+                               QStringLiteral("2"), QStringLiteral("--pdf"), pdf});
+    ASSERT_EQ(report.code, 0) << qPrintable(report.err);
+    EXPECT_TRUE(readAll(pdf).startsWith("%PDF-"));
+    const Result noReport = cli({QStringLiteral("report"), QStringLiteral("progress"), QStringLiteral("--plan"),
+                                 QStringLiteral("1"), QStringLiteral("--pdf"), dir.filePath(QStringLiteral("none.pdf"))});
+    EXPECT_EQ(noReport.code, 1);
+    EXPECT_TRUE(noReport.err.contains(QStringLiteral("not followed yet"))) << qPrintable(noReport.err);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("none.pdf"))));
+
     const Result notFollowed = cli({QStringLiteral("progress"), QStringLiteral("--plan"), QStringLiteral("Sample 1")});
     EXPECT_EQ(notFollowed.code, 1);
     EXPECT_TRUE(notFollowed.err.contains(QStringLiteral("\"Sample 1\" is not followed yet"))) << qPrintable(notFollowed.err);

@@ -634,6 +634,181 @@ TEST(LineChart, BothLinesShowEvenWhenEqual)
     }
 }
 
+// Month by month from `first`: the values of ramp().
+std::vector<TMonthCents> monthly(const QDate &first, std::vector<long long> cents)
+{
+    std::vector<TMonthCents> v;
+    for (std::size_t k = 0; k < cents.size(); ++k)
+        v.push_back({first.addMonths(int(k)), cents[k]});
+    return v;
+}
+
+struct ProgressCase {
+    const char *name;
+    TProgressChartData data;
+    std::vector<TProgressChartLayout::Series> legend;
+};
+
+void PrintTo(const ProgressCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const QDate kJune(2026, 6, 1);
+
+const ProgressCase kProgressCases[] = {
+    // Three check-ins, the latest in March 2027, this month among them.
+    {"ThreeCheckIns",
+     {monthly(kJune, ramp(1174200, 31, 0)),
+      {{QDate(2026, 9, 1), 1010000}, {QDate(2026, 12, 1), 905000}, {QDate(2027, 3, 1), 700000}},
+      monthly(QDate(2027, 3, 1), ramp(700000, 16, 0)),
+      QDate(2027, 3, 14)},
+     {TProgressChartLayout::Plan, TProgressChartLayout::Recorded, TProgressChartLayout::Forecast,
+      TProgressChartLayout::Today}},
+    // Behind: the forecast runs past the plan's end, which the axis follows.
+    {"BehindOnALongPlan",
+     {monthly(kJune, ramp(1174200, 194, 0)), {{QDate(2027, 6, 1), 1150000}}, monthly(QDate(2027, 6, 1), ramp(1150000, 220, 0)),
+      QDate(2027, 6, 2)},
+     {TProgressChartLayout::Plan, TProgressChartLayout::Recorded, TProgressChartLayout::Forecast,
+      TProgressChartLayout::Today}},
+    // This month lies before the plan starts: nothing marks it.
+    {"TodayOffTheAxis",
+     {monthly(kJune, ramp(300000, 12, 0)), {{QDate(2026, 8, 1), 250000}}, monthly(QDate(2026, 8, 1), ramp(250000, 9, 0)),
+      QDate(2025, 1, 1)},
+     {TProgressChartLayout::Plan, TProgressChartLayout::Recorded, TProgressChartLayout::Forecast}},
+    // Paid off at a check-in: the forecast is one month of nothing owed.
+    {"PaidOff",
+     {monthly(kJune, ramp(300000, 12, 0)), {{QDate(2026, 8, 1), 0}}, {{QDate(2026, 8, 1), 0}}, QDate(2026, 8, 9)},
+     {TProgressChartLayout::Plan, TProgressChartLayout::Recorded, TProgressChartLayout::Forecast,
+      TProgressChartLayout::Today}},
+    {"Billions",
+     {monthly(kJune, ramp(100000000000, 300, 0)), {{QDate(2027, 6, 1), 95000000000}},
+      monthly(QDate(2027, 6, 1), ramp(95000000000, 250, 0)), QDate(2027, 6, 1)},
+     {TProgressChartLayout::Plan, TProgressChartLayout::Recorded, TProgressChartLayout::Forecast,
+      TProgressChartLayout::Today}},
+};
+
+class ProgressChartFit : public ::testing::TestWithParam<std::tuple<ProgressCase, LineArea, const char *>> {};
+
+TEST_P(ProgressChartFit, TextsWholeApartAndEverySeriesInThePlot)
+{
+    const auto &[c, a, family] = GetParam();
+    const TLineChartStyle fonts = lineStyle(a, family);
+    TProgressChartStyle style;
+    style.title = QStringLiteral("Your Progress");
+    style.titleFont = fonts.titleFont;
+    style.axisFont = fonts.axisFont;
+    style.legendFont = fonts.legendFont;
+    const TProgressChartLayout L = LayoutProgressChart(a.area, c.data, style);
+
+    std::vector<const TChartText *> texts{&L.title};
+    for (const auto *list : {&L.legend, &L.valueLabels, &L.timeLabels})
+        for (const TChartText &t : *list)
+            texts.push_back(&t);
+    for (const TChartText *t : texts) {
+        const QRectF r = ink(*t);
+        EXPECT_TRUE(t->rect.adjusted(-0.5, -0.5, 0.5, 0.5).contains(r)) << "cut: " << qPrintable(t->text);
+        EXPECT_TRUE(a.area.adjusted(-0.5, -0.5, 0.5, 0.5).contains(r)) << "outside: " << qPrintable(t->text);
+    }
+    expectNoOverlap(texts);
+
+    // The legend names what is drawn, each key beside its text.
+    EXPECT_EQ(L.legendSeries, c.legend);
+    ASSERT_EQ(L.legend.size(), c.legend.size());
+    ASSERT_EQ(L.legendKeys.size(), c.legend.size());
+    for (std::size_t i = 0; i < c.legend.size(); ++i) {
+        EXPECT_EQ(L.legend[i].text, ProgressLegendText(c.legend[i]));
+        EXPECT_LE(std::max(L.legendKeys[i].x1(), L.legendKeys[i].x2()), L.legend[i].rect.left());
+        EXPECT_LT(L.legend[i].rect.bottom(), L.plot.top());
+    }
+
+    // One point per value, on its month; the forecast starts at the latest check-in.
+    const std::vector<TMonthCents> *series[3] = {&c.data.plan, &c.data.recorded, &c.data.forecast};
+    const QPolygonF *lines[3] = {&L.plan, &L.recorded, &L.forecast};
+    double hi = 0;
+    for (int s = 0; s < 3; ++s) {
+        ASSERT_EQ(std::size_t(lines[s]->size()), series[s]->size()) << s;
+        for (std::size_t k = 0; k < series[s]->size(); ++k) {
+            const QPointF q = (*lines[s])[qsizetype(k)];
+            EXPECT_TRUE(L.plot.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(q)) << s;
+            EXPECT_DOUBLE_EQ(q.x(), L.xOf(L.monthOf((*series[s])[k].month)));
+            hi = std::max(hi, (*series[s])[k].cents / 100.0);
+        }
+    }
+    EXPECT_GT(L.axis.top, hi);
+    EXPECT_EQ(L.forecast.first(), L.recorded.last());
+    EXPECT_EQ(L.first, kJune);
+
+    // This month: an upright line across the plot at its month, or nothing.
+    const int today = L.monthOf(c.data.today);
+    if (today >= 0 && today <= L.months) {
+        EXPECT_EQ(L.todayMonth, today);
+        EXPECT_DOUBLE_EQ(L.todayLine.x1(), L.xOf(today));
+        EXPECT_DOUBLE_EQ(L.todayLine.x2(), L.xOf(today));
+        EXPECT_DOUBLE_EQ(L.todayLine.y1(), L.plot.top());
+        EXPECT_DOUBLE_EQ(L.todayLine.y2(), L.plot.bottom());
+    } else {
+        EXPECT_EQ(L.todayMonth, -1);
+    }
+
+    ASSERT_GE(L.timeLabels.size(), 2u);
+    QStringList times;
+    for (const TChartText &t : L.timeLabels)
+        times << t.text;
+    EXPECT_EQ(times.removeDuplicates(), 0) << qPrintable(times.join(u' '));
+}
+
+INSTANTIATE_TEST_SUITE_P(Charts, ProgressChartFit,
+                         ::testing::Combine(::testing::ValuesIn(kProgressCases), ::testing::ValuesIn(kLineAreas),
+                                            ::testing::Values("", "Liberation Sans", "DejaVu Sans", "Liberation Mono")),
+                         [](const auto &info) {
+                             QString family = QString::fromLatin1(std::get<2>(info.param));
+                             family.remove(u' ');
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name + "_"
+                                    + (family.isEmpty() ? std::string("Default") : family.toStdString());
+                         });
+
+TEST(ProgressChart, EmptyDataDrawsAnEmptyFrame)
+{
+    const TProgressChartData data{{}, {}, {}, QDate(2026, 6, 5)};
+    const TProgressChartLayout L = LayoutProgressChart(QRectF(0, 0, 400, 250), data, TProgressChartStyle{});
+    EXPECT_TRUE(L.plan.isEmpty());
+    EXPECT_EQ(L.todayMonth, 0);
+    QImage img(400, 250, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    PaintProgressChart(p, QRectF(0, 0, 400, 250), data, TProgressChartStyle{});
+}
+
+TEST(ProgressChart, PlanLineRecordedPointsAndThisMonthAreDrawnInTheirColours)
+{
+    const QRectF area(0, 0, 600, 320);
+    const ProgressCase &c = kProgressCases[0];
+    QImage img(area.size().toSize(), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        PaintProgressChart(p, area, c.data, TProgressChartStyle{});
+    }
+    const TProgressChartLayout L = LayoutProgressChart(area, c.data, TProgressChartStyle{});
+    auto near = [&](const QPointF &at, const QColor &want) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const QColor got = img.pixelColor(int(at.x()) + dx, int(at.y()) + dy);
+                if (std::abs(got.red() - want.red()) + std::abs(got.green() - want.green())
+                        + std::abs(got.blue() - want.blue()) < 40)
+                    return true;
+            }
+        return false;
+    };
+    EXPECT_TRUE(near(L.plan[3], ChartColors::DarkGray));
+    EXPECT_TRUE(near(L.recorded[1], ChartColors::YourPlan));
+    int dots = 0;
+    for (double y = L.plot.top() + 2; y < L.plot.bottom() - 2; y += 3)
+        dots += near(QPointF(L.todayLine.x1(), y), ChartColors::Orange);
+    EXPECT_GT(dots, 10);
+}
+
 } // namespace
 
 int main(int argc, char **argv)

@@ -9,6 +9,7 @@
 #include "reports/TCrossTabReport.h"
 #include "reports/TPayoffComparisonReport.h"
 #include "reports/TPayoffSummaryReport.h"
+#include "reports/TProgressReport.h"
 #include "reports/TReportCatalog.h"
 #include "reports/TReportLayout.h"
 #include "reports/TReportPainter.h"
@@ -441,6 +442,36 @@ const QString kLongNames[3] = {QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW
                                QStringLiteral("Creditor With A Very Long Name Of Fifty Characters"),
                                QStringLiteral("mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm")};
 
+// A plan of `months` months from June 2026 followed for three check-ins of
+// `debts.size()` debts each, the last with the first debt paid off.
+TProgressSummary handProgress(const std::vector<QString> &debts, long long totalCents, int months)
+{
+    TProgressSummary s;
+    s.Followed = true;
+    const QDate start(2026, 6, 1);
+    for (int k = 0; k <= months; ++k)
+        s.Baseline.push_back({start.addMonths(k), totalCents - totalCents * k / months});
+    const QDate latest = start.addMonths(9);
+    const long long owedLatest = totalCents - totalCents * 11 / months;
+    for (int k = 0; k <= months - 11; ++k)
+        s.Forecast.push_back({latest.addMonths(k), owedLatest - owedLatest * k / (months - 11)});
+    for (int c = 1; c <= 3; ++c) {
+        TProgressRow row;
+        row.Month = start.addMonths(3 * c);
+        row.ExpectedCents = ::ExpectedCents(s.Baseline, row.Month);
+        row.OwedCents = c == 2 ? row.ExpectedCents + 24000 : totalCents - totalCents * (3 * c + 2) / months;
+        row.DifferenceCents = row.OwedCents - row.ExpectedCents;
+        for (std::size_t d = 0; d < debts.size(); ++d)
+            row.Debts.push_back({debts[d], c == 3 && d == 0 ? 0.0 : double(row.OwedCents / qsizetype(debts.size())) / 100, 0, QString()});
+        s.Rows.push_back(row);
+    }
+    s.BaselineDebtFree = start.addMonths(months - 1);
+    s.ForecastDebtFree = latest.addMonths(months - 12);
+    s.MonthsAhead = 2;
+    s.PaidOff = {debts.front()};
+    return s;
+}
+
 TReport longReport(TReportKind kind)
 {
     TReportTitleData title;
@@ -494,6 +525,9 @@ TReport longReport(TReportKind kind)
     }
     case TReportKind::Worksheet:
         break;
+    case TReportKind::Progress:
+        return TProgressReport::Build(handProgress({kLongNames[0], kLongNames[1], kLongNames[2]}, 8148136800, 82),
+                                      kLongPlan, kPrinted);
     }
     return TWorksheetReport::Build(kPrinted);
 }
@@ -583,7 +617,7 @@ TEST_P(ReportFit, EveryTextWholeInItsCellAndClearOfTheOthers)
     if (const TReportObject *t = doc.find(QStringLiteral("rtTitle")); t && kind != TReportKind::Worksheet) {
         EXPECT_TRUE(t->text.contains(QStringLiteral("Report: A Plan"))) << qPrintable(t->text);
     }
-    for (const char *amount : {"mdBalance", "ftBalance", "rsTotalPaidMP", "R2C3", "mdJan", "gfDec"})
+    for (const char *amount : {"mdBalance", "ftBalance", "rsTotalPaidMP", "R2C3", "mdJan", "gfDec", "mdOwed", "mdDifference"})
         for (const TReportObject *o : doc.findAll(QString::fromLatin1(amount)))
             EXPECT_FALSE(o->text.contains(QChar(0x2026))) << amount;
 }
@@ -591,7 +625,8 @@ TEST_P(ReportFit, EveryTextWholeInItsCellAndClearOfTheOthers)
 INSTANTIATE_TEST_SUITE_P(
     LongNamesBigAmounts, ReportFit,
     ::testing::Combine(::testing::Values(TReportKind::Savings, TReportKind::Summary, TReportKind::Payments,
-                                         TReportKind::Balances, TReportKind::Interest, TReportKind::Worksheet),
+                                         TReportKind::Balances, TReportKind::Interest, TReportKind::Worksheet,
+                                         TReportKind::Progress),
                        ::testing::Values("Arial", "DejaVu Sans", "Cantarell", "Liberation Mono")),
     [](const auto &info) {
         QString name = TReportCatalog::CliName(std::get<0>(info.param)) + u'_'
@@ -866,6 +901,80 @@ TEST(PayoffComparison, PdfHoldsTheTablesAndTheChartLabels)
                              "Each Debt (continued)", "Balance Over Time", "Minimum Payments", "Your Plan",
                              "Not paid off by Jan 2068", "Debt-free Jan 2029"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(want))) << want;
+}
+
+// The progress report on paper: the words, the chart with every series and
+// the check-ins with each debt, through the PDF writer and back as text.
+TEST(ProgressReport, PdfHoldsTheHeadlineTheChartAndTheCheckIns)
+{
+    const TProgressSummary s = handProgress({QStringLiteral("Visa"), QStringLiteral("Kohl's")}, 1174200, 31);
+    const TReportDocument doc = TReportLayout::Layout(TProgressReport::Build(s, QStringLiteral("Sample 2"), kPrinted));
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_EQ(textOf(doc, QStringLiteral("rtHeadline")), s.Headline());
+    EXPECT_EQ(textOf(doc, QStringLiteral("rtOwed")), s.OwedLine());
+    EXPECT_EQ(textOf(doc, QStringLiteral("rtPaidOff")), s.PaidOffLine());
+    const TReportObject *chart = doc.find(QStringLiteral("ProgressChart"));
+    ASSERT_TRUE(chart);
+    EXPECT_EQ(chart->kind, TReportObject::ProgressChart);
+    EXPECT_EQ(chart->progressChart.plan.size(), s.Baseline.size());
+    EXPECT_EQ(chart->progressChart.recorded.size(), 3u);
+    EXPECT_EQ(chart->progressChart.forecast.size(), s.Forecast.size());
+    EXPECT_EQ(chart->progressChart.today, kPrinted);
+    // Each check-in's line, then one line per debt under it.
+    const auto months = doc.findAll(QStringLiteral("mdMonth"));
+    ASSERT_EQ(months.size(), 3u);
+    EXPECT_EQ(months[0]->text, QStringLiteral("September 2026"));
+    EXPECT_EQ(doc.findAll(QStringLiteral("mdCreditorName")).size(), 6u);
+    EXPECT_EQ(doc.findAll(QStringLiteral("mdDifference"))[1]->text, QStringLiteral("+240.00"));
+    EXPECT_EQ(doc.findAll(QStringLiteral("mdBalance"))[4]->text, QStringLiteral("0.00"));
+
+    // The chart is drawn: the plan's grey and the recorded blue inside its box.
+    const QImage page = TReportPainter::RenderPage(doc, 0, QSize(816, 1056));
+    const double px = 816 / doc.paperSizeMm().width();
+    const QRect box(QPointF(chart->rect.topLeft() * px).toPoint(), QPointF(chart->rect.bottomRight() * px).toPoint());
+    int grey = 0, blue = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            auto near = [&](const QColor &w) {
+                return std::abs(c.red() - w.red()) + std::abs(c.green() - w.green()) + std::abs(c.blue() - w.blue()) < 30;
+            };
+            grey += near(ChartColors::DarkGray);
+            blue += near(ChartColors::YourPlan);
+        }
+    EXPECT_GT(grey, 100);
+    EXPECT_GT(blue, 100);
+
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("progress.pdf"));
+    ASSERT_TRUE(TReportPainter::WritePdf(doc, pdf, TProgressReport::Caption()));
+    QProcess p;
+    p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    for (const QString &want : {QStringLiteral("Progress Report: Sample 2"), s.Headline().simplified(),
+                                QStringLiteral("Check-ins"), QStringLiteral("Plan Expected"), QStringLiteral("Kohl's"),
+                                ProgressLegendText(TProgressChartLayout::Plan),
+                                ProgressLegendText(TProgressChartLayout::Forecast)})
+        EXPECT_TRUE(text.contains(want)) << qPrintable(want) << "\n" << qPrintable(text);
+}
+
+TEST(ProgressReport, APlanNotFollowedSaysSo)
+{
+    const TReportDocument doc = TReportLayout::Layout(TProgressReport::Build(TProgressSummary{}, QStringLiteral("Sample 2"), kPrinted));
+    EXPECT_TRUE(textOf(doc, QStringLiteral("rtHeadline")).startsWith(QStringLiteral("This plan is not followed yet")));
+    EXPECT_FALSE(doc.find(QStringLiteral("ProgressChart")));
+}
+
+TEST_F(Sample2, ProgressReportNeedsTheSessionsSummary)
+{
+    EXPECT_THROW(TReportCatalog::Produce(TReportKind::Progress, db(), kPrinted), std::invalid_argument);
+    const TProgressSummary s = handProgress({QStringLiteral("Visa")}, 1174200, 31);
+    const TReportDocument doc = TReportCatalog::Produce(TReportKind::Progress, db(), kPrinted, std::nullopt, &s);
+    EXPECT_EQ(textOf(doc, QStringLiteral("rtTitle")), QStringLiteral("  Progress Report: Sample 2"));
 }
 
 TEST(ReportFit, ArialResolvesToLiberationSans)

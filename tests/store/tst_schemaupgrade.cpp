@@ -153,9 +153,10 @@ TEST_P(Upgrade, KeepsEveryPlanAddsNoPromotionAndKeepsACopy)
         current.openReadOnly(fresh.path);
         EXPECT_EQ(layout(db), layout(current));
         dm.CopyPlanFromHist(GetParam().used ? 36 : 2);
-        if (version == 1)
+        if (version == 1) {
             EXPECT_EQ(rows(db, QStringLiteral("SELECT DISTINCT PromoAPR, PromoEndDate, PromoDeferred FROM Debts")),
                       QStringList{QStringLiteral("||0")});
+        }
     }
     ASSERT_TRUE(QFileInfo::exists(old.copyPath()));
     EXPECT_EQ(QFileInfo(old.copyPath()).permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner

@@ -56,7 +56,14 @@ inline void checkLabel(const QLabel *l, QStringList &faults)
     if (indent < 0)
         indent = l->frameWidth() > 0 ? fm.horizontalAdvance(QLatin1Char('x')) / 2 : 0;
     const int room = r.width() - ((l->alignment() & (Qt::AlignLeft | Qt::AlignRight)) ? indent : 0);
-    for (const QString &line : l->text().split(QLatin1Char('\n'))) {
+    // A label with a buddy shows its mnemonic marks as underlines, not as text.
+    QString text = l->text();
+    if (l->buddy()) {
+        text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+        text.remove(QLatin1Char('&'));
+        text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    }
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
         if (cut(fm, line, room, l->toolTip()))
             faults << QStringLiteral("%1: \"%2\" needs %3 px, has %4").arg(where(l), line).arg(fm.horizontalAdvance(line)).arg(room);
     }

@@ -22,6 +22,7 @@
 #include "ui/pages/TfDebtReduction.h"
 #include "ui/pages/TfPaymentRec.h"
 #include "ui/pages/TfPayoffComparison.h"
+#include "ui/pages/TfProgress.h"
 #include "reports/ChartPainter.h"
 #include "reports/ReportFormat.h"
 #include "reports/TPayoffComparisonReport.h"
@@ -35,6 +36,7 @@
 #include "store/TPlanSession.h"
 #include "store/WorkingPlan.h"
 #include "ui/plans/TfChooser.h"
+#include "ui/plans/TfRecordBalances.h"
 #include "ui/plans/TfSaveAs.h"
 
 #include <QAction>
@@ -82,6 +84,17 @@ const char *const kCompareNeedsDebts =
     "The comparison needs at least one debt.\r\n\r\n"
     "Please add a debt on the Debts tab, then compare the strategies again.";
 const char *const kSavePrompt = "Information has changed.\r\nWould you like to save these changes?";
+const char *const kRecordNeedsDebts =
+    "There is nothing to record yet: the plan has no debts.\r\n\r\n"
+    "Please add a debt on the Debts tab, then record its balance.";
+const char *const kSaveBeforeFollowing =
+    "Only a saved plan can be followed: its check-ins are kept with it.\r\n"
+    "Would you like to save this plan now?";
+const char *const kSaveChangesBeforeFollowing =
+    "The plan has changes that are not saved, and recording balances saves the plan.\r\n"
+    "Would you like to save these changes now?";
+const char *const kProgressTabNotFollowed =
+    "Record your balances once to follow this plan: Progress > Record Balances... (Ctrl+R).";
 
 // On a screen smaller than the window's least size the content scrolls
 // rather than being squeezed over itself.
@@ -281,6 +294,13 @@ void TfMain::BuildMenus()
     compare->setObjectName(QStringLiteral("mbCompare"));
     AddItem(compare, "mbCompareStrategies", QStringLiteral("Compare Strategies..."), 33, &TfMain::mbCompareStrategiesClick);
 
+    QMenu *progress = mb->addMenu(QStringLiteral("P&rogress"));
+    progress->setObjectName(QStringLiteral("mbProgress"));
+    AddItem(progress, "mbRecordBalances", QStringLiteral("&Record Balances..."), -1, &TfMain::mbRecordBalancesClick)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    AddItem(progress, "mbUndoCheckIn", QStringLiteral("&Undo Latest Check-In"), -1, &TfMain::mbUndoCheckInClick);
+    AddItem(progress, "mbStartOver", QStringLiteral("&Start Over..."), -1, &TfMain::mbStartOverClick);
+
     QMenu *pref = mb->addMenu(QStringLiteral("&Preferences"));
     pref->setObjectName(QStringLiteral("mbPreferences"));
     AddItem(pref, "mbDefaultScreenSize", QStringLiteral("Reset Screen to Original Size"), 3, &TfMain::mbDefaultScreenSizeClick);
@@ -409,6 +429,11 @@ void TfMain::BuildLayout()
                                      QStringLiteral("Debt Reduction"), tabDebtReductionBG);
     lytReports = backgroundTab("tabReports", "tabReportsBG", "lytReports", QStringLiteral("Reports"), tabReportsBG);
 
+    auto *tabProgress = new QWidget;
+    tabProgress->setObjectName(QStringLiteral("tabProgress"));
+    lytProgress = hostLayout(tabProgress, "lytProgress");
+    tcRight->addTab(tabProgress, QStringLiteral("Progress"));
+
     auto *tabPaymentRec = new QWidget;
     tabPaymentRec->setObjectName(QStringLiteral("tabPaymentRec"));
     lytPaymentRec = hostLayout(tabPaymentRec, "lytPaymentRec");
@@ -459,6 +484,9 @@ void TfMain::FormCreate()
     lytDebtReduction->addWidget(fDebtReduction->lytDebtReduction);
     fReports = new TfReports(*m_session, this, this);
     lytReports->addWidget(fReports->lytReports);
+    fProgress = new TfProgress(this);
+    lytProgress->addWidget(fProgress);
+    connect(fProgress, &TfProgress::recordBalancesClicked, this, GuardedSlot(this, &TfMain::mbRecordBalancesClick));
     // Tab runs down the left column, then to the tab bar above the pages.
     setTabOrder(fOneoffs->sgPayments, tcRight);
 
@@ -482,6 +510,17 @@ void TfMain::FormCreate()
             UpdatePlanStatus();
         });
     });
+
+    connect(m_session, &TPlanSession::progressChanged, this, [this] { Guarded([this] { UpdateProgress(); }); });
+    // The undo and start over items say whether there is anything to undo.
+    auto *progressMenu = findChild<QMenu *>(QStringLiteral("mbProgress"));
+    connect(progressMenu, &QMenu::aboutToShow, this, [this] {
+        Guarded([this] {
+            findChild<QAction *>(QStringLiteral("mbUndoCheckIn"))->setEnabled(m_session->HasCheckIns());
+            findChild<QAction *>(QStringLiteral("mbStartOver"))->setEnabled(m_session->IsFollowed());
+        });
+    });
+    fReports->OnProgress = [this] { return m_session->Progress(); };
 
     connect(tcRight, &QTabWidget::currentChanged, this, GuardedSlot(this, &TfMain::tcRightChange));
     GuardBoxWheel(centralWidget());
@@ -688,6 +727,7 @@ void TfMain::UpdateTabs()
         fDebtReduction->ClearFigures();
     for (int i : {int(tabIdxPaymentRec), int(tabIdxDebtReduction), int(tabIdxReports)})
         tcRight->setTabEnabled(i, hasDebts);
+    UpdateProgress();
     // Called after every change of the debts list.
     UpdatePlanStatus();
 }
@@ -747,6 +787,7 @@ void TfMain::MakeThemeAdjustments()
     fDebts->MakeThemeAdjustments();
     fOneoffs->MakeThemeAdjustments();
     fDebtReduction->MakeThemeAdjustments();
+    fProgress->MakeThemeAdjustments(dark);
     fReports->UpdateInstructionTextAppearance();
     // The theme's style sheet changes what the panels need.
     FitToFont();
@@ -922,6 +963,120 @@ void TfMain::mbCompareStrategiesClick()
     const std::unique_ptr<TfPayoffComparison> dlg = NewPayoffComparison();
     dlg->exec();
     activateWindow();
+}
+
+void TfMain::UpdateProgress()
+{
+    if (!m_session || !fProgress)
+        return;
+    bool followed = false;
+    try {
+        followed = m_session->IsFollowed();
+        fProgress->SetSummary(followed ? m_session->Progress() : TProgressSummary{}, Clock::Today());
+    } catch (const std::exception &) {
+        // The tab only repeats the check-ins; a failure is told where it happens.
+        fProgress->SetSummary(TProgressSummary{}, Clock::Today());
+        followed = false;
+    }
+    // Disabling the tab in front would bring another forward.
+    if (!followed && tcRight->currentIndex() == tabIdxProgress)
+        SetDebtsTabActive();
+    tcRight->setTabEnabled(tabIdxProgress, followed);
+    fReports->SetProgressAvailable(followed);
+    tcRight->setTabToolTip(tabIdxProgress, followed ? QString() : QString::fromLatin1(kProgressTabNotFollowed));
+}
+
+bool TfMain::PlanReadyToFollow()
+{
+    if (!m_session->Plan().HasDebts()) {
+        KxMsgDialog(QString::fromLatin1(kRecordNeedsDebts), 2);
+        return false;
+    }
+    if (!m_session->CanFollow()) {
+        if (KxMsgDialogYN(QString::fromLatin1(kSaveBeforeFollowing), 3) != mrYes)
+            return false;
+        mbPaymentPlanSaveAsClick();
+        return m_session->CanFollow() && !TAppinfo::GetPlanModified();
+    }
+    if (TAppinfo::GetPlanModified() || fPlan->HasUnstoredEntries()) {
+        if (KxMsgDialogYN(QString::fromLatin1(kSaveChangesBeforeFollowing), 3) != mrYes)
+            return false;
+        return SaveWorkingPlan();
+    }
+    return true;
+}
+
+void TfMain::ShowFollowedPlan(QWidget *before)
+{
+    ReloadWorkingPlan();
+    if (tcRight->isTabEnabled(tabIdxProgress))
+        tcRight->setCurrentIndex(tabIdxProgress);
+    ReturnFocus(before);
+}
+
+void TfMain::mbRecordBalancesClick()
+{
+    const QPointer<QWidget> before = QApplication::focusWidget();
+    if (!PlanReadyToFollow())
+        return;
+    TfRecordBalances dlg(this);
+    UseDarkTitleBar(&dlg, TAppinfo::GetThemeStyle() == tsDark);
+    dlg.ExpectedFor = [this](const QDate &month) { return m_session->ExpectedBalances(month); };
+    dlg.MonthRefusal = [this](const QDate &month) { return m_session->CheckInMonthRefusal(month, Clock::Today()); };
+    dlg.Record = [this](const QDate &month, const TfRecordBalances::Balances &balances) {
+        EditResult r;
+        // A database failure stores nothing; its box has been shown, and
+        // the dialog stays open with what was typed.
+        if (!TryChange(QStringLiteral("record the balances"),
+                       [&] { r = m_session->RecordBalances(month, balances, Clock::Today()); }))
+            r.accepted = false;
+        return r;
+    };
+    dlg.SetMonth(m_session->NextCheckInMonth(Clock::Today()));
+    if (dlg.exec() != QDialog::Accepted) {
+        activateWindow();
+        return;
+    }
+    ShowFollowedPlan(before);
+}
+
+void TfMain::mbUndoCheckInClick()
+{
+    const QPointer<QWidget> before = QApplication::focusWidget();
+    if (!m_session->HasCheckIns()) {
+        KxMsgDialog(QStringLiteral("There is no check-in to undo."), 2);
+        return;
+    }
+    const QDate latest = m_session->Progress().Rows.empty() ? QDate() : m_session->Progress().Rows.back().Month;
+    if (KxMsgDialogYN(QStringLiteral("Undo the balances recorded for %1?\r\n"
+                                     "The debts get back the balances and the start month they had before.")
+                          .arg(FormatMonthYear(latest)),
+                      3)
+        != mrYes)
+        return;
+    EditResult r;
+    if (!TryChange(QStringLiteral("undo the latest check-in"), [&] { r = m_session->UndoLatestCheckIn(Clock::Today()); }))
+        return;
+    if (!r.accepted) {
+        KxMsgDialog(r.message, 1);
+        return;
+    }
+    ShowFollowedPlan(before);
+}
+
+void TfMain::mbStartOverClick()
+{
+    if (!m_session->IsFollowed()) {
+        KxMsgDialog(QStringLiteral("This plan is not followed yet: there is nothing to start over."), 2);
+        return;
+    }
+    if (KxMsgDialogYN(QStringLiteral("Start over?\r\nThe plan as you started it and every recorded balance are deleted. "
+                                     "The debts keep the balances they have now."),
+                      3)
+        != mrYes)
+        return;
+    if (TryChange(QStringLiteral("start over"), [this] { m_session->StartOver(); }))
+        UpdateProgress();
 }
 
 std::unique_ptr<TfPayoffComparison> TfMain::NewPayoffComparison()

@@ -24,6 +24,7 @@ class TfDebtReduction;
 class TfDebts;
 class TfOneoffs;
 class TfPaymentRec;
+class TfProgress;
 class TPlanSession;
 class TfPayoffComparison;
 class TfPlan;
@@ -33,7 +34,7 @@ class TfReports;
 class TfMain : public QMainWindow, public TConfigTarget, public TMainHost {
     Q_OBJECT
 public:
-    enum TabIndex { tabIdxDebts, tabIdxDebtReduction, tabIdxReports, tabIdxPaymentRec, tabIdxLog };
+    enum TabIndex { tabIdxDebts, tabIdxDebtReduction, tabIdxReports, tabIdxProgress, tabIdxPaymentRec, tabIdxLog };
 
     // Where the CSV export asks; tests replace these.
     struct ExportSeams {
@@ -99,6 +100,7 @@ public:
     TPlanSession *m_session = nullptr;
     TfDebtReduction *fDebtReduction = nullptr;
     TfReports *fReports = nullptr;
+    TfProgress *fProgress = nullptr;
 
     QTabWidget *tcRight = nullptr;
     QWidget *tabDebtReductionBG = nullptr;
@@ -126,6 +128,11 @@ public slots:
     void mbExitClick();
     void mbDateFinderUseClick();
     void mbCompareStrategiesClick();
+    // Following the plan: the balances now, the latest of them undone, or
+    // the plan as started and every check-in dropped.
+    void mbRecordBalancesClick();
+    void mbUndoCheckInClick();
+    void mbStartOverClick();
     void mbDateFinderLearnClick();
     void mbDateFinderVideoClick();
     void mbDefaultScreenSizeClick();
@@ -169,6 +176,14 @@ private:
     // The status line after a change; a line that stays the same is not
     // said again, so a change that reaches the window twice speaks once.
     void UpdatePlanStatus();
+    // The Progress tab: usable once the plan is followed, showing where it stands.
+    void UpdateProgress();
+    // A plan is followed from its saved copy: false when it is not saved
+    // (and the person chose not to save it) or has changes left unsaved.
+    bool PlanReadyToFollow();
+    // After a check-in changed the working plan: the panels show it again and
+    // the Progress tab comes forward.
+    void ShowFollowedPlan(QWidget *before);
 
     TdmSQLite &m_db;
     QVBoxLayout *lytPlan = nullptr;
@@ -177,6 +192,7 @@ private:
     QVBoxLayout *lytPaymentRec = nullptr;
     QVBoxLayout *lytDebtReduction = nullptr;
     QVBoxLayout *lytReports = nullptr;
+    QVBoxLayout *lytProgress = nullptr;
     QActionGroup *m_minPmtGroup = nullptr;
     QActionGroup *m_themeGroup = nullptr;
     // The window manager's frame is known only some time after the first show.

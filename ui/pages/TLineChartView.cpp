@@ -69,13 +69,18 @@ void TLineChartView::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), m_background);
-    PaintLineChart(p, QRectF(rect()).adjusted(6, 6, -6, -6), m_data, lineStyle);
+    PaintChart(p, QRectF(rect()).adjusted(6, 6, -6, -6));
     // The keyboard focus: a frame in the margin, clear of the drawing.
     if (hasFocus()) {
         p.setPen(QPen(m_focus, 2));
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
+}
+
+void TLineChartView::PaintChart(QPainter &p, const QRectF &area)
+{
+    PaintLineChart(p, area, m_data, lineStyle);
 }
 
 void TLineChartView::focusInEvent(QFocusEvent *event)

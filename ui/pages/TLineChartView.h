@@ -8,6 +8,8 @@
 #include <QDate>
 #include <QWidget>
 
+class QPainter;
+
 #include <vector>
 
 class TLineChartView : public QWidget {
@@ -39,6 +41,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    // The chart within the margin; the background and the focus frame are
+    // the view's.
+    virtual void PaintChart(QPainter &p, const QRectF &area);
 
 private:
     void ApplyFont();

@@ -8,6 +8,7 @@
 #include "reports/ChartPainter.h"
 #include "reports/ReportFormat.h"
 #include "settings/TAppinfo.h"
+#include "ui/widgets/GridHelpers.h"
 #include "ui/widgets/MsgDialogs.h"
 #include "ui/widgets/SlotGuard.h"
 
@@ -37,25 +38,6 @@ bool dark()
 QColor bestColor()
 {
     return dark() ? QColor(0x7C, 0xD9, 0x92) : ChartColors::DarkGreen;
-}
-
-QTableWidget *makeTable(QWidget *parent, const char *name, const QString &spoken, const QStringList &headers)
-{
-    auto *t = new QTableWidget(0, int(headers.size()), parent);
-    t->setObjectName(QLatin1String(name));
-    t->setAccessibleName(spoken);
-    t->setHorizontalHeaderLabels(headers);
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->setSelectionBehavior(QAbstractItemView::SelectRows);
-    t->setSelectionMode(QAbstractItemView::SingleSelection);
-    t->setTabKeyNavigation(false);
-    t->setWordWrap(false);
-    t->verticalHeader()->hide();
-    t->horizontalHeader()->setHighlightSections(false);
-    // Columns keep the width of their texts; a narrow screen scrolls them.
-    t->horizontalHeader()->setStretchLastSection(false);
-    t->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    return t;
 }
 
 QTableWidgetItem *cell(const QString &text, Qt::Alignment align = Qt::AlignRight)
@@ -134,7 +116,7 @@ TfPayoffComparison::TfPayoffComparison(std::function<TPayoffAnalysis()> analyse,
 
     auto *strategies = new QWidget(tcComparison);
     auto *sv = new QVBoxLayout(strategies);
-    sgStrategies = makeTable(strategies, "sgStrategies", QStringLiteral("Strategies"),
+    sgStrategies = MakeReadOnlyTable(strategies, "sgStrategies", QStringLiteral("Strategies"),
                              {QStringLiteral("Strategy"), QStringLiteral("Months"), QStringLiteral("Debt-Free"),
                               QStringLiteral("Total Interest"), QStringLiteral("Interest Saved"),
                               QStringLiteral("First Debt Paid Off")});
@@ -148,7 +130,7 @@ TfPayoffComparison::TfPayoffComparison(std::function<TPayoffAnalysis()> analyse,
 
     auto *debts = new QWidget(tcComparison);
     auto *dv = new QVBoxLayout(debts);
-    sgDebts = makeTable(debts, "sgDebts", QStringLiteral("Each debt's payoff"),
+    sgDebts = MakeReadOnlyTable(debts, "sgDebts", QStringLiteral("Each debt's payoff"),
                         {QStringLiteral("Creditor"), QStringLiteral("Paid Off (Min Pmt)"),
                          QStringLiteral("Paid Off (Your Plan)"), QStringLiteral("Months Saved"),
                          QStringLiteral("Interest (Min Pmt)"), QStringLiteral("Interest (Your Plan)"),

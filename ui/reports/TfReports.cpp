@@ -26,9 +26,9 @@
 
 namespace {
 
-// Preview picture by button tag 1..6.
-const char *const kPreviewByTag[7] = {nullptr,      "Image2.png", "Image1.png", "Image3.png",
-                                      "Image4.png", "Image5.png", "Image6.png"};
+// Preview picture by button tag 1..7.
+const char *const kPreviewByTag[8] = {nullptr,      "Image2.png", "Image1.png", "Image3.png",
+                                      "Image4.png", "Image5.png", "Image6.png", "Image7.png"};
 
 } // namespace
 
@@ -78,6 +78,7 @@ TfReports::TfReports(TPlanSession &session, TMainHost *host, QWidget *parent)
          &TfReports::btnMonthlyInterestReportClick},
         {&btnDataEntryWorksheet, "btnDataEntryWorksheet", TReportKind::Worksheet, 6,
          &TfReports::btnDataEntryWorksheetClick},
+        {&btnProgressReport, "btnProgressReport", TReportKind::Progress, 7, &TfReports::btnProgressReportClick},
     };
     column->addStretch();
     for (const auto &b : buttons) {
@@ -93,10 +94,21 @@ TfReports::TfReports(TPlanSession &session, TMainHost *host, QWidget *parent)
     column->addStretch();
     row->addLayout(column);
 
+    SetProgressAvailable(false);
     UpdateInstructionTextAppearance();
 }
 
 TfReports::~TfReports() = default;
+
+void TfReports::SetProgressAvailable(bool followed)
+{
+    btnProgressReport->setEnabled(followed);
+    const QString why = followed ? QString()
+                                 : QStringLiteral("Record your balances once to follow this plan: "
+                                                  "Progress > Record Balances... (Ctrl+R).");
+    btnProgressReport->setToolTip(why);
+    btnProgressReport->setAccessibleDescription(why);
+}
 
 void TfReports::UpdateInstructionTextAppearance()
 {
@@ -139,7 +151,7 @@ void TfReports::ShowPreviewImage(int tag)
 {
     Image1->clear();
     lblSample->hide();
-    if (tag < 1 || tag > 6)
+    if (tag < 1 || tag > 7)
         return;
     const QString path = QDir(TAppinfo::ImagePath).filePath(QString::fromLatin1(kPreviewByTag[tag]));
     if (!QFileInfo(path).isFile())
@@ -196,7 +208,11 @@ void TfReports::produce(TReportKind kind, QPushButton *button)
         m_session.WriteResultTables();
         // The catalogue lays out the header and the month cells from the
         // working plan already.
-        const TReportDocument doc = TReportCatalog::Produce(kind, m_db.conSQLite(), Clock::Today(), savings);
+        std::optional<TProgressSummary> progress;
+        if (kind == TReportKind::Progress && OnProgress)
+            progress = OnProgress();
+        const TReportDocument doc = TReportCatalog::Produce(kind, m_db.conSQLite(), Clock::Today(), savings,
+                                                            progress ? &*progress : nullptr);
         const QString title = TReportCatalog::Caption(kind);
         if (OnShowPreview) {
             OnShowPreview(doc, title);
@@ -243,4 +259,9 @@ void TfReports::btnMonthlyInterestReportClick()
 void TfReports::btnDataEntryWorksheetClick()
 {
     produce(TReportKind::Worksheet, btnDataEntryWorksheet);
+}
+
+void TfReports::btnProgressReportClick()
+{
+    produce(TReportKind::Progress, btnProgressReport);
 }

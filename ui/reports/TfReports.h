@@ -34,6 +34,7 @@ public:
     QPushButton *btnMonthlyBalanceReport = nullptr;
     QPushButton *btnMonthlyInterestReport = nullptr;
     QPushButton *btnDataEntryWorksheet = nullptr;
+    QPushButton *btnProgressReport = nullptr;
     QWidget *PreviewArea = nullptr;
     QLabel *Image1 = nullptr;
     // Above the picture: it is a fixed sample, not the open plan.
@@ -44,6 +45,8 @@ public:
     // Set by the main window: the debt-reduction page's label texts and the
     // plan panel's texts. Unset, the same texts are computed from the database.
     std::function<TSavingsReportValues()> OnSavingsValues;
+    // Set by the main window: the followed plan's progress.
+    std::function<TProgressSummary()> OnProgress;
     // Shows the produced report modally; unset, the print preview window.
     // Tests put a recorder here.
     std::function<void(const TReportDocument &doc, const QString &title)> OnShowPreview;
@@ -57,6 +60,10 @@ public:
     void btnMonthlyInterestReportClick();
     // Also the main window's File > "Print Data Entry Worksheet...".
     void btnDataEntryWorksheetClick();
+    void btnProgressReportClick();
+    // The progress report is there for a followed plan only; else its
+    // button says why not.
+    void SetProgressAvailable(bool followed);
 
     void SetReportName(const QString &caption);
     QString ReportName() const { return FReportName; }

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QStyle>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -281,4 +282,23 @@ void TDebtGridHeaderPopup::ExpandAllColumnsClick()
 void TDebtGridHeaderPopup::ShrinkAllColumnsClick()
 {
     SetColumnWidths(m_grid, DebtsShrunkWidths());
+}
+
+QTableWidget *MakeReadOnlyTable(QWidget *parent, const char *name, const QString &spoken, const QStringList &headers)
+{
+    auto *t = new QTableWidget(0, int(headers.size()), parent);
+    t->setObjectName(QLatin1String(name));
+    t->setAccessibleName(spoken);
+    t->setHorizontalHeaderLabels(headers);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setSelectionMode(QAbstractItemView::SingleSelection);
+    t->setTabKeyNavigation(false);
+    t->setWordWrap(false);
+    t->verticalHeader()->hide();
+    t->horizontalHeader()->setHighlightSections(false);
+    // Columns keep the width of their texts; a narrow screen scrolls them.
+    t->horizontalHeader()->setStretchLastSection(false);
+    t->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    return t;
 }

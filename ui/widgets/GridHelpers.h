@@ -22,11 +22,15 @@
 // same rules.
 
 #include <QList>
+#include <QStringList>
 #include <QMetaObject>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
+
+class QTableWidget;
+class QWidget;
 
 class QMenu;
 class QTableView;
@@ -141,3 +145,7 @@ private:
     int FHeaderControlsHooked = 0;
     QPoint m_lastPopupPos;
 };
+
+// A table of figures to read: rows selected whole, no editing, no row
+// numbers, Tab leaving it; columns keep the width of their texts.
+QTableWidget *MakeReadOnlyTable(QWidget *parent, const char *name, const QString &spoken, const QStringList &headers);

@@ -2,6 +2,7 @@
 // main window's tabs and in each dialog, has a name to read out.
 #include "GridCells.h"
 #include "MainWindowFixture.h"
+#include "ProgressSample.h"
 
 #include "ui/app/TfAbout.h"
 #include "ui/app/TfAboutNew.h"
@@ -14,7 +15,9 @@
 #include "ui/pages/TfPayoffComparison.h"
 #include "reports/TReportDocument.h"
 #include "ui/reports/TReportPreview.h"
+#include "ui/pages/TfProgress.h"
 #include "ui/plans/TfChooser.h"
+#include "ui/plans/TfRecordBalances.h"
 #include "ui/plans/TfSaveAs.h"
 #include "ui/widgets/TdmImages.h"
 
@@ -125,6 +128,7 @@ private slots:
             QTest::addRow("%s: debts", theme) << int(TfMain::tabIdxDebts) << QString(theme);
             QTest::addRow("%s: debt reduction", theme) << int(TfMain::tabIdxDebtReduction) << QString(theme);
             QTest::addRow("%s: reports", theme) << int(TfMain::tabIdxReports) << QString(theme);
+            QTest::addRow("%s: progress", theme) << int(TfMain::tabIdxProgress) << QString(theme);
             QTest::addRow("%s: payment records", theme) << int(TfMain::tabIdxPaymentRec) << QString(theme);
             QTest::addRow("%s: log", theme) << int(TfMain::tabIdxLog) << QString(theme);
         }
@@ -136,6 +140,7 @@ private slots:
         w->findChild<QAction *>(theme == QLatin1String("dark") ? QStringLiteral("mbThemeDark")
                                                                : QStringLiteral("mbThemeLight"))
             ->trigger();
+        w->fProgress->SetSummary(SampleProgress(), QDate(2027, 3, 20));
         w->tcRight->setTabVisible(tab, true);
         w->tcRight->setTabEnabled(tab, true);
         w->tcRight->setCurrentIndex(tab);
@@ -153,9 +158,10 @@ private slots:
         QTest::addColumn<int>("start");
         QTest::addColumn<QStringList>("listed");
         QTest::addRow("no debts, from Debts") << false << int(TfMain::tabIdxDebts)
-                                              << QStringList{"Debts", "Debt Reduction (disabled)", "Reports (disabled)"};
+                                              << QStringList{"Debts", "Debt Reduction (disabled)", "Reports (disabled)",
+                                                             "Progress (disabled)"};
         QTest::addRow("debts, from Reports") << true << int(TfMain::tabIdxReports)
-                                             << QStringList{"Debts", "Debt Reduction", "Reports"};
+                                             << QStringList{"Debts", "Debt Reduction", "Reports", "Progress (disabled)"};
     }
     void hiddenPagesStayHidden()
     {
@@ -305,6 +311,14 @@ private slots:
         }
         {
             TfAbout d(w.get());
+            checkDialog(d);
+        }
+        {
+            TfRecordBalances d(w.get());
+            d.ExpectedFor = [](const QDate &) {
+                return std::vector<TExpectedDebt>{{1, QStringLiteral("Visa"), 3415, 3500}, {2, QStringLiteral("Kohl's"), 0, 0}};
+            };
+            d.SetMonth(QDate(2026, 9, 1));
             checkDialog(d);
         }
         {

@@ -2,6 +2,7 @@
 // fonts our users have (DejaVu Sans, Liberation Sans, GNOME's Cantarell) at
 // the usual sizes. CTest runs this program at several QT_SCALE_FACTORs.
 #include "FitCheck.h"
+#include "ProgressSample.h"
 #include "UiFixture.h"
 
 #include "ui/widgets/TdmImages.h"
@@ -14,7 +15,9 @@
 #include "ui/pages/TfDebtReduction.h"
 #include "ui/pages/TfPayoffComparison.h"
 #include "ui/pages/TfPaymentRec.h"
+#include "ui/pages/TfProgress.h"
 #include "ui/plans/TfChooser.h"
+#include "ui/plans/TfRecordBalances.h"
 #include "ui/plans/TfSaveAs.h"
 
 #include <QAction>
@@ -42,6 +45,14 @@ class TestFit : public QObject {
         QVERIFY2(QFontDatabase::hasFamily(family), qPrintable(family + QStringLiteral(" is not installed: run scripts/deps.sh")));
         QApplication::setFont(QFont(family, points));
         QCOMPARE(QFontInfo(QApplication::font()).family(), family);
+    }
+
+    // The Progress tab with three check-ins of two debts, as a followed plan
+    // shows it.
+    static void showProgress(TfMain &w)
+    {
+        w.fProgress->SetSummary(SampleProgress(), QDate(2027, 3, 20));
+        w.tcRight->setTabEnabled(TfMain::tabIdxProgress, true);
     }
 
     static void expectWhole(const QWidget *root, const QString &what)
@@ -100,9 +111,10 @@ private slots:
         w.show();
         w.OpenSavedPlan(2);
         withPromotion(w, fx);
+        showProgress(w);
         for (const char *theme : {"mbThemeLight", "mbThemeDark"}) {
             w.findChild<QAction *>(QLatin1String(theme))->trigger();
-            for (int tab : {TfMain::tabIdxDebts, TfMain::tabIdxDebtReduction, TfMain::tabIdxReports}) {
+            for (int tab : {TfMain::tabIdxDebts, TfMain::tabIdxDebtReduction, TfMain::tabIdxReports, TfMain::tabIdxProgress}) {
                 w.tcRight->setCurrentIndex(tab);
                 QApplication::processEvents();
                 expectWhole(&w, QStringLiteral("%1, tab %2").arg(QLatin1String(theme), w.tcRight->tabText(tab)));
@@ -111,7 +123,7 @@ private slots:
         // The smallest window the user can make still shows every text.
         w.resize(w.minimumSize());
         QApplication::processEvents();
-        for (int tab : {TfMain::tabIdxDebts, TfMain::tabIdxDebtReduction}) {
+        for (int tab : {TfMain::tabIdxDebts, TfMain::tabIdxDebtReduction, TfMain::tabIdxProgress}) {
             w.tcRight->setCurrentIndex(tab);
             QApplication::processEvents();
             expectWhole(&w, QStringLiteral("smallest window, tab %1").arg(w.tcRight->tabText(tab)));
@@ -132,6 +144,7 @@ private slots:
         TfMain w(*fx.dm);
         w.OpenSavedPlan(2);
         withPromotion(w, fx);
+        showProgress(w);
         w.KeepOnScreen();
         w.show();
         QApplication::processEvents();
@@ -143,7 +156,7 @@ private slots:
                                                                .arg(room.width()).arg(room.height())));
         for (const char *theme : {"mbThemeLight", "mbThemeDark"}) {
             w.findChild<QAction *>(QLatin1String(theme))->trigger();
-            for (int tab : {TfMain::tabIdxDebts, TfMain::tabIdxDebtReduction, TfMain::tabIdxReports}) {
+            for (int tab : {TfMain::tabIdxDebts, TfMain::tabIdxDebtReduction, TfMain::tabIdxReports, TfMain::tabIdxProgress}) {
                 w.tcRight->setCurrentIndex(tab);
                 for (int i = 0; i < 5; ++i) {
                     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -225,6 +238,17 @@ private slots:
         check(&chooser, QStringLiteral("chooser"));
         TfSaveAs saveAs(&w);
         check(&saveAs, QStringLiteral("save as"));
+        TfRecordBalances record(&w);
+        record.ExpectedFor = [](const QDate &) {
+            std::vector<TExpectedDebt> debts;
+            for (int i = 1; i <= 14; ++i)
+                debts.push_back({i, i == 1 ? QStringLiteral("Creditor With A Very Long Name Of Fifty Characters")
+                                           : QStringLiteral("Card %1").arg(i),
+                                 i == 2 ? 999999999.99 : 3415.0 * i, 0});
+            return debts;
+        };
+        record.SetMonth(QDate(2026, 9, 1));
+        check(&record, QStringLiteral("record balances"));
         TfAboutNew about(&w);
         check(&about, QStringLiteral("about"));
         TfAbout compact(&w);

@@ -3,6 +3,7 @@
 // and every focusable button shows the focus in both themes.
 #include "GridCells.h"
 #include "MainWindowFixture.h"
+#include "ProgressSample.h"
 #include "ui/widgets/TNumberBox.h"
 
 #include "ui/widgets/TdmImages.h"
@@ -14,6 +15,7 @@
 #include "ui/pages/TfDateFinder.h"
 #include "ui/pages/TfDebtReduction.h"
 #include "ui/pages/TfPayoffComparison.h"
+#include "ui/pages/TfProgress.h"
 #include "ui/reports/TfReports.h"
 #include "ui/plans/TfChooser.h"
 #include "ui/plans/TfSaveAs.h"
@@ -440,6 +442,7 @@ private slots:
             QTest::addRow("%s: debts", theme) << QString(theme) << int(TfMain::tabIdxDebts);
             QTest::addRow("%s: debt reduction", theme) << QString(theme) << int(TfMain::tabIdxDebtReduction);
             QTest::addRow("%s: reports", theme) << QString(theme) << int(TfMain::tabIdxReports);
+            QTest::addRow("%s: progress", theme) << QString(theme) << int(TfMain::tabIdxProgress);
         }
     }
     void everyControlShowsFocus()
@@ -450,6 +453,9 @@ private slots:
         addDebt(QStringLiteral("Card"));
         fx->db().execBatch(QStringLiteral("INSERT INTO OneOffPayments (OneOffDate, OneOffPayment) VALUES ('2027-12-15', 1500);"));
         w->fOneoffs->SQLDataToGrid();
+        // The Progress tab as a followed plan shows it.
+        w->fProgress->SetSummary(SampleProgress(), QDate(2027, 3, 20));
+        w->tcRight->setTabEnabled(TfMain::tabIdxProgress, true);
         w->tcRight->setCurrentIndex(tab);
         QCOMPARE(w->tcRight->currentIndex(), tab);
         QList<QWidget *> reached;

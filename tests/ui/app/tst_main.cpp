@@ -124,16 +124,20 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("Plan Name Goes Here[*] \u2014 Orvessa"));
         QCOMPARE(w->minimumSize(), QSize(926, 520));
         QTabWidget *tabs = w->tcRight;
-        QCOMPARE(tabs->count(), 5);
-        const QStringList texts = {"Debts", "Debt Reduction", "Reports", "Payment Rec", "Log"};
-        const QList<bool> visible = {true, true, true, false, false};
-        for (int i = 0; i < 5; ++i) {
+        QCOMPARE(tabs->count(), 6);
+        const QStringList texts = {"Debts", "Debt Reduction", "Reports", "Progress", "Payment Rec", "Log"};
+        const QList<bool> visible = {true, true, true, true, false, false};
+        for (int i = 0; i < 6; ++i) {
             QCOMPARE(tabs->tabText(i), texts[i]);
             QCOMPARE(tabs->isTabVisible(i), visible[i]);
         }
         QCOMPARE(tabs->currentIndex(), int(TfMain::tabIdxDebts));
         // Each panel's content sits inside the window.
-        for (const char *name : {"lytPlan", "lytOneoffs", "lytDebts", "lytPaymentRec", "lytDebtReduction", "lytReports"})
+        // A plan not followed has no progress to show, and the tab says why.
+        QVERIFY(!tabs->isTabEnabled(TfMain::tabIdxProgress));
+        QVERIFY(tabs->tabToolTip(TfMain::tabIdxProgress).contains(QStringLiteral("Record Balances")));
+        for (const char *name : {"lytPlan", "lytOneoffs", "lytDebts", "lytPaymentRec", "lytDebtReduction", "lytReports",
+                                 "lytProgress"})
             QVERIFY2(w->findChild<QWidget *>(QLatin1String(name)) || w->findChild<QLayout *>(QLatin1String(name)), name);
         QCOMPARE(w->findChild<QWidget *>(QStringLiteral("lytLeft"))->width(), 230);
         QCOMPARE(w->findChild<QLabel *>(QStringLiteral("lblNotice"))->width(), 813);
@@ -193,7 +197,7 @@ private slots:
     void tabsFollowTheDebts()
     {
         QTabWidget *tabs = w->tcRight;
-        for (int i : {1, 2, 3})
+        for (int i : {TfMain::tabIdxDebtReduction, TfMain::tabIdxReports, TfMain::tabIdxProgress, TfMain::tabIdxPaymentRec})
             QVERIFY(!tabs->isTabEnabled(i));
         // Use Date Finder with no debts: a message, the tab stays.
         item("mbDateFinderUse")->trigger();
@@ -206,8 +210,10 @@ private slots:
         QCOMPARE(tabs->currentIndex(), 0);
 
         addDebt(QStringLiteral("Card"), 18, 1000, 50);
-        for (int i : {1, 2, 3})
+        for (int i : {TfMain::tabIdxDebtReduction, TfMain::tabIdxReports, TfMain::tabIdxPaymentRec})
             QVERIFY(tabs->isTabEnabled(i));
+        // Debts alone do not make a followed plan.
+        QVERIFY(!tabs->isTabEnabled(TfMain::tabIdxProgress));
         // The result tables are written only for a reader: a tab change writes nothing.
         tabs->setCurrentIndex(TfMain::tabIdxReports);
         QCOMPARE(count("SELECT COUNT(*) FROM tblKXPaymentsFromArray"), 0);
@@ -218,7 +224,7 @@ private slots:
         w->SetDebtsTabActive();
         fx->db().execBatch(QStringLiteral("DELETE FROM Debts;"));
         w->Session().Touch(TPlanSession::Debts);
-        for (int i : {1, 2, 3})
+        for (int i : {TfMain::tabIdxDebtReduction, TfMain::tabIdxReports, TfMain::tabIdxProgress, TfMain::tabIdxPaymentRec})
             QVERIFY(!tabs->isTabEnabled(i));
     }
 

@@ -62,8 +62,12 @@ private slots:
             tags << b->property("Tag").toInt();
         }
         QCOMPARE(captions, (QStringList{"Payoff Savings Report", "Payoff Summary Report", "Monthly Payment Report",
-                                        "Monthly Balance Report", "Monthly Interest Report", "Data Entry Worksheet"}));
-        QCOMPARE(tags, (QList<int>{2, 1, 3, 4, 5, 6}));
+                                        "Monthly Balance Report", "Monthly Interest Report", "Data Entry Worksheet",
+                                        "Progress Report"}));
+        QCOMPARE(tags, (QList<int>{2, 1, 3, 4, 5, 6, 7}));
+        // A plan not followed has no progress to print, and the button says why.
+        QVERIFY(!panel->btnProgressReport->isEnabled());
+        QVERIFY(panel->btnProgressReport->toolTip().contains(QStringLiteral("Record Balances")));
     }
 
     void hoverShowsThePictureOfTheTagFittedAndFramed()

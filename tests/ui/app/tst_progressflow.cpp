@@ -1,0 +1,178 @@
+// Following Sample 2 through the window on the real template database:
+// balances recorded through the dialog, the Progress tab and report, undo
+// and start over, and a plan never saved asked to be saved first.
+#include "MainWindowFixture.h"
+
+#include "base/Clock.h"
+#include "reports/TReportDocument.h"
+#include "ui/pages/TfProgress.h"
+#include "ui/plans/TfRecordBalances.h"
+#include "ui/plans/TfSaveAs.h"
+#include "ui/reports/TfReports.h"
+
+#include <QAction>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+class TestProgressFlow : public QObject, MainWindowFixture {
+    Q_OBJECT
+
+    std::vector<DebtRow> debts() { return w->Session().Plan().Debts(w->Session().SortClause()); }
+    QString startDate() { return w->Session().Plan().Plan()->startDate; }
+    bool progressTabOn() { return w->tcRight->isTabEnabled(TfMain::tabIdxProgress); }
+    QAction *action(const char *name) { return w->findChild<QAction *>(QLatin1String(name)); }
+
+    // Ctrl+R, and in the dialog the first balance 500.00 below what the plan
+    // expects, then OK.
+    void recordByKeyboard(QDate *month = nullptr, double *typed = nullptr)
+    {
+        inNextDialog<TfRecordBalances>([month, typed](TfRecordBalances *d) {
+            if (month)
+                *month = d->Month();
+            QLineEdit *first = d->Rows().front().edBalance;
+            const double value = d->Rows().front().debt.Expected - 500;
+            if (typed)
+                *typed = value;
+            first->setText(QString::number(value, 'f', 2));
+            QTest::keyClick(first, Qt::Key_Return);
+        });
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QTest::keyClick(w.get(), Qt::Key_R, Qt::ControlModifier);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        startRun();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        Clock::Override = [] { return QDate(2026, 9, 10); };
+    }
+    void cleanupTestCase() { Clock::Override = nullptr; }
+
+    void init()
+    {
+        newWindow();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QVERIFY(w->OpenSavedPlan(2));
+    }
+    void cleanup() { closeWindow(); }
+
+    void recordThenUndo()
+    {
+        QVERIFY(!progressTabOn());
+        QVERIFY(!w->tcRight->tabToolTip(TfMain::tabIdxProgress).isEmpty());
+        QVERIFY(!w->fReports->btnProgressReport->isEnabled());
+        const std::vector<DebtRow> before = debts();
+        const QString startBefore = startDate();
+        const QDate expectedMonth = w->Session().NextCheckInMonth(Clock::Today());
+
+        QDate month;
+        double typed = 0;
+        recordByKeyboard(&month, &typed);
+        QVERIFY(dialogSeen);
+        QCOMPARE(month, expectedMonth);
+        QVERIFY(fx->boxes.empty());
+
+        // The tab comes forward with the headline of the check-in.
+        QVERIFY(progressTabOn());
+        QCOMPARE(w->tcRight->currentIndex(), int(TfMain::tabIdxProgress));
+        QVERIFY(!w->fProgress->lblHeadline->text().isEmpty());
+        QCOMPARE(w->fProgress->lblHeadline->text(), w->Session().Progress().Headline());
+        QCOMPARE(w->fProgress->sgCheckIns->rowCount(), 1);
+        QCOMPARE(w->fProgress->sgCheckIns->item(0, TfProgress::colMonth)->data(Qt::UserRole).toDate(), month);
+        QVERIFY(w->fReports->btnProgressReport->isEnabled());
+        // The plan now starts from the recorded balances.
+        QCOMPARE(debts().front().entry.balance, typed);
+        QCOMPARE(startDate().left(7), month.toString(QStringLiteral("yyyy-MM")));
+
+        // The Progress report shows the chart and the check-in.
+        QString title;
+        int charts = 0;
+        w->fReports->OnShowPreview = [&](const TReportDocument &doc, const QString &t) {
+            title = t;
+            charts = int(doc.findAll(QStringLiteral("ProgressChart")).size());
+        };
+        w->fReports->btnProgressReport->click();
+        QCOMPARE(title, QStringLiteral("Progress Report"));
+        QCOMPARE(charts, 1);
+
+        fx->answers = {mrYes};
+        action("mbUndoCheckIn")->trigger();
+        QCOMPARE(startDate(), startBefore);
+        const std::vector<DebtRow> after = debts();
+        QCOMPARE(after.size(), before.size());
+        for (std::size_t i = 0; i < after.size(); ++i)
+            QCOMPARE(after[i].entry.balance, before[i].entry.balance);
+        QVERIFY(!w->Session().HasCheckIns());
+        // Undoing the only check-in leaves the plan as it was before it was followed.
+        QVERIFY(!progressTabOn());
+        QVERIFY(!w->fReports->btnProgressReport->isEnabled());
+    }
+
+    void startOverAfterAConfirmation()
+    {
+        recordByKeyboard();
+        QVERIFY(progressTabOn());
+        fx->answers = {mrNo};
+        action("mbStartOver")->trigger();
+        QVERIFY(progressTabOn());
+        fx->answers = {mrYes};
+        action("mbStartOver")->trigger();
+        QVERIFY(!progressTabOn());
+        QVERIFY(!w->Session().IsFollowed());
+        QCOMPARE(w->tcRight->currentIndex(), int(TfMain::tabIdxDebts));
+    }
+
+    // A plan never saved is saved first, through Save As, or not followed.
+    void aPlanNeverSavedIsSavedFirst()
+    {
+        w->findChild<QAction *>(QStringLiteral("mbNewPaymentPlan"))->trigger();
+        addDebt(QStringLiteral("Visa"), 18, 2500, 75);
+        fx->boxes.clear();
+        fx->answers = {mrNo};
+        inNextDialog<TfRecordBalances>([](TfRecordBalances *d) { d->reject(); });
+        action("mbRecordBalances")->trigger();
+        QCOMPARE(fx->boxes.size(), 1u);
+        QVERIFY(fx->boxes[0].text.startsWith(QStringLiteral("Only a saved plan can be followed")));
+        QVERIFY(!dialogSeen);
+        delete watcher;
+
+        // Yes: Save As asks for the name, then the dialog opens on the saved plan.
+        fx->answers = {mrYes};
+        bool savedAs = false, recordOpened = false;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *s = qobject_cast<TfSaveAs *>(modal)) {
+                savedAs = true;
+                s->Edit2->setText(QStringLiteral("Followed Plan"));
+                s->btnOkClick();
+            } else if (auto *d = qobject_cast<TfRecordBalances *>(modal)) {
+                recordOpened = true;
+                poll.stop();
+                d->reject();
+            }
+        });
+        poll.start();
+        action("mbRecordBalances")->trigger();
+        QVERIFY(savedAs);
+        QVERIFY(recordOpened);
+        QVERIFY(w->Session().CanFollow());
+        QVERIFY(!w->Session().IsFollowed());
+        recordByKeyboard();
+        QVERIFY(dialogSeen);
+        QVERIFY(progressTabOn());
+    }
+};
+
+QTEST_MAIN(TestProgressFlow)
+#include "tst_progressflow.moc"

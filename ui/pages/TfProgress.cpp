@@ -1,0 +1,161 @@
+#include "ui/pages/TfProgress.h"
+
+#include "reports/ReportFormat.h"
+#include "reports/TProgressReport.h"
+#include "ui/pages/TProgressChartView.h"
+#include "ui/widgets/GridHelpers.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QTableWidgetItem *cell(const QString &text, const QVariant &value, Qt::Alignment align = Qt::AlignRight)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setData(Qt::UserRole, value);
+    item->setTextAlignment(align | Qt::AlignVCenter);
+    // A blank cell would be read as nothing at all.
+    if (text.isEmpty())
+        item->setData(Qt::AccessibleTextRole, QStringLiteral("none"));
+    return item;
+}
+
+QString money(long long cents)
+{
+    return FormatNumber(double(cents) / 100.0, 2);
+}
+
+} // namespace
+
+TfProgress::TfProgress(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("fProgress"));
+
+    lblHeadline = new QLabel(this);
+    lblHeadline->setObjectName(QStringLiteral("lblHeadline"));
+    lblHeadline->setWordWrap(true);
+    lblHeadline->setTextFormat(Qt::PlainText);
+    lblHeadline->setAccessibleDescription(QStringLiteral("Your progress"));
+    QFont big = lblHeadline->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.2);
+    lblHeadline->setFont(big);
+    lblOwed = new QLabel(this);
+    lblOwed->setObjectName(QStringLiteral("lblOwed"));
+    lblPaidOff = new QLabel(this);
+    lblPaidOff->setObjectName(QStringLiteral("lblPaidOff"));
+    for (QLabel *l : {lblOwed, lblPaidOff}) {
+        l->setWordWrap(true);
+        l->setTextFormat(Qt::PlainText);
+    }
+    for (QLabel *l : {lblHeadline, lblOwed, lblPaidOff})
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    // Ctrl+R from anywhere in the window; Alt+R opens the Progress menu.
+    btnRecordBalances = new QPushButton(QStringLiteral("Record Balances..."), this);
+    btnRecordBalances->setObjectName(QStringLiteral("btnRecordBalances"));
+    btnRecordBalances->setToolTip(QStringLiteral("Record Balances (Ctrl+R)"));
+    connect(btnRecordBalances, &QPushButton::clicked, this, &TfProgress::recordBalancesClicked);
+
+    chartProgress = new TProgressChartView(this);
+    chartProgress->setObjectName(QStringLiteral("chartProgress"));
+    chartProgress->setFocusPolicy(Qt::StrongFocus);
+
+    sgCheckIns = MakeReadOnlyTable(this, "sgCheckIns", QStringLiteral("Check-ins"),
+                                   {QStringLiteral("Month"), QStringLiteral("Owed"), QStringLiteral("Plan Expected"),
+                                    QStringLiteral("Difference")});
+    // A few rows at least; more scroll.
+    sgCheckIns->setMinimumHeight(sgCheckIns->fontMetrics().height() * 5);
+
+    auto *top = new QHBoxLayout;
+    auto *texts = new QVBoxLayout;
+    texts->addWidget(lblHeadline);
+    texts->addWidget(lblOwed);
+    texts->addWidget(lblPaidOff);
+    top->addLayout(texts, 1);
+    top->addWidget(btnRecordBalances, 0, Qt::AlignTop);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addLayout(top);
+    layout->addWidget(chartProgress, 1);
+    layout->addWidget(sgCheckIns);
+
+    setTabOrder(btnRecordBalances, chartProgress);
+    setTabOrder(chartProgress, sgCheckIns);
+    SetSummary(TProgressSummary{}, QDate());
+}
+
+void TfProgress::SetSummary(const TProgressSummary &s, const QDate &today)
+{
+    const QString headline = s.Followed ? s.Headline() : QString();
+    // A new headline reaches assistive technology once, as the label's new
+    // name (set first: a label without a name of its own says its text too);
+    // the same again says nothing.
+    if (headline != lblHeadline->text())
+        lblHeadline->setAccessibleName(headline);
+    lblHeadline->setText(headline);
+    const QString owed = s.Followed ? s.OwedLine() : QString();
+    const QString paidOff = s.Followed ? s.PaidOffLine() : QString();
+    lblOwed->setAccessibleName(owed);
+    lblOwed->setText(owed);
+    lblOwed->setVisible(!owed.isEmpty());
+    lblPaidOff->setAccessibleName(paidOff);
+    lblPaidOff->setText(paidOff);
+    lblPaidOff->setVisible(!paidOff.isEmpty());
+    QStringList said;
+    for (const QString &t : {headline, owed})
+        if (!t.isEmpty())
+            said << t;
+    chartProgress->SetProgress(s.Followed ? ProgressChartData(s, today) : TProgressChartData{}, said.join(u' '));
+    FillTable(s);
+}
+
+void TfProgress::FillTable(const TProgressSummary &s)
+{
+    // One column per debt, in the order they first appear.
+    QStringList debts;
+    for (const TProgressRow &r : s.Rows)
+        for (const TCheckInDebt &d : r.Debts)
+            if (!debts.contains(d.CreditorName))
+                debts << d.CreditorName;
+    QStringList headers = {QStringLiteral("Month"), QStringLiteral("Owed"), QStringLiteral("Plan Expected"),
+                           QStringLiteral("Difference")};
+    headers << debts;
+    sgCheckIns->clear();
+    sgCheckIns->setColumnCount(int(headers.size()));
+    sgCheckIns->setHorizontalHeaderLabels(headers);
+    sgCheckIns->setRowCount(int(s.Rows.size()));
+    for (int i = 0; i < int(s.Rows.size()); ++i) {
+        const TProgressRow &r = s.Rows[std::size_t(i)];
+        sgCheckIns->setItem(i, colMonth, cell(FormatMonthYear(r.Month), r.Month, Qt::AlignLeft));
+        sgCheckIns->setItem(i, colOwed, cell(money(r.OwedCents), r.OwedCents));
+        sgCheckIns->setItem(i, colExpected, cell(money(r.ExpectedCents), r.ExpectedCents));
+        sgCheckIns->setItem(i, colDifference, cell(SignedMoneyText(r.DifferenceCents), r.DifferenceCents));
+        for (int c = 0; c < debts.size(); ++c) {
+            const auto d = std::find_if(r.Debts.begin(), r.Debts.end(),
+                                        [&](const TCheckInDebt &x) { return x.CreditorName == debts[c]; });
+            sgCheckIns->setItem(i, colFirstDebt + c,
+                                d == r.Debts.end() ? cell(QString(), QVariant()) : cell(FormatNumber(d->Balance, 2), d->Balance));
+        }
+    }
+    sgCheckIns->resizeColumnsToContents();
+    sgCheckIns->resizeRowsToContents();
+    // No taller than its rows: the chart takes the rest.
+    int height = 2 * sgCheckIns->frameWidth() + sgCheckIns->horizontalHeader()->sizeHint().height()
+                 + sgCheckIns->horizontalScrollBar()->sizeHint().height();
+    for (int r = 0; r < sgCheckIns->rowCount(); ++r)
+        height += sgCheckIns->rowHeight(r);
+    sgCheckIns->setMaximumHeight(qMax(sgCheckIns->minimumHeight(), height));
+}
+
+void TfProgress::MakeThemeAdjustments(bool dark)
+{
+    chartProgress->SetTheme(dark);
+}

@@ -1,0 +1,262 @@
+#include "ui/plans/TfRecordBalances.h"
+
+#include "base/DisplayLocale.h"
+#include "base/NumberText.h"
+#include "ui/widgets/MsgDialogs.h"
+#include "ui/widgets/TdmImages.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+
+QDate firstOfMonth(const QDate &d)
+{
+    return d.isValid() ? QDate(d.year(), d.month(), 1) : d;
+}
+
+QString amountText(double value)
+{
+    return FormatTypedNumber(value, 2, true);
+}
+
+// The debts list's balance rule, except that 0 is taken: a paid-off debt.
+AmountRule checkInRule()
+{
+    AmountRule rule = WorkingPlan::BalanceRule;
+    rule.what = "the balance";
+    rule.zeroRefused = false;
+    return rule;
+}
+
+// The scroll area as tall as its rows up to a dozen of them; more scroll.
+class TRowsScroll : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override
+    {
+        if (!widget())
+            return QScrollArea::sizeHint();
+        const QSize content = widget()->sizeHint();
+        const int most = fontMetrics().height() * 20;
+        const int bar = verticalScrollBar()->sizeHint().width();
+        return QSize(content.width() + 2 * frameWidth() + (content.height() > most ? bar : 0),
+                     qMin(content.height(), most) + 2 * frameWidth());
+    }
+    QSize minimumSizeHint() const override
+    {
+        if (!widget())
+            return QScrollArea::minimumSizeHint();
+        const QSize content = widget()->minimumSizeHint();
+        const int least = fontMetrics().height() * 6;
+        return QSize(content.width() + 2 * frameWidth() + verticalScrollBar()->sizeHint().width(),
+                     qMin(content.height(), least) + 2 * frameWidth());
+    }
+};
+
+} // namespace
+
+TfRecordBalances::TfRecordBalances(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("fRecordBalances"));
+    setWindowTitle(QStringLiteral("Record Balances"));
+
+    lblMonth = new QLabel(QStringLiteral("Balances before the payments of &month:"), this);
+    lblMonth->setObjectName(QStringLiteral("lblMonth"));
+    dtMonth = new QDateEdit(this);
+    dtMonth->setObjectName(QStringLiteral("dtMonth"));
+    dtMonth->setLocale(DisplayLocale());
+    dtMonth->setDisplayFormat(QStringLiteral("MMMM yyyy"));
+    dtMonth->setAccessibleName(QStringLiteral("Month whose payments come next"));
+    lblMonth->setBuddy(dtMonth);
+    lblNote = new QLabel(QStringLiteral("Type what each debt owes now, before that month's payment. "
+                                        "0 means paid off."),
+                         this);
+    lblNote->setObjectName(QStringLiteral("lblNote"));
+    lblNote->setWordWrap(true);
+
+    m_debts = new QWidget;
+    m_debts->setObjectName(QStringLiteral("lytDebts"));
+    m_grid = new QGridLayout(m_debts);
+    m_grid->setContentsMargins(6, 6, 6, 6);
+    m_grid->setColumnStretch(0, 1);
+    const char *headers[3] = {"Debt", "Plan expects", "Balance now"};
+    for (int c = 0; c < 3; ++c) {
+        auto *h = new QLabel(QString::fromLatin1(headers[c]), m_debts);
+        h->setObjectName(QStringLiteral("lblHeader%1").arg(c));
+        QFont f = h->font();
+        f.setBold(true);
+        h->setFont(f);
+        h->setAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+        m_grid->addWidget(h, 0, c);
+    }
+    scrDebts = new TRowsScroll(this);
+    scrDebts->setObjectName(QStringLiteral("scrDebts"));
+    scrDebts->setWidgetResizable(true);
+    scrDebts->setFocusPolicy(Qt::NoFocus);
+    scrDebts->setWidget(m_debts);
+
+    btnOk = new QPushButton(QStringLiteral("OK"), this);
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnOk->setDefault(true);
+    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    if (TdmImages::Exists()) {
+        btnOk->setIcon(TdmImages::Instance().SVGIconImageList1.icon(TdmImages::SvgOk));
+        btnCancel->setIcon(TdmImages::Instance().SVGIconImageList1.icon(TdmImages::SvgCancel));
+    }
+    connect(btnOk, &QPushButton::clicked, this, &TfRecordBalances::btnOkClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(dtMonth, &QDateEdit::dateChanged, this, [this] {
+        if (!m_loading)
+            FillRows();
+    });
+
+    auto *month = new QHBoxLayout;
+    month->addWidget(lblMonth);
+    month->addWidget(dtMonth);
+    month->addStretch(1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnOk);
+    buttons->addWidget(btnCancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 12);
+    layout->addLayout(month);
+    layout->addWidget(lblNote);
+    layout->addWidget(scrDebts, 1);
+    layout->addLayout(buttons);
+}
+
+void TfRecordBalances::SetMonth(const QDate &month)
+{
+    m_loading = true;
+    dtMonth->setDate(firstOfMonth(month));
+    m_loading = false;
+    FillRows();
+}
+
+QDate TfRecordBalances::Month() const
+{
+    return firstOfMonth(dtMonth->date());
+}
+
+void TfRecordBalances::ClearRows()
+{
+    for (Row &r : m_rows) {
+        delete r.lblCreditor;
+        delete r.lblExpected;
+        delete r.edBalance;
+    }
+    m_rows.clear();
+}
+
+void TfRecordBalances::FillRows()
+{
+    const std::vector<TExpectedDebt> debts = ExpectedFor ? ExpectedFor(Month()) : std::vector<TExpectedDebt>{};
+    // The same debts for another month: what was typed stays, the rest
+    // follows the plan.
+    const bool sameDebts = debts.size() == m_rows.size()
+                           && std::equal(debts.begin(), debts.end(), m_rows.begin(),
+                                         [](const TExpectedDebt &d, const Row &r) { return d.RowId == r.debt.RowId; });
+    if (!sameDebts) {
+        ClearRows();
+        QWidget *previous = dtMonth;
+        for (const TExpectedDebt &d : debts) {
+            Row r;
+            r.debt = d;
+            const int line = int(m_rows.size()) + 1;
+            r.lblCreditor = new QLabel(d.CreditorName, m_debts);
+            r.lblCreditor->setObjectName(QStringLiteral("lblCreditor%1").arg(line));
+            r.lblCreditor->setTextFormat(Qt::PlainText);
+            r.lblExpected = new QLabel(m_debts);
+            r.lblExpected->setObjectName(QStringLiteral("lblExpected%1").arg(line));
+            r.lblExpected->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            r.edBalance = new QLineEdit(m_debts);
+            r.edBalance->setObjectName(QStringLiteral("edBalance%1").arg(line));
+            r.edBalance->setAlignment(Qt::AlignRight);
+            r.edBalance->setAccessibleName(QStringLiteral("Balance now of %1").arg(d.CreditorName));
+            // As wide as the largest balance a debt takes.
+            r.edBalance->setMinimumWidth(r.edBalance->fontMetrics().horizontalAdvance(QStringLiteral("1,000,000,000.00")) + 12);
+            const std::size_t index = m_rows.size();
+            connect(r.edBalance, &QLineEdit::textEdited, this, [this, index] { m_rows[index].typed = true; });
+            m_grid->addWidget(r.lblCreditor, line, 0);
+            m_grid->addWidget(r.lblExpected, line, 1);
+            m_grid->addWidget(r.edBalance, line, 2);
+            setTabOrder(previous, r.edBalance);
+            previous = r.edBalance;
+            m_rows.push_back(r);
+        }
+        setTabOrder(previous, btnOk);
+        setTabOrder(btnOk, btnCancel);
+    }
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        Row &r = m_rows[i];
+        r.debt = debts[i];
+        const QString expected = amountText(r.debt.Expected);
+        r.lblExpected->setText(expected);
+        r.lblExpected->setAccessibleName(QStringLiteral("%1: the plan expects %2").arg(r.debt.CreditorName, expected));
+        if (!r.typed)
+            r.edBalance->setText(expected);
+    }
+    scrDebts->updateGeometry();
+}
+
+std::optional<TfRecordBalances::Balances> TfRecordBalances::TypedBalances(QString *message)
+{
+    static const AmountRule rule = checkInRule();
+    Balances out;
+    for (Row &r : m_rows) {
+        QString why;
+        std::optional<double> v;
+        // A cleared box is no balance: 0 would say the debt is paid off.
+        if (r.edBalance->text().trimmed().isEmpty())
+            why = QStringLiteral("Please type the balance %1 (0 when it is paid off).").arg(WorkingPlan::RangeText(rule));
+        else
+            v = WorkingPlan::CheckAmount(r.edBalance->text(), rule, &why);
+        if (!v) {
+            if (message)
+                *message = QStringLiteral("Nothing was recorded: the balance of %1 is not accepted.\r\n").arg(r.debt.CreditorName)
+                           + why;
+            scrDebts->ensureWidgetVisible(r.edBalance);
+            r.edBalance->setFocus();
+            r.edBalance->selectAll();
+            return std::nullopt;
+        }
+        out.emplace_back(r.debt.RowId, *v);
+    }
+    return out;
+}
+
+void TfRecordBalances::btnOkClick()
+{
+    if (const QString refused = MonthRefusal ? MonthRefusal(Month()) : QString(); !refused.isEmpty()) {
+        KxMsgDialog(refused, 1);
+        dtMonth->setFocus();
+        return;
+    }
+    QString why;
+    const std::optional<Balances> balances = TypedBalances(&why);
+    if (!balances) {
+        KxMsgDialog(why, 1);
+        return;
+    }
+    if (Record) {
+        const EditResult r = Record(Month(), *balances);
+        // A refusal without words has been told already (a database failure).
+        if (!r.accepted) {
+            if (!r.message.isEmpty())
+                KxMsgDialog(r.message, 1);
+            return;
+        }
+    }
+    accept();
+}

@@ -1,0 +1,69 @@
+#pragma once
+// "Record Balances": the month whose payments come next and, per debt, what
+// it owes now, pre-filled with what the plan expects then. Nothing is stored
+// until every typed balance is accepted.
+
+#include "store/TPlanSession.h"
+
+#include <QDate>
+#include <QDialog>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+class QDateEdit;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+
+class TfRecordBalances : public QDialog {
+    Q_OBJECT
+public:
+    using Balances = std::vector<std::pair<int /*debt RowId*/, double>>;
+
+    explicit TfRecordBalances(QWidget *parent = nullptr);
+
+    QLabel *lblMonth = nullptr;
+    QDateEdit *dtMonth = nullptr;
+    QLabel *lblNote = nullptr;
+    QScrollArea *scrDebts = nullptr;
+    QPushButton *btnOk = nullptr;
+    QPushButton *btnCancel = nullptr;
+
+    struct Row {
+        TExpectedDebt debt;
+        QLabel *lblCreditor = nullptr;
+        QLabel *lblExpected = nullptr;
+        QLineEdit *edBalance = nullptr;
+        bool typed = false; // the person changed it: a new month keeps it
+    };
+    const std::vector<Row> &Rows() const { return m_rows; }
+
+    // What the plan expects each debt to owe before the payments of a month.
+    std::function<std::vector<TExpectedDebt>(const QDate &month)> ExpectedFor;
+    // Why a month cannot be recorded; empty when it can.
+    std::function<QString(const QDate &month)> MonthRefusal;
+    // Stores the balances; a refusal keeps the dialog open with its message.
+    std::function<EditResult(const QDate &month, const Balances &balances)> Record;
+
+    // Shows the month and the debts the plan expects for it.
+    void SetMonth(const QDate &month);
+    QDate Month() const;
+    // The balances typed, when every one is accepted; else the first refused
+    // row has the focus and *message says why.
+    std::optional<Balances> TypedBalances(QString *message);
+
+    void btnOkClick();
+
+private:
+    void FillRows();
+    void ClearRows();
+
+    QWidget *m_debts = nullptr;
+    QGridLayout *m_grid = nullptr;
+    std::vector<Row> m_rows;
+    bool m_loading = false;
+};
