@@ -271,7 +271,7 @@ void cmdReport(TPlanSession &session, TReportKind kind, const QString &pdfPath)
                                          .arg(session.Plan().Plan()->name)
                                          .toStdString());
     }
-    const TReportDocument doc = TReportCatalog::Produce(kind, dm.conSQLite(), Clock::Today(), progress);
+    const TReportDocument doc = TReportCatalog::Produce(kind, dm.conSQLite(), Clock::Today(), std::nullopt, progress);
     QString why;
     if (!TReportPainter::WritePdf(doc, pdfPath, TReportCatalog::Caption(kind), &why))
         throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(pdfPath, why).toStdString());
