@@ -10,21 +10,6 @@
 
 namespace {
 
-QDate firstOfMonth(const QDate &d)
-{
-    return QDate(d.year(), d.month(), 1);
-}
-
-int monthsBetween(const QDate &from, const QDate &to)
-{
-    return (to.year() - from.year()) * 12 + (to.month() - from.month());
-}
-
-QString monthText(const QDate &month)
-{
-    return QLocale::c().toString(month, QStringLiteral("MMMM yyyy"));
-}
-
 QString money(long long cents)
 {
     return FormatTypedNumber(double(cents) / 100, 2, true);
@@ -45,6 +30,21 @@ QDate lastPaymentMonth(const std::vector<TOwedMonth> &series)
 
 } // namespace
 
+QDate FirstOfMonth(const QDate &d)
+{
+    return QDate(d.year(), d.month(), 1);
+}
+
+int MonthsBetween(const QDate &from, const QDate &to)
+{
+    return (to.year() - from.year()) * 12 + (to.month() - from.month());
+}
+
+QString MonthText(const QDate &month)
+{
+    return QLocale::c().toString(month, QStringLiteral("MMMM yyyy"));
+}
+
 long long TCheckIn::OwedCents() const
 {
     long long total = 0;
@@ -64,7 +64,7 @@ std::vector<TOwedMonth> OwedByMonth(const TPaymentPlan &recorded)
     long long total = 0;
     for (std::size_t i = 0; i < n; ++i)
         total += balance[i] = ToCents(recorded.arrDebts[i].Balance);
-    const QDate start = firstOfMonth(ToQDate(recorded.StartDate));
+    const QDate start = FirstOfMonth(ToQDate(recorded.StartDate));
     out.push_back({start, total});
     std::size_t next = 0;
     const TKXPayments &records = recorded.KXPayments;
@@ -86,7 +86,7 @@ long long ExpectedCents(const std::vector<TOwedMonth> &baseline, const QDate &mo
 {
     if (baseline.empty())
         return 0;
-    const int k = monthsBetween(baseline.front().Month, firstOfMonth(month));
+    const int k = MonthsBetween(baseline.front().Month, FirstOfMonth(month));
     if (k <= 0)
         return baseline.front().OwedCents;
     if (std::size_t(k) >= baseline.size())
@@ -114,7 +114,7 @@ TProgressSummary SummarizeProgress(std::vector<TOwedMonth> baseline, const std::
     if (!s.ForecastDebtFree.isValid() && !checkIns.empty() && checkIns.back().OwedCents() == 0)
         s.ForecastDebtFree = checkIns.back().Month.addMonths(-1);
     if (s.BaselineDebtFree.isValid() && s.ForecastDebtFree.isValid())
-        s.MonthsAhead = monthsBetween(s.ForecastDebtFree, s.BaselineDebtFree);
+        s.MonthsAhead = MonthsBetween(s.ForecastDebtFree, s.BaselineDebtFree);
     if (!checkIns.empty()) {
         const TCheckIn &first = checkIns.front(), &latest = checkIns.back();
         for (const TCheckInDebt &was : first.Debts) {
@@ -138,7 +138,7 @@ QString TProgressSummary::Headline() const
         return {};
     if (!BaselineDebtFree.isValid() || !ForecastDebtFree.isValid())
         return QStringLiteral("The plan does not pay everything off, so there is no debt-free month to compare.");
-    const QString when = monthText(ForecastDebtFree), planned = monthText(BaselineDebtFree);
+    const QString when = MonthText(ForecastDebtFree), planned = MonthText(BaselineDebtFree);
     if (MonthsAhead == 0)
         return QStringLiteral("On schedule: debt-free in %1.").arg(when);
     return QStringLiteral("%1 %2 your plan: debt-free in %3 instead of %4.")
@@ -151,7 +151,7 @@ QString TProgressSummary::OwedLine() const
     if (Rows.empty())
         return {};
     const TProgressRow &r = Rows.back();
-    const QString head = QStringLiteral("Owed before the payments of %1: %2").arg(monthText(r.Month), money(r.OwedCents));
+    const QString head = QStringLiteral("Owed before the payments of %1: %2").arg(MonthText(r.Month), money(r.OwedCents));
     if (r.DifferenceCents == 0)
         return head + QStringLiteral(" \u2014 as the plan expected.");
     return head + QStringLiteral(" \u2014 the plan expected %1 (%2 %3).")

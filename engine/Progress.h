@@ -58,6 +58,13 @@ struct TProgressSummary {
     QString PaidOffLine() const;
 };
 
+/// The first day of the month of `d`.
+QDate FirstOfMonth(const QDate &d);
+/// Calendar months from the month of `from` to the month of `to`.
+int MonthsBetween(const QDate &from, const QDate &to);
+/// "July 2029", in English whatever the locale.
+QString MonthText(const QDate &month);
+
 /// Owed before the payments of each month of a recorded accelerated run: row k is month
 /// start + k, k = 0 … N, row N = 0 where N = the run's months (empty without debts).
 std::vector<TOwedMonth> OwedByMonth(const TPaymentPlan &recorded);

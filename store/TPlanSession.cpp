@@ -8,7 +8,6 @@
 #include "store/PlanProgress.h"
 #include "store/TdmSQLite.h"
 
-#include <QLocale>
 
 #include <cmath>
 #include <map>
@@ -167,21 +166,6 @@ void TPlanSession::WriteResultTables()
 
 namespace {
 
-QDate firstOfMonth(const QDate &d)
-{
-    return QDate(d.year(), d.month(), 1);
-}
-
-int monthsBetween(const QDate &from, const QDate &to)
-{
-    return (to.year() - from.year()) * 12 + (to.month() - from.month());
-}
-
-QString monthText(const QDate &month)
-{
-    return QLocale::c().toString(month, QStringLiteral("MMMM yyyy"));
-}
-
 EditResult refused(const QString &why)
 {
     EditResult r;
@@ -223,7 +207,7 @@ bool TPlanSession::HasCheckIns()
 
 QDate TPlanSession::NextCheckInMonth(const QDate &today)
 {
-    return firstOfMonth(today).addMonths(1);
+    return FirstOfMonth(today).addMonths(1);
 }
 
 QString TPlanSession::CheckInMonthRefusal(const QDate &month, const QDate &today)
@@ -235,19 +219,19 @@ QString TPlanSession::CheckInMonthRefusal(const QDate &month, const QDate &today
         return QStringLiteral("The plan has no debts to record balances for.");
     if (!month.isValid())
         return QStringLiteral("Choose the month whose payments come next.");
-    const QDate m = firstOfMonth(month);
+    const QDate m = FirstOfMonth(month);
     const std::vector<TCheckIn> done = PlanProgress(m_db.conSQLite()).CheckIns(id);
     if (!done.empty() && m <= done.back().Month)
         return QStringLiteral("Balances before the payments of %1 are already recorded. Choose a later month, "
                               "or undo that check-in first.")
-            .arg(monthText(done.back().Month));
+            .arg(MonthText(done.back().Month));
     const std::optional<PlanRowData> plan = m_plan.Plan();
-    const QDate start = firstOfMonth(QDate::fromString(plan->startDate, QStringLiteral("yyyy-MM-dd")));
+    const QDate start = FirstOfMonth(QDate::fromString(plan->startDate, QStringLiteral("yyyy-MM-dd")));
     if (start.isValid() && m < start)
-        return QStringLiteral("The plan starts in %1: record balances for that month or a later one.").arg(monthText(start));
+        return QStringLiteral("The plan starts in %1: record balances for that month or a later one.").arg(MonthText(start));
     if (m > NextCheckInMonth(today))
         return QStringLiteral("Balances can be recorded up to the payments of next month, %1.")
-            .arg(monthText(NextCheckInMonth(today)));
+            .arg(MonthText(NextCheckInMonth(today)));
     return {};
 }
 
@@ -264,7 +248,7 @@ std::vector<TExpectedDebt> TPlanSession::ExpectedBalances(const QDate &month)
     if (run.arrDebts.size() != debts.size() || !month.isValid())
         return out;
     // Records of months 1 .. k are paid before the payments of month k + 1.
-    const int k = monthsBetween(firstOfMonth(ToQDate(run.StartDate)), firstOfMonth(month));
+    const int k = MonthsBetween(FirstOfMonth(ToQDate(run.StartDate)), FirstOfMonth(month));
     for (const TKXPayment &p : run.KXPayments) {
         if (p.PaymentNumber > k)
             break;
@@ -310,7 +294,7 @@ EditResult TPlanSession::RecordBalances(const QDate &month, const std::vector<st
             m_rec.Engine().DoKorvoCalculations(saved, 0, false, true);
             progress.FreezeBaseline(id, OwedByMonth(saved));
         }
-        TCheckIn checkIn{firstOfMonth(month), {}};
+        TCheckIn checkIn{FirstOfMonth(month), {}};
         for (const DebtRow &d : debts) {
             const double now = given.at(d.rowId);
             checkIn.Debts.push_back({d.entry.creditor, now, d.entry.balance, plan.startDate});
@@ -318,7 +302,7 @@ EditResult TPlanSession::RecordBalances(const QDate &month, const std::vector<st
         }
         progress.AddCheckIn(id, checkIn);
         const QDate oldStart = QDate::fromString(plan.startDate, QStringLiteral("yyyy-MM-dd"));
-        const QDate m = firstOfMonth(month);
+        const QDate m = FirstOfMonth(month);
         const int day = oldStart.isValid() ? std::min(oldStart.day(), m.daysInMonth()) : 1;
         m_plan.SetStartMonth(plan.rowId, QDate(m.year(), m.month(), day));
         // New balances may change the strategy's order; save it in that order.

@@ -2,6 +2,7 @@
 
 #include "base/DisplayLocale.h"
 #include "base/NumberText.h"
+#include "engine/Progress.h"
 #include "ui/widgets/MsgDialogs.h"
 #include "ui/widgets/TdmImages.h"
 
@@ -16,11 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QDate firstOfMonth(const QDate &d)
-{
-    return d.isValid() ? QDate(d.year(), d.month(), 1) : d;
-}
 
 QString amountText(double value)
 {
@@ -139,14 +135,14 @@ TfRecordBalances::TfRecordBalances(QWidget *parent)
 void TfRecordBalances::SetMonth(const QDate &month)
 {
     m_loading = true;
-    dtMonth->setDate(firstOfMonth(month));
+    dtMonth->setDate(FirstOfMonth(month));
     m_loading = false;
     FillRows();
 }
 
 QDate TfRecordBalances::Month() const
 {
-    return firstOfMonth(dtMonth->date());
+    return FirstOfMonth(dtMonth->date());
 }
 
 void TfRecordBalances::ClearRows()
