@@ -770,6 +770,10 @@ void TfMain::tcRightChange(int index)
     // computed once per change, whichever view asks first.
     if (index == tabIdxDebtReduction && tcRight->isTabEnabled(index))
         fDebtReduction->UpdateDataLabels();
+    if (index == tabIdxProgress && m_progressStale && tcRight->isTabEnabled(index)) {
+        fProgress->SetSummary(m_session->Progress(), Clock::Today());
+        m_progressStale = false;
+    }
 }
 
 void TfMain::MakeThemeAdjustments()
@@ -972,7 +976,11 @@ void TfMain::UpdateProgress()
     bool followed = false;
     try {
         followed = m_session->IsFollowed();
-        fProgress->SetSummary(followed ? m_session->Progress() : TProgressSummary{}, Clock::Today());
+        // Behind another tab the summary waits: it would compute the figures
+        // on every edit.
+        m_progressStale = followed && tcRight->currentIndex() != tabIdxProgress;
+        if (!m_progressStale)
+            fProgress->SetSummary(followed ? m_session->Progress() : TProgressSummary{}, Clock::Today());
     } catch (const std::exception &) {
         // The tab only repeats the check-ins; a failure is told where it happens.
         fProgress->SetSummary(TProgressSummary{}, Clock::Today());

@@ -197,4 +197,6 @@ private:
     QActionGroup *m_themeGroup = nullptr;
     // The window manager's frame is known only some time after the first show.
     bool m_frameFitted = false;
+    // The Progress tab's summary waits until the tab is in front.
+    bool m_progressStale = true;
 };

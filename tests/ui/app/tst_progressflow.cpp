@@ -117,6 +117,21 @@ private slots:
         QVERIFY(!w->fReports->btnProgressReport->isEnabled());
     }
 
+    // Behind another tab the summary waits for the tab, and is current then.
+    void aChangeMadeElsewhereShowsWhenTheTabComesForward()
+    {
+        recordByKeyboard();
+        QCOMPARE(w->tcRight->currentIndex(), int(TfMain::tabIdxProgress));
+        const QString before = w->fProgress->lblHeadline->text();
+        w->tcRight->setCurrentIndex(TfMain::tabIdxDebts);
+        const auto plan = w->Session().Plan().Plan();
+        QVERIFY(w->Session().SetPledgeMoney(plan->rowId, QStringLiteral("3000"), plan->pledgeMoney).accepted);
+        QCOMPARE(w->fProgress->lblHeadline->text(), before);
+        w->tcRight->setCurrentIndex(TfMain::tabIdxProgress);
+        QCOMPARE(w->fProgress->lblHeadline->text(), w->Session().Progress().Headline());
+        QVERIFY(w->fProgress->lblHeadline->text() != before);
+    }
+
     void startOverAfterAConfirmation()
     {
         recordByKeyboard();
