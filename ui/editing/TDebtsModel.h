@@ -19,7 +19,7 @@ public:
     enum Column {
         colDelete, colRowID, colPriority, colDebtType, colCreditorName, colAPR,
         colBalance, colPayment, colMoveUp, colMoveDown, colEdit,
-        // Beyond the spec's columns, so theirs keep their places.
+        // Last, so the older columns keep their places in settings and tests.
         colPromotion, ColumnCount
     };
 
