@@ -107,3 +107,21 @@ QFont ReportChartFont(double points, bool bold)
     f.setBold(bold);
     return f;
 }
+
+TReportObject ReportCell(const QString &name, const QRectF &rect, const QString &text, Qt::Alignment align, double size)
+{
+    return TReportObject::MakeText(name, rect, text, size, align | Qt::AlignVCenter);
+}
+
+TReportBand SectionHeaderBand(const QString &heading, std::span<const TReportColumn> cols, double lineHeight)
+{
+    TReportBand b;
+    b.height = 14;
+    b.add(ReportCell(QStringLiteral("shHeading"), QRectF(0, 1, 120, 7), heading, Qt::AlignLeft, 12)).bold = true;
+    for (const TReportColumn &c : cols) {
+        TReportObject &o =
+            b.add(ReportCell(QString(), QRectF(c.x, 8.5, c.w, lineHeight), QString::fromLatin1(c.caption), c.align));
+        o.bold = o.underline = true;
+    }
+    return b;
+}

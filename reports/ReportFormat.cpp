@@ -21,6 +21,11 @@ QString FormatNumber(double value, int decimals)
     return negative ? u'-' + digits : digits;
 }
 
+QString FormatCents(long long cents)
+{
+    return FormatNumber(double(cents) / 100.0, 2);
+}
+
 QString FormatDateMDY(const QDate &date)
 {
     return date.toString(QStringLiteral("MM/dd/yyyy"));

@@ -8,6 +8,9 @@
 // places, halves away from zero. Never "-0".
 QString FormatNumber(double value, int decimals);
 
+// Exact cents as money: 1234567 -> "12,345.67".
+QString FormatCents(long long cents);
+
 // "mm/dd/yyyy", e.g. 06/05/2026.
 QString FormatDateMDY(const QDate &date);
 

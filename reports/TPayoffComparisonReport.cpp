@@ -13,20 +13,14 @@ namespace {
 const QColor kWhiteSmoke(0xF5, 0xF5, 0xF5);
 constexpr double kLine = 5;
 
-struct Column {
-    const char *caption;
-    double x, w;
-    Qt::Alignment align;
-};
-
 // Strategy, Months, Debt-free, Total Interest, Interest Saved, First Debt Paid Off.
-const Column kStrategyCols[] = {
+const TReportColumn kStrategyCols[] = {
     {"Strategy", 0, 48, Qt::AlignLeft},          {"Months", 48, 16, Qt::AlignRight},
     {"Debt-free", 66, 26, Qt::AlignHCenter},     {"Total Interest", 92, 29, Qt::AlignRight},
     {"Interest Saved", 121, 29, Qt::AlignRight}, {"First Debt Paid Off", 152, 43.9, Qt::AlignLeft},
 };
 
-const Column kDebtCols[] = {
+const TReportColumn kDebtCols[] = {
     {"Creditor", 0, 48, Qt::AlignLeft},          {"Min Pmt Payoff", 48, 28, Qt::AlignHCenter},
     {"Plan Payoff", 76, 26, Qt::AlignHCenter},   {"Months Saved", 102, 26, Qt::AlignRight},
     {"Interest Min Pmt", 128, 34, Qt::AlignRight}, {"Interest Plan", 162, 33.9, Qt::AlignRight},
@@ -37,40 +31,21 @@ QString monthText(const std::chrono::year_month_day &date)
     return DisplayLocale().toString(ToQDate(date), QStringLiteral("MMM yyyy"));
 }
 
-QString moneyText(long long cents)
+TReportBand sectionHeader(const QString &heading, std::span<const TReportColumn> cols)
 {
-    return FormatNumber(double(cents) / 100.0, 2);
-}
-
-TReportObject text(const QString &name, const QRectF &rect, const QString &t, Qt::Alignment align, double size = 10)
-{
-    return TReportObject::MakeText(name, rect, t, size, align | Qt::AlignVCenter);
-}
-
-// A section's heading over its column captions: 14 mm.
-template <std::size_t N>
-TReportBand sectionHeader(const QString &heading, const Column (&cols)[N])
-{
-    TReportBand b;
-    b.height = 14;
-    b.add(text(QStringLiteral("shHeading"), QRectF(0, 1, 120, 7), heading, Qt::AlignLeft, 12)).bold = true;
-    for (const Column &c : cols) {
-        TReportObject &o = b.add(text(QString(), QRectF(c.x, 8.5, c.w, kLine), QString::fromLatin1(c.caption), c.align));
-        o.bold = o.underline = true;
-    }
-    return b;
+    return SectionHeaderBand(heading, cols, kLine);
 }
 
 template <std::size_t N>
-TReportBand dataLine(const Column (&cols)[N], const QStringList &cells, const char *const (&names)[N], double width)
+TReportBand dataLine(const TReportColumn (&cols)[N], const QStringList &cells, const char *const (&names)[N], double width)
 {
     TReportBand b;
     b.height = kLine;
-    TReportObject &bg = b.add(text(QStringLiteral("mdBackground"), QRectF(0, 0, width, kLine), QString(), Qt::AlignLeft));
+    TReportObject &bg = b.add(ReportCell(QStringLiteral("mdBackground"), QRectF(0, 0, width, kLine), QString(), Qt::AlignLeft));
     bg.fill = kWhiteSmoke;
     bg.oddLineFill = true;
     for (std::size_t i = 0; i < N; ++i) {
-        TReportObject &o = b.add(text(QString::fromLatin1(names[i]), QRectF(cols[i].x, 0, cols[i].w, kLine),
+        TReportObject &o = b.add(ReportCell(QString::fromLatin1(names[i]), QRectF(cols[i].x, 0, cols[i].w, kLine),
                                       cells[qsizetype(i)], cols[i].align));
         // Names give way with "…"; amounts and months never do.
         if (cols[i].align == Qt::AlignLeft)
@@ -139,14 +114,14 @@ TReport TPayoffComparisonReport::Build(const TPayoffAnalysis &a, const QString &
                                            : QStringLiteral("%1 months").arg(FormatNumber(TPaymentRecEngine::MaxKorvoMonths, 0));
             notes << QStringLiteral("%1 does not pay off every debt within %2: %3 is still owed in %4.")
                          .arg(minimum ? s.Name : s.Name + QStringLiteral(" order"), within,
-                              moneyText(s.BalanceLeftCents), monthText(s.DebtFreeDate));
+                              FormatCents(s.BalanceLeftCents), monthText(s.DebtFreeDate));
         }
     }
     if (a.Strategies.empty())
         notes << QStringLiteral("Enter at least one debt to compare payoff strategies.");
     strategies.footer.height = 3 + kLine * notes.size() + 3;
     for (qsizetype i = 0; i < notes.size(); ++i)
-        strategies.footer.add(text(QStringLiteral("ftNote"), QRectF(0, 2 + kLine * i, W, kLine), notes[i], Qt::AlignLeft, 9));
+        strategies.footer.add(ReportCell(QStringLiteral("ftNote"), QRectF(0, 2 + kLine * i, W, kLine), notes[i], Qt::AlignLeft, 9));
     r.groups.push_back(std::move(strategies));
 
     // Each debt in the order the plan pays them off; a long list goes on to
@@ -164,7 +139,7 @@ TReport TPayoffComparisonReport::Build(const TPayoffAnalysis &a, const QString &
             cells << d.CreditorName << (d.MinFinished ? monthText(d.MinPayoffDate) : QStringLiteral("Not paid off"))
                   << (d.PlanFinished ? monthText(d.PlanPayoffDate) : QStringLiteral("Not paid off"))
                   << (d.MinFinished && d.PlanFinished ? QString::number(d.MonthsSaved()) : QString())
-                  << moneyText(d.MinInterestCents) << moneyText(d.PlanInterestCents);
+                  << FormatCents(d.MinInterestCents) << FormatCents(d.PlanInterestCents);
             debts.lines.push_back(dataLine(kDebtCols, cells, debtNames, W));
             if (d.HasPromotion) {
                 const TPromotionEvents &e = d.Promotion;
@@ -179,7 +154,7 @@ TReport TPayoffComparisonReport::Build(const TPayoffAnalysis &a, const QString &
         if (!promotions.isEmpty()) {
             debts.footer.height = 3 + kLine * promotions.size() + 3;
             for (qsizetype i = 0; i < promotions.size(); ++i)
-                debts.footer.add(text(QStringLiteral("ftPromotion"), QRectF(0, 2 + kLine * i, W, kLine), promotions[i],
+                debts.footer.add(ReportCell(QStringLiteral("ftPromotion"), QRectF(0, 2 + kLine * i, W, kLine), promotions[i],
                                       Qt::AlignLeft, 9));
         }
         r.groups.push_back(std::move(debts));
@@ -189,7 +164,7 @@ TReport TPayoffComparisonReport::Build(const TPayoffAnalysis &a, const QString &
     if (!a.MinBalanceCents.empty() || !a.PlanBalanceCents.empty()) {
         TReportBand &s = r.summary;
         s.height = 126;
-        s.add(text(QStringLiteral("smHeading"), QRectF(0, 4, 120, 7), QStringLiteral("Balance Over Time"), Qt::AlignLeft, 12))
+        s.add(ReportCell(QStringLiteral("smHeading"), QRectF(0, 4, 120, 7), QStringLiteral("Balance Over Time"), Qt::AlignLeft, 12))
             .bold = true;
         TReportObject chart;
         chart.kind = TReportObject::LineChart;

@@ -7,29 +7,12 @@ namespace {
 
 constexpr double kLine = 5;
 
-struct Column {
-    const char *caption;
-    double x, w;
-    Qt::Alignment align;
-};
-
-const Column kCols[] = {
+const TReportColumn kCols[] = {
     {"Month", 0, 60, Qt::AlignLeft},
     {"Owed", 60, 40, Qt::AlignRight},
     {"Plan Expected", 100, 40, Qt::AlignRight},
     {"Difference", 140, 40, Qt::AlignRight},
 };
-
-QString money(long long cents)
-{
-    return FormatNumber(double(cents) / 100.0, 2);
-}
-
-TReportObject text(const QString &name, const QRectF &rect, const QString &t, Qt::Alignment align, double size = 10)
-{
-    return TReportObject::MakeText(name, rect, t, size, align | Qt::AlignVCenter);
-}
-
 
 // A line of the table; cells past the last given stay empty.
 TReportBand line(const QStringList &cells, const char *const (&names)[4], bool bold, bool shaded, double width,
@@ -38,12 +21,12 @@ TReportBand line(const QStringList &cells, const char *const (&names)[4], bool b
     TReportBand b;
     b.height = kLine;
     if (shaded) {
-        TReportObject &bg = b.add(text(QStringLiteral("mdBackground"), QRectF(0, 0, width, kLine), QString(), Qt::AlignLeft));
+        TReportObject &bg = b.add(ReportCell(QStringLiteral("mdBackground"), QRectF(0, 0, width, kLine), QString(), Qt::AlignLeft));
         bg.fill = QColor(0xF5, 0xF5, 0xF5);
     }
     for (int i = 0; i < 4 && i < cells.size(); ++i) {
         const double in = i == 0 ? indent : 0;
-        TReportObject &o = b.add(text(QString::fromLatin1(names[i]), QRectF(kCols[i].x + in, 0, kCols[i].w - in, kLine),
+        TReportObject &o = b.add(ReportCell(QString::fromLatin1(names[i]), QRectF(kCols[i].x + in, 0, kCols[i].w - in, kLine),
                                       cells[i], kCols[i].align));
         o.bold = bold;
         // Names give way with "…"; amounts never do.
@@ -62,7 +45,7 @@ QString TProgressReport::Caption()
 
 QString SignedMoneyText(long long cents)
 {
-    return cents > 0 ? u'+' + money(cents) : money(cents);
+    return cents > 0 ? u'+' + FormatCents(cents) : FormatCents(cents);
 }
 
 TProgressChartData ProgressChartData(const TProgressSummary &s, const QDate &today)
@@ -89,7 +72,7 @@ TReport TProgressReport::Build(const TProgressSummary &s, const QString &planNam
     AddPrintDate(t, printDate, QRectF(W - 21 - 31, 11, 31, 5), QRectF(W - 21, 11, 21, 5));
     double y = 18;
     if (!s.Followed) {
-        t.add(text(QStringLiteral("rtHeadline"), QRectF(0, y, W, 7),
+        t.add(ReportCell(QStringLiteral("rtHeadline"), QRectF(0, y, W, 7),
                    QStringLiteral("This plan is not followed yet: record your balances to start following it."),
                    Qt::AlignLeft, 11));
         t.height = y + 10;
@@ -104,7 +87,7 @@ TReport TProgressReport::Build(const TProgressSummary &s, const QString &planNam
     for (const auto &l : lines) {
         if (l.text.isEmpty())
             continue;
-        t.add(text(QString::fromLatin1(l.name), QRectF(0, y, W, 6.5), l.text, Qt::AlignLeft, l.bold ? 11 : 10)).bold = l.bold;
+        t.add(ReportCell(QString::fromLatin1(l.name), QRectF(0, y, W, 6.5), l.text, Qt::AlignLeft, l.bold ? 11 : 10)).bold = l.bold;
         y += 6.5;
     }
     TReportObject chart;
@@ -120,29 +103,20 @@ TReport TProgressReport::Build(const TProgressSummary &s, const QString &planNam
     // Each check-in, then what each debt owed at it.
     TReportGroup checkIns;
     checkIns.keepTogether = false;
-    auto header = [](const QString &heading) {
-        TReportBand b;
-        b.height = 14;
-        b.add(text(QStringLiteral("shHeading"), QRectF(0, 1, 120, 7), heading, Qt::AlignLeft, 12)).bold = true;
-        for (const Column &c : kCols) {
-            TReportObject &o = b.add(text(QString(), QRectF(c.x, 8.5, c.w, kLine), QString::fromLatin1(c.caption), c.align));
-            o.bold = o.underline = true;
-        }
-        return b;
-    };
+    const auto header = [](const QString &heading) { return SectionHeaderBand(heading, kCols, kLine); };
     checkIns.header = header(QStringLiteral("Check-ins"));
     checkIns.continuedHeader = header(QStringLiteral("Check-ins (continued)"));
     const char *const rowNames[4] = {"mdMonth", "mdOwed", "mdExpected", "mdDifference"};
     const char *const debtNames[4] = {"mdCreditorName", "mdBalance", "", ""};
     for (const TProgressRow &row : s.Rows) {
-        checkIns.lines.push_back(line({FormatMonthYear(row.Month), money(row.OwedCents), money(row.ExpectedCents),
+        checkIns.lines.push_back(line({FormatMonthYear(row.Month), FormatCents(row.OwedCents), FormatCents(row.ExpectedCents),
                                        SignedMoneyText(row.DifferenceCents)},
                                       rowNames, true, true, W));
         for (const TCheckInDebt &d : row.Debts)
             checkIns.lines.push_back(line({d.CreditorName, FormatNumber(d.Balance, 2)}, debtNames, false, false, W, 6));
     }
     if (s.Rows.empty())
-        checkIns.footer.add(text(QStringLiteral("ftNote"), QRectF(0, 1, W, kLine), QStringLiteral("No balances recorded yet."),
+        checkIns.footer.add(ReportCell(QStringLiteral("ftNote"), QRectF(0, 1, W, kLine), QStringLiteral("No balances recorded yet."),
                                  Qt::AlignLeft, 9));
     checkIns.footer.height = s.Rows.empty() ? 8 : 3;
     r.groups.push_back(std::move(checkIns));

@@ -98,7 +98,7 @@ QString TfPayoffComparison::MonthText(const std::chrono::year_month_day &date)
 
 QString TfPayoffComparison::MoneyText(long long cents)
 {
-    return FormatNumber(double(cents) / 100.0, 2);
+    return FormatCents(cents);
 }
 
 TfPayoffComparison::TfPayoffComparison(std::function<TPayoffAnalysis()> analyse, QWidget *parent)

@@ -26,11 +26,6 @@ QTableWidgetItem *cell(const QString &text, const QVariant &value, Qt::Alignment
     return item;
 }
 
-QString money(long long cents)
-{
-    return FormatNumber(double(cents) / 100.0, 2);
-}
-
 } // namespace
 
 TfProgress::TfProgress(QWidget *parent)
@@ -135,8 +130,8 @@ void TfProgress::FillTable(const TProgressSummary &s)
     for (int i = 0; i < int(s.Rows.size()); ++i) {
         const TProgressRow &r = s.Rows[std::size_t(i)];
         sgCheckIns->setItem(i, colMonth, cell(FormatMonthYear(r.Month), r.Month, Qt::AlignLeft));
-        sgCheckIns->setItem(i, colOwed, cell(money(r.OwedCents), r.OwedCents));
-        sgCheckIns->setItem(i, colExpected, cell(money(r.ExpectedCents), r.ExpectedCents));
+        sgCheckIns->setItem(i, colOwed, cell(FormatCents(r.OwedCents), r.OwedCents));
+        sgCheckIns->setItem(i, colExpected, cell(FormatCents(r.ExpectedCents), r.ExpectedCents));
         sgCheckIns->setItem(i, colDifference, cell(SignedMoneyText(r.DifferenceCents), r.DifferenceCents));
         for (int c = 0; c < debts.size(); ++c) {
             const auto d = std::find_if(r.Debts.begin(), r.Debts.end(),
