@@ -23,6 +23,12 @@ std::chrono::year_month_day AddOneMonth(const std::chrono::year_month_day& date)
 /// target month; counted from `start` itself, so Jan 31 + 2 is Mar 31.
 std::chrono::year_month_day AddMonths(const std::chrono::year_month_day& start, int months);
 
+/// Calendar months as one number, so months compare and subtract: year * 12 + month.
+inline int MonthKey(const std::chrono::year_month_day& date)
+{
+    return static_cast<int>(date.year()) * 12 + static_cast<int>(static_cast<unsigned>(date.month()));
+}
+
 /// "YYYY-MM-DD".
 QString ToIsoDate(const std::chrono::year_month_day& date);
 

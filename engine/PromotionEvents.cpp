@@ -3,6 +3,7 @@
 #include "engine/CalendarDate.h"
 #include "engine/Money.h"
 #include "engine/PayoffAnalysis.h"
+#include "engine/Progress.h"
 #include "engine/TPaymentRecEngine.h"
 
 #include <QLocale>
@@ -10,11 +11,6 @@
 using std::chrono::year_month_day;
 
 namespace {
-
-int MonthKey(const year_month_day &date)
-{
-    return static_cast<int>(date.year()) * 12 + static_cast<int>(static_cast<unsigned>(date.month()));
-}
 
 QLocale English()
 {
@@ -112,7 +108,7 @@ std::vector<TPromotionEvents> PromotionEventsOf(const std::vector<TDebts> &debts
 
 QString PromotionMonthText(year_month_day date)
 {
-    return English().toString(ToQDate(date), QStringLiteral("MMMM yyyy"));
+    return MonthText(ToQDate(date));
 }
 
 QStringList DeferredInterestNotes(const TPromotionEvents &e)

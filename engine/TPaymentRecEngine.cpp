@@ -31,12 +31,6 @@ bool NeedsGrowth(int nextIndex, int capacity)
     return nextIndex > static_cast<int>(std::trunc((capacity - 1) * 0.9));
 }
 
-// Calendar months compare as one number; only year and month decide a promotion.
-int MonthKey(const year_month_day& date)
-{
-    return static_cast<int>(date.year()) * 12 + static_cast<int>(static_cast<unsigned>(date.month()));
-}
-
 // A month's interest for a debt with a promotion, from the two interests the schedule computes
 // its own way. held is the deferred interest carried from month to month; once rounded, adding
 // a zero held amount would leave the interest unchanged, so it needs no flag of its own.

@@ -1,6 +1,8 @@
 #include "ui/editing/TDebtsModel.h"
 
 #include "base/DisplayLocale.h"
+#include "engine/CalendarDate.h"
+#include "engine/PromotionEvents.h"
 
 namespace {
 
@@ -68,10 +70,7 @@ QString TDebtsModel::PromotionText(const DebtEntry &e, const QDate &startMonth)
         return QString();
     if (ended(e, startMonth))
         return QStringLiteral("ended %1").arg(monthText(e.promoEnd));
-    QString text = QStringLiteral("%1 to %2").arg(percent(e.promoApr), monthText(e.promoEnd));
-    if (e.promoDeferred)
-        text += QStringLiteral(", deferred");
-    return text;
+    return PromotionShortText(e.promoApr, FromQDate(e.promoEnd), e.promoDeferred);
 }
 
 QString TDebtsModel::PromotionTip(const DebtEntry &e, const QDate &startMonth)
