@@ -42,6 +42,13 @@ struct PageFixture {
         page->lytDebtReduction->show();
         QApplication::processEvents();
     }
+
+    // An edit that stores the start month again: the figures are computed anew.
+    void edit()
+    {
+        const PlanRowData row = *session->Plan().Plan();
+        session->SetStartMonth(row.rowId, QDate::fromString(row.startDate, Qt::ISODate));
+    }
 };
 
 void render(QWidget *w, QImage &img)
@@ -57,7 +64,7 @@ void TabChange(benchmark::State &state, bool stress)
     QImage img(w->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         // As after an edit: the figures are computed again, once.
-        f.session->Touch({});
+        f.edit();
         f.page->UpdateDataLabels();
         render(w, img);
         benchmark::DoNotOptimize(img.constBits());
@@ -98,7 +105,7 @@ void RefreshOnly(benchmark::State &state, bool stress)
 {
     PageFixture f(stress);
     for (auto _ : state) {
-        f.session->Touch({});
+        f.edit();
         f.page->UpdateDataLabels();
     }
 }
@@ -123,8 +130,9 @@ void Chooser(benchmark::State &state)
 {
     QTemporaryDir dir;
     const auto dm = OpenLongHistory(dir, int(state.range(0)));
+    TPlanSession session(*dm);
     for (auto _ : state) {
-        TfChooser chooser(*dm);
+        TfChooser chooser(session);
         chooser.show();
         QApplication::processEvents();
         benchmark::DoNotOptimize(chooser.PlanIdOfRow(0));

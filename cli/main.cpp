@@ -70,9 +70,8 @@ int planIdFor(Database &db, const QString &plan)
 // The plan as opening it in the program leaves it.
 void loadPlan(TPlanSession &session, const QString &plan, int minPmtAllowed)
 {
-    session.Store().CopyPlanFromHist(planIdFor(session.Store().conSQLite(), plan));
     session.SetMinPmtAllowed(minPmtAllowed);
-    session.Reloaded();
+    session.Open(planIdFor(session.Store().conSQLite(), plan));
 }
 
 int intOption(const QCommandLineParser &p, const QString &name, int fallback)

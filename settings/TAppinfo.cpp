@@ -4,7 +4,6 @@
 #include "base/Folders.h"
 #include "base/IniFile.h"
 #include "engine/MinPayment.h"
-#include "store/DebtOrder.h"
 
 #include <QDir>
 #include <QFile>
@@ -125,10 +124,6 @@ void TAppinfo::Initialize()
     ExtractResources();
     DatabasePath = GetDatabasePath();
     NoticeText = QStringLiteral("Copyright \u00A9 %1 Talmaro. All rights reserved.").arg(Clock::Today().year());
-    PlanId = 0;
-    PlanSort = SortClauseForStrategy(QStringLiteral("Avalanche"));
-    DateFinderMonths = 18;
-    DateFinderPledgeMoney = 0;
     ImagePath = GetImagePath();
 }
 
@@ -193,11 +188,14 @@ void TAppinfo::ExtractResourceFile(const QString &resourceName, const QString &t
         fail(errno);
 }
 
-void TAppinfo::LoadConfigSettings(TConfigTarget &target)
+TPreferences TAppinfo::LoadConfigSettings(TConfigTarget &target)
 {
+    TPreferences result;
+    result.Theme = GetThemeStyle();
+    result.MinPmtAllowed = DefaultMinPmtAllowed;
     const IniFile ini(GetIniFilePath());
     if (!ini.exists())
-        return;
+        return result;
     const QString form = QStringLiteral("Form");
     // The position fallbacks are those of a settings record nothing assigns.
     target.SetFormLeft(ini.readInteger(form, QStringLiteral("Left"), 0));
@@ -207,17 +205,21 @@ void TAppinfo::LoadConfigSettings(TConfigTarget &target)
     target.SetMaximized(ini.readInteger(form, QStringLiteral("IntMax"), 0) != 0);
 
     const QString prefs = QStringLiteral("Preferences");
-    SetThemeStyle(ini.readInteger(prefs, QStringLiteral("ThemeStyle"), 0) & 0xFF);
-    SetMinPmtAllowed(ini.readInteger(prefs, QStringLiteral("MinPmtAllowed"), MinPmtAllowed));
+    const int theme = ini.readInteger(prefs, QStringLiteral("ThemeStyle"), 0) & 0xFF;
+    if (theme == tsLight || theme == tsDark)
+        result.Theme = TkxThemeStyle(theme);
+    const int minPmt = ini.readInteger(prefs, QStringLiteral("MinPmtAllowed"), DefaultMinPmtAllowed);
+    result.MinPmtAllowed = IsMinPmtAllowedAmount(minPmt) ? minPmt : DefaultMinPmtAllowed;
 
     for (int c = 0; c < 4; ++c) {
         const auto col = TConfigTarget::Column(c);
         const int current = roundHalfEven(target.ColumnWidth(col));
         target.SetColumnWidth(col, ini.readInteger(QStringLiteral("Columns"), QString::fromLatin1(kColumnKeys[c]), current));
     }
+    return result;
 }
 
-void TAppinfo::SaveConfigSettings(const TConfigTarget &target)
+void TAppinfo::SaveConfigSettings(const TConfigTarget &target, const TPreferences &preferences)
 {
     IniFile ini(GetIniFilePath());
     const QString form = QStringLiteral("Form");
@@ -230,32 +232,13 @@ void TAppinfo::SaveConfigSettings(const TConfigTarget &target)
     }
     ini.writeInteger(form, QStringLiteral("IntMax"), target.IsMaximized() ? 1 : 0);
     const QString prefs = QStringLiteral("Preferences");
-    ini.writeInteger(prefs, QStringLiteral("MinPmtAllowed"), MinPmtAllowed);
-    ini.writeInteger(prefs, QStringLiteral("ThemeStyle"), GetThemeStyle() == tsDark ? 1 : 0);
+    ini.writeInteger(prefs, QStringLiteral("MinPmtAllowed"),
+                     IsMinPmtAllowedAmount(preferences.MinPmtAllowed) ? preferences.MinPmtAllowed : DefaultMinPmtAllowed);
+    ini.writeInteger(prefs, QStringLiteral("ThemeStyle"), preferences.Theme == tsDark ? 1 : 0);
     for (int c = 0; c < 4; ++c)
         ini.writeInteger(QStringLiteral("Columns"), QString::fromLatin1(kColumnKeys[c]),
                          roundHalfEven(target.ColumnWidth(TConfigTarget::Column(c))));
     ini.saveChanges();
-}
-
-int TAppinfo::GetMinPmtAllowed()
-{
-    if (IsMinPmtAllowedAmount(MinPmtAllowed))
-        return MinPmtAllowed;
-    SetMinPmtAllowed(DefaultMinPmtAllowed);
-    return DefaultMinPmtAllowed;
-}
-
-void TAppinfo::SetMinPmtAllowed(int value)
-{
-    MinPmtAllowed = IsMinPmtAllowedAmount(value) ? value : DefaultMinPmtAllowed;
-    if (OnMinPmtAllowedApplied)
-        OnMinPmtAllowedApplied(MinPmtAllowed);
-}
-
-void TAppinfo::SetPlanSortFromStrategy(const QString &AStrategy)
-{
-    SetPlanSort(SortClauseForStrategy(AStrategy));
 }
 
 TkxThemeStyle TAppinfo::GetThemeStyle()
@@ -268,9 +251,6 @@ void TAppinfo::SetThemeStyle(int value)
     if (value != tsLight && value != tsDark)
         return;
     ThemeStyle = value;
-    const auto style = TkxThemeStyle(value);
-    if (OnThemeStyleApplied)
-        OnThemeStyleApplied(style, GetStylePath(style));
 }
 
 std::uint32_t TAppinfo::GetThemeLabelColor()

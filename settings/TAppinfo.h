@@ -1,15 +1,13 @@
 #pragma once
-// Process-wide settings and shared state: the data folder and its shipped
-// files, "config.ini", the current plan id, the modified flag, the debt sort
-// clause, the minimum payment allowed and the theme. No widgets here: the main
-// window registers hooks for what must show on screen.
+// The data folder and its shipped files, "config.ini" and the preferences it
+// keeps. The open plan is the plan session's; no widgets here: the main window
+// applies what it reads.
 
 #include "base/Product.h"
 
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 #include <stdexcept>
 
 enum TkxThemeStyle : int { tsLight = 0, tsDark = 1 };
@@ -38,6 +36,12 @@ public:
     virtual int FormWidth() const = 0;
     virtual double ColumnWidth(Column) const = 0;
     virtual void SetColumnWidth(Column, int) = 0;
+};
+
+// The choices "config.ini" keeps, as read: always valid.
+struct TPreferences {
+    TkxThemeStyle Theme = tsLight;
+    int MinPmtAllowed = 25;
 };
 
 class TAppinfo {
@@ -72,22 +76,11 @@ public:
     static QString GetImagePath();
     static QString GetStylePath(TkxThemeStyle style);
 
-    static void LoadConfigSettings(TConfigTarget &target);
-    static void SaveConfigSettings(const TConfigTarget &target);
+    // The window's size and columns go straight to `target`; the preferences
+    // come back checked (an unknown value reads as its default).
+    static TPreferences LoadConfigSettings(TConfigTarget &target);
+    static void SaveConfigSettings(const TConfigTarget &target, const TPreferences &prefs);
 
-    static int GetMinPmtAllowed();
-    static void SetMinPmtAllowed(int value);
-    static bool GetPlanModified() { return PlanModified; }
-    static void SetPlanModified(bool value)
-    {
-        PlanModified = value;
-        if (OnPlanModifiedApplied)
-            OnPlanModifiedApplied(value);
-    }
-    static int GetPlanId() { return PlanId; }
-    static void SetPlanId(int value) { PlanId = value; }
-    static QString GetPlanSort() { return PlanSort; }
-    static void SetPlanSort(const QString &value) { PlanSort = value; }
     static TkxThemeStyle GetThemeStyle();
     static void SetThemeStyle(int value);
     static std::uint32_t GetThemeLabelColor();
@@ -95,22 +88,6 @@ public:
     static inline QString DatabasePath;
     static inline QString ImagePath;
     static inline QString NoticeText;
-    static inline int PlanId = 0;
-    static inline bool PlanModified = false;
-    static inline QString PlanSort;
-    static inline int MinPmtAllowed = 0;
+    // The theme every window draws with; the main window applies it.
     static inline int ThemeStyle = tsLight;
-    static inline int DateFinderMonths = 0;
-    static inline double DateFinderPledgeMoney = 0;
-
-    // The working plan's debt order as the window shows it: the sort clause
-    // of the strategy (store/DebtOrder.h).
-    static void SetPlanSortFromStrategy(const QString &AStrategy);
-
-    // Set by the main window: check the menu's radio item for the amount.
-    static inline std::function<void(int)> OnMinPmtAllowedApplied;
-    // Set by the main window: apply the style file and check the menu item.
-    static inline std::function<void(TkxThemeStyle, const QString &stylePath)> OnThemeStyleApplied;
-    // Set by the main window: its title marks a modified plan.
-    static inline std::function<void(bool)> OnPlanModifiedApplied;
 };

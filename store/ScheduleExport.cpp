@@ -217,6 +217,14 @@ QJsonArray ComparisonJson(const TPayoffAnalysis &analysis)
     return rows;
 }
 
+QString SuggestedStem(const QString &planName)
+{
+    QString stem = planName.trimmed();
+    static const QRegularExpression notInFileNames(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]"));
+    stem.replace(notInFileNames, QStringLiteral("_"));
+    return stem.isEmpty() ? QStringLiteral("Payment Plan") : stem;
+}
+
 QStringList ExportPaths(const QString &chosenPath)
 {
     const QFileInfo chosen(chosenPath);

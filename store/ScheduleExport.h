@@ -45,6 +45,10 @@ QString ComparisonText(const TPayoffAnalysis &analysis, Format format, LineEnd e
 /// when no debt is paid off), PlanStrategy and Finished as booleans.
 QJsonArray ComparisonJson(const TPayoffAnalysis &analysis);
 
+/// The file name a plan's name suggests: characters no file name can hold become "_";
+/// "Payment Plan" for a blank name.
+QString SuggestedStem(const QString &planName);
+
 /// "<folder>/<stem> - Minimum Payments.csv", "... - Your Plan.csv", "... - Strategy Comparison.csv"
 /// for the file a person chose; a ".csv" ending of the chosen name is not part of the stem.
 QStringList ExportPaths(const QString &chosenPath);

@@ -41,10 +41,21 @@ void TPlanSession::changed(Changes what, bool figures)
     }
 }
 
+void TPlanSession::setModified(bool modified)
+{
+    if (modified == m_modified)
+        return;
+    m_modified = modified;
+    emit modificationChanged(modified);
+}
+
 EditResult TPlanSession::announce(const EditResult &r, Changes what)
 {
-    if (r.accepted)
+    if (r.accepted) {
+        if (r.modified)
+            setModified(true);
         changed(what, what != PlanFields || r.recompute);
+    }
     return r;
 }
 
@@ -52,8 +63,11 @@ EditResult TPlanSession::RenamePlan(int rowId, const QString &typed)
 {
     const EditResult r = m_plan.RenamePlan(rowId, typed);
     // A name is in no figure.
-    if (r.accepted)
+    if (r.accepted) {
+        if (r.modified)
+            setModified(true);
         changed(PlanFields, false);
+    }
     return r;
 }
 
@@ -85,30 +99,59 @@ EditResult TPlanSession::SetPlanType(int rowId, const QString &planType)
     return announce(m_plan.SetPlanType(rowId, planType), PlanFields);
 }
 
-EditResult TPlanSession::SaveDebt(int rowId, const DebtEntry &entry, int minPmtAllowed)
+EditResult TPlanSession::SaveDebt(int rowId, const DebtEntry &entry)
 {
-    const EditResult r = m_plan.SaveDebt(rowId, entry, minPmtAllowed);
-    if (r.accepted)
-        m_plan.Renumber(SortClause());
+    EditResult r;
+    {
+        Transaction tx(m_db.conSQLite());
+        r = m_plan.SaveDebt(rowId, entry, m_minPmtAllowed);
+        if (r.accepted)
+            m_plan.Renumber(SortClause());
+        tx.commit();
+    }
     return announce(r, Debts | Order);
+}
+
+EditResult TPlanSession::SetDebtPriority(int rowId, double priority)
+{
+    {
+        Transaction tx(m_db.conSQLite());
+        m_plan.SetDebtPriority(rowId, priority);
+        m_plan.Renumber(SortClause());
+        tx.commit();
+    }
+    EditResult r;
+    r.modified = true;
+    r.recompute = true;
+    return announce(r, Order);
 }
 
 EditResult TPlanSession::DeleteDebt(int rowId)
 {
-    const EditResult r = m_plan.DeleteDebt(rowId);
-    m_plan.Renumber(SortClause());
+    EditResult r;
+    {
+        Transaction tx(m_db.conSQLite());
+        r = m_plan.DeleteDebt(rowId);
+        m_plan.Renumber(SortClause());
+        tx.commit();
+    }
     return announce(r, Debts | Order);
 }
 
 EditResult TPlanSession::MoveDebt(int rowId, double priority, int direction)
 {
-    const EditResult r = m_plan.MoveDebt(rowId, priority, direction);
+    EditResult r;
     Changes what = Order;
-    if (const std::optional<PlanRowData> plan = m_plan.Plan(); plan && plan->strategy != r.strategy) {
-        m_plan.SetStrategy(plan->rowId, r.strategy);
-        what |= Strategy;
+    {
+        Transaction tx(m_db.conSQLite());
+        r = m_plan.MoveDebt(rowId, priority, direction);
+        if (const std::optional<PlanRowData> plan = m_plan.Plan(); plan && plan->strategy != r.strategy) {
+            m_plan.SetStrategy(plan->rowId, r.strategy);
+            what |= Strategy;
+        }
+        m_plan.Renumber(r.sortClause);
+        tx.commit();
     }
-    m_plan.Renumber(r.sortClause);
     return announce(r, what);
 }
 
@@ -124,15 +167,100 @@ EditResult TPlanSession::DeleteOneOff(int rowId)
 
 void TPlanSession::Reloaded()
 {
+    loaded();
+}
+
+void TPlanSession::loaded()
+{
+    const std::optional<PlanRowData> row = m_plan.Plan();
+    m_planId = row && row->planId != 0 && m_plan.IsSaved(row->planId) ? row->planId : 0;
     m_plan.Renumber(SortClause());
+    setModified(false);
+    emit documentChanged();
     changed(WholePlan, true);
 }
 
-void TPlanSession::Touch(Changes what)
+QString TPlanSession::PlanName() const
 {
-    if (what & (Debts | Order))
-        m_plan.Renumber(SortClause());
-    changed(what, true);
+    const std::optional<PlanRowData> row = m_plan.Plan();
+    return row ? row->name : QString();
+}
+
+void TPlanSession::New(const QDate &today)
+{
+    m_plan.New(today);
+    loaded();
+}
+
+bool TPlanSession::Open(int planId)
+{
+    if (!m_plan.IsSaved(planId))
+        return false;
+    m_plan.Open(planId);
+    loaded();
+    return true;
+}
+
+EditResult TPlanSession::Save(const QDate &today)
+{
+    const auto taken = m_plan.SavedPlanNamed(PlanName());
+    if (taken && taken->first != m_planId) {
+        EditResult r;
+        r.accepted = false;
+        r.field = EditResult::Field::PlanName;
+        r.message = QStringLiteral("Nothing was saved: a saved plan is already named \"%1\".\r\n"
+                                   "Please give this plan another name, or use Save As to replace that plan.")
+                        .arg(taken->second);
+        return r;
+    }
+    // A plan whose saved copy was deleted meanwhile is saved as a new one.
+    const int id = m_plan.Save(m_planId != 0 && m_plan.IsSaved(m_planId) ? m_planId : 0, today);
+    const bool newId = id != m_planId;
+    m_planId = id;
+    setModified(false);
+    if (newId) {
+        emit documentChanged();
+        // A plan saved for the first time can be followed now.
+        emit progressChanged();
+    }
+    return {};
+}
+
+int TPlanSession::SaveAs(const QString &name, const QDate &today, int replacePlanId)
+{
+    const int id = m_plan.SaveAs(name, today, replacePlanId);
+    m_planId = id;
+    setModified(false);
+    emit documentChanged();
+    changed(PlanFields, false);
+    // The copy follows what the plan it came from followed.
+    m_progress.reset();
+    emit progressChanged();
+    return id;
+}
+
+void TPlanSession::DeleteSaved(int planId)
+{
+    if (planId == m_planId && planId != 0)
+        throw DbError("The plan that is open cannot be deleted.");
+    m_plan.DeleteSaved(planId);
+}
+
+std::vector<SavedPlanRow> TPlanSession::OtherSavedPlans() const
+{
+    return m_plan.SavedPlans(m_planId);
+}
+
+std::optional<std::pair<int, QString>> TPlanSession::SavedPlanNamed(const QString &name) const
+{
+    return m_plan.SavedPlanNamed(name);
+}
+
+bool TPlanSession::WritePlanFields(const PlanRowData &row, const QString &storedPledge)
+{
+    const bool ok = m_plan.WritePlan(row, storedPledge);
+    changed(PlanFields, true);
+    return ok;
 }
 
 const TPlanResult &TPlanSession::Result()
@@ -162,6 +290,13 @@ void TPlanSession::WriteResultTables()
     m_tablesCurrent = true;
 }
 
+ScheduleExport::Result TPlanSession::ExportSchedules(const QString &chosenPath)
+{
+    // The schedule files are read from the result tables.
+    WriteResultTables();
+    return ScheduleExport::ExportFiles(m_db.conSQLite(), Analysis(), chosenPath);
+}
+
 // ---------------------------------------------------------------- following the plan
 
 namespace {
@@ -184,8 +319,7 @@ bool isBalance(double v)
 
 int TPlanSession::savedPlanId()
 {
-    const std::optional<PlanRowData> p = m_plan.Plan();
-    return p && p->planId != 0 && m_plan.IsSaved(p->planId) ? p->planId : 0;
+    return m_planId != 0 && m_plan.IsSaved(m_planId) ? m_planId : 0;
 }
 
 bool TPlanSession::CanFollow()
@@ -280,7 +414,7 @@ EditResult TPlanSession::RecordBalances(const QDate &month, const std::vector<st
                                .arg(d.entry.creditor, FormatTypedNumber(WorkingPlan::RecordedBalanceRule.max, 2, true)));
     }
     const PlanRowData plan = *m_plan.Plan();
-    const int id = plan.planId;
+    const int id = savedPlanId();
     Database &db = m_db.conSQLite();
     const PlanProgress progress(db);
     {
@@ -310,6 +444,7 @@ EditResult TPlanSession::RecordBalances(const QDate &month, const std::vector<st
         m_plan.Save(id, today);
         tx.commit();
     }
+    setModified(false);
     changed(WholePlan, true);
     EditResult r;
     r.recompute = true;
@@ -353,6 +488,7 @@ EditResult TPlanSession::UndoLatestCheckIn(const QDate &today)
         m_plan.Save(id, today);
         tx.commit();
     }
+    setModified(false);
     changed(WholePlan, true);
     EditResult r;
     r.recompute = true;

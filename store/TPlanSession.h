@@ -1,10 +1,13 @@
 #pragma once
-// The open plan: every edit goes through here, and the payoff figures are
-// computed from it once per change, when someone asks for them. Views
-// subscribe to the signals instead of calling each other.
+// The open plan, as a document: which saved plan it is, whether it differs
+// from its saved copy, and every edit and life-cycle step, each in one
+// transaction. The payoff figures are computed from it once per change, when
+// someone asks for them. Views subscribe to the signals instead of calling
+// each other, and what they read cannot write.
 
 #include "engine/PlanFigures.h"
 #include "engine/Progress.h"
+#include "store/ScheduleExport.h"
 #include "store/TPaymentRec.h"
 #include "store/WorkingPlan.h"
 
@@ -40,6 +43,34 @@ public:
 
     TdmSQLite &Store() { return m_db; }
     const WorkingPlan &Plan() const { return m_plan; }
+
+    // ---- the document
+    // The saved plan that is open; 0 for a plan never saved.
+    int PlanId() const { return m_planId; }
+    // The name as stored.
+    QString PlanName() const;
+    // The plan differs from its saved copy (or was never saved and has changes).
+    bool IsModified() const { return m_modified; }
+
+    // ---- life cycle; a failure throws and leaves the session as it was
+    // An empty plan starting in the month of `today`.
+    void New(const QDate &today);
+    // False, changing nothing, for an id that is no saved plan.
+    bool Open(int planId);
+    // Refused, storing nothing, when another saved plan has the name (in any
+    // letter case): Save As is where another plan is replaced.
+    EditResult Save(const QDate &today);
+    // The open plan saved under `name`; with `replacePlanId` that saved plan
+    // takes it and keeps its id. Returns the id.
+    int SaveAs(const QString &name, const QDate &today, int replacePlanId = 0);
+    // Deletes a saved plan other than the open one.
+    void DeleteSaved(int planId);
+    // Every saved plan but the open one, sorted by name.
+    std::vector<SavedPlanRow> OtherSavedPlans() const;
+    std::optional<std::pair<int, QString>> SavedPlanNamed(const QString &name) const;
+    // The plan's fields as the panel shows them, stored before a save; pledge
+    // text that is no valid amount keeps `storedPledge` (returns false).
+    bool WritePlanFields(const PlanRowData &row, const QString &storedPledge);
     // The engine over the working tables: the developer page and the Date Finder.
     TPaymentRec &Engine() { return m_rec; }
 
@@ -55,19 +86,20 @@ public:
     EditResult SetStrategy(int rowId, const QString &strategy);
     EditResult SetPledgeMoney(int rowId, const QString &typed, const QString &stored);
     EditResult SetPlanType(int rowId, const QString &planType);
-    EditResult SaveDebt(int rowId, const DebtEntry &entry, int minPmtAllowed);
+    // The payment floor takes the minimum payment allowed.
+    EditResult SaveDebt(int rowId, const DebtEntry &entry);
     EditResult DeleteDebt(int rowId);
+    // A debt's place given by number; the strategy's order puts it back
+    // unless the order is custom.
+    EditResult SetDebtPriority(int rowId, double priority);
     // One place up (-1) or down (+1); the order becomes custom. One renumbering.
     EditResult MoveDebt(int rowId, double priority, int direction);
     EditResult SaveOneOff(int rowId, const QDate &date, int amount);
     EditResult DeleteOneOff(int rowId);
 
-    // The working plan was replaced (new, opened): its debts are put in the
-    // order of its strategy.
+    // The working tables were filled from outside (start-up, the command
+    // line): the session reads them as the open plan, unmodified.
     void Reloaded();
-    // Something changed that the edits above do not cover; changed debts are
-    // put back in the plan's order.
-    void Touch(Changes what);
 
     // Computed on the first call after a change.
     const TPlanResult &Result();
@@ -79,6 +111,9 @@ public:
     TDateFinderResult DateFinder(int months);
     // The result tables follow the plan; written only when a reader needs them.
     void WriteResultTables();
+    // Both schedules and the comparison as the three CSV files named after
+    // `chosenPath`; all three or none.
+    ScheduleExport::Result ExportSchedules(const QString &chosenPath);
 
     // ---- following the saved plan
     // The open plan is a saved plan; a new one must be saved first.
@@ -110,6 +145,9 @@ public:
 
 signals:
     void planChanged(TPlanSession::Changes what);
+    void modificationChanged(bool modified);
+    // Another plan is open, or the open one was saved under another name or id.
+    void documentChanged();
     // The figures are out of date; read Figures() when they are shown.
     void figuresChanged();
     // The check-ins or the frozen schedule changed, or another plan is open.
@@ -118,11 +156,16 @@ signals:
 private:
     EditResult announce(const EditResult &r, Changes what);
     void changed(Changes what, bool figures);
+    void setModified(bool modified);
+    // After the working tables took another plan: its id, its order, unmodified.
+    void loaded();
 
     TdmSQLite &m_db;
     WorkingPlan m_plan;
     TPaymentRec m_rec;
     int m_minPmtAllowed = 0;
+    int m_planId = 0;
+    bool m_modified = false;
     int savedPlanId();
 
     std::optional<TPlanResult> m_result;

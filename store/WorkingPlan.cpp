@@ -570,6 +570,8 @@ int WorkingPlan::Save(int planId, const QDate &today) const
         id = m_db.scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = :tbl;"),
                          {{QStringLiteral(":tbl"), QStringLiteral("hist_Plan")}})
                  .toInt();
+        // The working row belongs to the new saved plan from now on.
+        m_db.execBatch(QStringLiteral("UPDATE Plan SET PlanId = :pid;"), {{QStringLiteral(":pid"), id}});
     }
     m_db.execBatch(QStringLiteral(
                        "DELETE FROM hist_OneOffPayments WHERE PlanID = :pid;"

@@ -62,8 +62,6 @@ TEST_F(DataFolderTest, FirstStartExtractsEveryShippedFileIntoPrivateFolders)
         EXPECT_EQ(QFileInfo(file(dir)).permissions() & 0x0077, 0) << qPrintable(dir); // no group or other bits
     EXPECT_EQ(TAppinfo::DatabasePath, file(QStringLiteral("Data/Orvessa.db")));
     EXPECT_EQ(TAppinfo::ImagePath, file(QStringLiteral("Images")));
-    EXPECT_EQ(TAppinfo::PlanSort, QStringLiteral("Avalanche DESC"));
-    EXPECT_EQ(TAppinfo::DateFinderMonths, 18);
     EXPECT_TRUE(TAppinfo::NoticeText.contains(QString::number(QDate::currentDate().year())));
 }
 
@@ -119,35 +117,20 @@ protected:
     {
         DataFolderTest::SetUp();
         QDir().mkpath(root);
-        TAppinfo::OnThemeStyleApplied = [this](TkxThemeStyle s, const QString &path) {
-            applied.push_back(s);
-            EXPECT_TRUE(path.endsWith(s == tsDark ? QStringLiteral("dark.style") : QStringLiteral("light.style")));
-        };
-        TAppinfo::OnMinPmtAllowedApplied = [this](int v) { checkedMinPmt = v; };
         TAppinfo::ThemeStyle = tsLight;
-        TAppinfo::SetMinPmtAllowed(0);
-    }
-    void TearDown() override
-    {
-        TAppinfo::OnThemeStyleApplied = nullptr;
-        TAppinfo::OnMinPmtAllowedApplied = nullptr;
-        DataFolderTest::TearDown();
     }
     void writeIni(const QString &text) { writeAll(file(QStringLiteral("config.ini")), text.toUtf8()); }
     QString ini() { return QString::fromUtf8(readAll(file(QStringLiteral("config.ini")))); }
-
-    std::vector<TkxThemeStyle> applied;
-    int checkedMinPmt = 0;
 };
 
 TEST_F(ConfigTest, ShippedFileIsAppliedAsRead)
 {
     TAppinfo::ExtractResources();
     FakeWindow w;
-    TAppinfo::LoadConfigSettings(w);
+    const TPreferences p = TAppinfo::LoadConfigSettings(w);
     EXPECT_EQ(std::tie(w.left, w.top, w.height, w.width, w.maximized), std::make_tuple(418, 188, 601, 1070, false));
-    EXPECT_EQ(applied, std::vector<TkxThemeStyle>{tsLight});
-    EXPECT_EQ(TAppinfo::GetMinPmtAllowed(), 25);
+    EXPECT_EQ(p.Theme, tsLight);
+    EXPECT_EQ(p.MinPmtAllowed, 25);
     EXPECT_EQ(w.columns[0], 120);
     EXPECT_EQ(w.columns[1], 200);
 }
@@ -155,16 +138,18 @@ TEST_F(ConfigTest, ShippedFileIsAppliedAsRead)
 TEST_F(ConfigTest, MissingFileChangesNothing)
 {
     FakeWindow w;
-    TAppinfo::LoadConfigSettings(w);
+    TAppinfo::ThemeStyle = tsDark;
+    const TPreferences p = TAppinfo::LoadConfigSettings(w);
     EXPECT_EQ(std::tie(w.left, w.top, w.height, w.width), std::make_tuple(40, 40, 547, 974));
-    EXPECT_TRUE(applied.empty());
+    EXPECT_EQ(p.Theme, tsDark); // the theme in use stays
+    EXPECT_EQ(p.MinPmtAllowed, 25);
     EXPECT_FALSE(QFile::exists(file(QStringLiteral("config.ini"))));
 }
 
 struct ValueCase {
     const char *name;
     const char *iniText;
-    int left, width, minPmt, theme; // theme -1: no style applied
+    int left, width, minPmt, theme; // theme -1: the theme in use stays
     double creditorWidth;
 };
 
@@ -184,20 +169,14 @@ TEST_F(ConfigTest, ValuesAndFallbacks)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        applied.clear();
-        TAppinfo::ThemeStyle = tsLight;
-        TAppinfo::SetMinPmtAllowed(0);
+        TAppinfo::ThemeStyle = tsDark;
         writeIni(QString::fromUtf8(c.iniText));
         FakeWindow w;
-        TAppinfo::LoadConfigSettings(w);
+        const TPreferences p = TAppinfo::LoadConfigSettings(w);
         EXPECT_EQ(w.left, c.left);
         EXPECT_EQ(w.width, c.width);
-        EXPECT_EQ(TAppinfo::GetMinPmtAllowed(), c.minPmt);
-        EXPECT_EQ(checkedMinPmt, c.minPmt);
-        if (c.theme < 0)
-            EXPECT_TRUE(applied.empty());
-        else
-            EXPECT_EQ(applied, std::vector<TkxThemeStyle>{TkxThemeStyle(c.theme)});
+        EXPECT_EQ(p.MinPmtAllowed, c.minPmt);
+        EXPECT_EQ(p.Theme, c.theme < 0 ? tsDark : TkxThemeStyle(c.theme));
         EXPECT_EQ(w.columns[1], c.creditorWidth); // 199.5 rounds to 200
         EXPECT_EQ(w.columns[0], 120);             // 120.5 rounds to the even 120
         EXPECT_EQ(w.columns[2], 122);             // 121.5 rounds to the even 122
@@ -208,8 +187,7 @@ TEST_F(ConfigTest, UnknownThemeIsWrittenBackAsLight)
 {
     writeIni(QStringLiteral("[Preferences]\r\nThemeStyle=2\r\n"));
     FakeWindow w;
-    TAppinfo::LoadConfigSettings(w);
-    TAppinfo::SaveConfigSettings(w);
+    TAppinfo::SaveConfigSettings(w, TAppinfo::LoadConfigSettings(w));
     EXPECT_TRUE(ini().contains(QStringLiteral("ThemeStyle=0\r\n")));
 }
 
@@ -220,25 +198,14 @@ TEST_F(ConfigTest, SavingKeepsOrderAndUnknownKeysAndSkipsPositionWhenMaximised)
     FakeWindow w;
     w.maximized = true;
     w.top = 100;
-    TAppinfo::SetMinPmtAllowed(30);
-    TAppinfo::SaveConfigSettings(w);
+    TAppinfo::SaveConfigSettings(w, {tsLight, 30});
     EXPECT_EQ(ini(), QStringLiteral("; mine\r\n[Form]\r\nDesktopWidth=0\r\nTop=1\r\nLeft=2\r\nHeight=3\r\nWidth=4\r\n"
                                     "IntMax=1\r\nExtra=keep\r\n[Other]\r\nA=b\r\n[Preferences]\r\nMinPmtAllowed=30\r\n"
                                     "ThemeStyle=0\r\n[Columns]\r\nType=120\r\nCreditor=200\r\nBalance=122\r\nPayment=100\r\n"));
 
     w.maximized = false;
-    TAppinfo::SaveConfigSettings(w);
+    TAppinfo::SaveConfigSettings(w, {tsLight, 30});
     EXPECT_TRUE(ini().contains(QStringLiteral("Top=100\r\nLeft=40\r\nHeight=547\r\nWidth=974\r\nIntMax=0\r\n")));
-}
-
-// The window keeps the debt order of the strategy it shows.
-TEST(PlanSort, FollowsTheStrategyShown)
-{
-    for (const auto &[strategy, clause] : {std::pair{"Snowball", "Snowball DESC"}, std::pair{"Avalanche", "Avalanche DESC"},
-                                           std::pair{"Custom", "Priority"}}) {
-        TAppinfo::SetPlanSortFromStrategy(QString::fromLatin1(strategy));
-        EXPECT_EQ(TAppinfo::GetPlanSort(), QString::fromLatin1(clause)) << strategy;
-    }
 }
 
 TEST(IniFile, IntegerParsing)

@@ -87,7 +87,8 @@ TEST_F(DmSQLiteTest, FirstSaveCreatesThenLaterSavesUpdateTheSamePlan)
     // Both dates follow the local day, never SQLite's UTC one.
     EXPECT_EQ(rows(*db, QStringLiteral("SELECT PlanName, DateCreated, DateLastUpdated FROM hist_Plan WHERE PlanID = 36")),
               QStringList{QStringLiteral("Plan Name Goes Here|2026-12-24|2026-12-24")});
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT PlanID FROM Plan")).toInt(), 0);
+    // From its first save on, the working row belongs to the saved plan.
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT PlanID FROM Plan")).toInt(), 36);
     EXPECT_EQ(rows(*db, QStringLiteral("SELECT Priority, CreditorName FROM hist_Debts WHERE PlanID = 36 ORDER BY Priority")),
               (QStringList{QStringLiteral("1|Visa"), QStringLiteral("2|Store")}));
 

@@ -30,8 +30,7 @@ protected:
         dm = std::make_unique<TdmSQLite>(copy.path);
         session = std::make_unique<TPlanSession>(*dm);
         session->SetMinPmtAllowed(25);
-        session->Plan().Open(2);
-        session->Reloaded();
+        session->Open(2);
     }
     Database &db() { return dm->conSQLite(); }
     QStringList rows(const QString &sql) { return queryRows(db(), sql); }
@@ -216,9 +215,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Following, ANewPlanMustBeSavedFirst)
 {
-    session->Plan().New(QDate(2026, 6, 20));
-    session->Reloaded();
-    ASSERT_TRUE(session->SaveDebt(0, {WorkingPlan::CreditCard, QStringLiteral("Card"), 12, 1000, 50}, 25).accepted);
+    session->New(QDate(2026, 6, 20));
+    ASSERT_TRUE(session->SaveDebt(0, {WorkingPlan::CreditCard, QStringLiteral("Card"), 12, 1000, 50}).accepted);
     EXPECT_FALSE(session->CanFollow());
     const EditResult r = session->RecordBalances(QDate(2026, 7, 1), expected(QDate(2026, 7, 1)), QDate(2026, 6, 20));
     EXPECT_FALSE(r.accepted);
@@ -235,17 +233,16 @@ TEST_F(Following, SaveAsCopiesWhatIsFollowedAndDeleteDropsIt)
                                    "WHERE PlanID = %1)").arg(id));
     };
     const QStringList original = followed(2);
-    const int copyId = session->Plan().SaveAs(QStringLiteral("Sample 2 followed"), QDate(2026, 6, 21));
-    session->Reloaded();
+    const int copyId = session->SaveAs(QStringLiteral("Sample 2 followed"), QDate(2026, 6, 21));
     EXPECT_EQ(followed(copyId), original);
     // Replacing Sample 1 with it: Sample 1 follows what the copy follows.
-    session->Plan().SaveAs(QStringLiteral("Sample 1"), QDate(2026, 6, 21), 1);
+    session->SaveAs(QStringLiteral("Sample 1"), QDate(2026, 6, 21), 1);
     EXPECT_EQ(followed(1), original);
     // A plan never followed, saved over a followed one, leaves nothing behind.
-    session->Plan().Open(3);
-    session->Plan().SaveAs(QStringLiteral("Sample 1"), QDate(2026, 6, 21), 1);
+    session->Open(3);
+    session->SaveAs(QStringLiteral("Sample 1"), QDate(2026, 6, 21), 1);
     EXPECT_EQ(followed(1), QStringList{QString()});
-    session->Plan().DeleteSaved(copyId);
+    session->DeleteSaved(copyId);
     EXPECT_EQ(followed(copyId), QStringList{QString()});
     EXPECT_EQ(followed(2), original);
 }

@@ -42,9 +42,16 @@ struct MainWindowFixture {
     void closeWindow()
     {
         delete watcher;
-        TAppinfo::SetPlanModified(false);
         w.reset();
         fx.reset();
+    }
+
+    // An edit that stores the start month it already has: the plan counts as
+    // modified, and nothing else changes.
+    void touchPlan()
+    {
+        const PlanRowData row = *w->Session().Plan().Plan();
+        w->Session().SetStartMonth(row.rowId, QDate::fromString(row.startDate, Qt::ISODate));
     }
 
     void addDebt(const QString &name, double apr, double balance, double payment)
@@ -53,7 +60,7 @@ struct MainWindowFixture {
                                           "VALUES (99, 'Credit Card', :n, :a, :b, :p);"),
                            {{QStringLiteral(":n"), name}, {QStringLiteral(":a"), apr},
                             {QStringLiteral(":b"), balance}, {QStringLiteral(":p"), payment}});
-        w->Session().Touch(TPlanSession::Debts);
+        w->Session().Reloaded();
     }
 
     // Runs `act` on the next modal dialog of type D once it is open; records

@@ -24,9 +24,6 @@ public:
         path = dir.filePath(QStringLiteral("Orvessa.db"));
         QFile::copy(QStringLiteral(ORVESSA_TEMPLATE_DB), path);
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        TAppinfo::SetMinPmtAllowed(25);
-        TAppinfo::SetPlanSort(QStringLiteral("Avalanche DESC"));
-        TAppinfo::SetPlanModified(false);
         TAppinfo::ThemeStyle = tsLight;
         dm = std::make_unique<TdmSQLite>(path);
         session = std::make_unique<TPlanSession>(*dm);
@@ -48,12 +45,18 @@ public:
 
     Database &db() { return dm->conSQLite(); }
 
+    // The open plan saved as it is: it no longer counts as modified.
+    void markSaved()
+    {
+        const EditResult r = session->Save(QDate(2026, 6, 1));
+        if (!r.accepted)
+            qFatal("the plan could not be saved: %s", qPrintable(r.message));
+    }
+
     // The working plan as the program has it after opening a saved plan.
     void openSavedPlan(int planId)
     {
-        dm->CopyPlanFromHist(planId);
-        session->Reloaded();
-        TAppinfo::SetPlanSort(session->SortClause());
+        session->Open(planId);
     }
 
     QTemporaryDir dir;
@@ -77,6 +80,7 @@ public:
 
     void Watch(TPlanSession &session)
     {
+        m_session = &session;
         QObject::connect(&session, &TPlanSession::planChanged, &m_receiver, [this](TPlanSession::Changes what) {
             ++planChangedCalls;
             if (what & (TPlanSession::Debts | TPlanSession::Order | TPlanSession::Strategy)) {
@@ -97,7 +101,7 @@ public:
     {
         log << AValue;
         if (IncludeModified)
-            log << QStringLiteral("Modified = %1").arg(TAppinfo::GetPlanModified() ? QStringLiteral("True") : QStringLiteral("False"));
+            log << QStringLiteral("Modified = %1").arg(m_session && m_session->IsModified() ? QStringLiteral("True") : QStringLiteral("False"));
     }
     void SetDebtsTabActive() override { ++debtsTabActiveCalls; }
 
@@ -109,4 +113,5 @@ public:
 
 private:
     QObject m_receiver;
+    TPlanSession *m_session = nullptr;
 };

@@ -167,14 +167,6 @@ QVBoxLayout *hostLayout(QWidget *parent, const char *name, const QMargins &margi
     return l;
 }
 
-// The settings call the window while it lives.
-void ForgetWindowCallbacks()
-{
-    TAppinfo::OnThemeStyleApplied = nullptr;
-    TAppinfo::OnMinPmtAllowedApplied = nullptr;
-    TAppinfo::OnPlanModifiedApplied = nullptr;
-}
-
 QPalette DarkPalette()
 {
     QPalette p;
@@ -207,32 +199,34 @@ TfMain::TfMain(TdmSQLite &db, QWidget *parent)
     InstallTabBarAccessible();
     BuildMenus();
     BuildLayout();
-    TAppinfo::OnThemeStyleApplied = [this](TkxThemeStyle style, const QString &stylePath) {
-        QFile f(stylePath);
-        // Indicators (radio dots, check marks) follow the palette, which the
-        // style sheet cannot reach.
-        QApplication::setPalette(style == tsDark ? DarkPalette() : QApplication::style()->standardPalette());
-        // A missing or unreadable style file leaves the plain default look.
-        qApp->setStyleSheet(f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString());
-        const char *item = style == tsDark ? "mbThemeDark" : "mbThemeLight";
-        if (auto *a = findChild<QAction *>(QLatin1String(item)))
-            a->setChecked(true);
-    };
-    TAppinfo::OnPlanModifiedApplied = [this](bool) { UpdateWindowTitle(); };
-    TAppinfo::OnMinPmtAllowedApplied = [this](int amount) {
-        if (m_session)
-            m_session->SetMinPmtAllowed(amount);
-        if (auto *a = findChild<QAction *>(QStringLiteral("mbMPA%1").arg(amount)))
-            a->setChecked(true);
-    };
-    // A window whose building failed runs no destructor of its own.
-    connect(this, &QObject::destroyed, [] { ForgetWindowCallbacks(); });
     FormCreate();
+}
+
+void TfMain::ApplyTheme(TkxThemeStyle style)
+{
+    TAppinfo::SetThemeStyle(style);
+    QFile f(TAppinfo::GetStylePath(style));
+    // Indicators (radio dots, check marks) follow the palette, which the
+    // style sheet cannot reach.
+    QApplication::setPalette(style == tsDark ? DarkPalette() : QApplication::style()->standardPalette());
+    // A missing or unreadable style file leaves the plain default look.
+    qApp->setStyleSheet(f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString());
+    const char *item = style == tsDark ? "mbThemeDark" : "mbThemeLight";
+    if (auto *a = findChild<QAction *>(QLatin1String(item)))
+        a->setChecked(true);
+}
+
+void TfMain::ApplyMinPmtAllowed(int amount)
+{
+    if (!IsMinPmtAllowedAmount(amount))
+        amount = DefaultMinPmtAllowed;
+    m_session->SetMinPmtAllowed(amount);
+    if (auto *a = findChild<QAction *>(QStringLiteral("mbMPA%1").arg(amount)))
+        a->setChecked(true);
 }
 
 TfMain::~TfMain()
 {
-    ForgetWindowCallbacks();
     // Qt deletes the panels and tabs after this, when this window's own
     // members are gone: nothing they send on the way may reach it.
     for (QObject *child : findChildren<QObject *>())
@@ -459,7 +453,9 @@ void TfMain::FormCreate()
     // Before the panels that subscribe to it. Created after the window's
     // tabs, it is deleted after them, and so after every panel.
     m_session = new TPlanSession(m_db, this);
-    m_session->SetMinPmtAllowed(TAppinfo::GetMinPmtAllowed());
+    m_session->SetMinPmtAllowed(DefaultMinPmtAllowed);
+    connect(m_session, &TPlanSession::modificationChanged, this, [this] { UpdateWindowTitle(); });
+    connect(m_session, &TPlanSession::documentChanged, this, [this] { UpdateWindowTitle(); });
     fPlan = new TfPlan(*m_session, this, this);
     lytPlan->addWidget(fPlan->lytPlan);
     fOneoffs = new TfOneoffs(*m_session, this, this);
@@ -478,7 +474,7 @@ void TfMain::FormCreate()
     edit->addActions(fDebts->GridActions());
     connect(edit, &QMenu::aboutToShow, fDebts, &TfDebts::UpdateGridActions);
     menuBar()->insertMenu(findChild<QMenu *>(QStringLiteral("mbDateFinder"))->menuAction(), edit);
-    fPaymentRec = new TfPaymentRec(m_db, this);
+    fPaymentRec = new TfPaymentRec(*m_session, this);
     lytPaymentRec->addWidget(fPaymentRec->lytPaymentRec);
     fDebtReduction = new TfDebtReduction(*m_session, this);
     lytDebtReduction->addWidget(fDebtReduction->lytDebtReduction);
@@ -502,6 +498,8 @@ void TfMain::FormCreate()
     connect(m_session, &TPlanSession::planChanged, this, [this](TPlanSession::Changes what) {
         if (what & (TPlanSession::Debts | TPlanSession::Order))
             UpdateTabs();
+        if (what & TPlanSession::PlanFields)
+            UpdateWindowTitle();
     });
     connect(m_session, &TPlanSession::figuresChanged, this, [this] {
         Guarded([this] {
@@ -526,7 +524,7 @@ void TfMain::FormCreate()
     GuardBoxWheel(centralWidget());
     FitToFont();
     InitializeForm();
-    m_db.InitializeNewPlan();
+    m_session->New(Clock::Today());
     ReloadWorkingPlan();
 }
 
@@ -572,12 +570,13 @@ void TfMain::InitializeForm()
     setMinimumSize(QSize(926, 520).expandedTo(minimumSizeHint()));
     setGeometry(40, 40, 974, 547);
     SetDebtsTabActive();
-    TAppinfo::SetMinPmtAllowed(0);
-    TAppinfo::LoadConfigSettings(*this);
+    const TPreferences prefs = TAppinfo::LoadConfigSettings(*this);
+    ApplyTheme(prefs.Theme);
+    ApplyMinPmtAllowed(prefs.MinPmtAllowed);
     UseDarkTitleBar(this, TAppinfo::GetThemeStyle() == tsDark);
     UpdateWindowTitle();
     static_cast<TStatusLine *>(lblNotice)->SetLine(TAppinfo::NoticeText);
-    Log(QStringLiteral("SQL ORDER BY = ") + TAppinfo::GetPlanSort(), false);
+    Log(QStringLiteral("SQL ORDER BY = ") + m_session->SortClause(), false);
     UpdateTabs();
     MakeThemeAdjustments();
 }
@@ -592,9 +591,7 @@ void TfMain::ReloadWorkingPlan()
     // An entry left in update mode must not apply to a payment of this plan.
     fOneoffs->ResetEntryFields(1);
     fOneoffs->SQLDataToGrid();
-    m_session->Reloaded();
     fDebtReduction->ClearFigures();
-    TAppinfo::SetPlanModified(false);
     SetDebtsTabActive();
     UpdateTabs();
     FocusPlanName();
@@ -639,10 +636,10 @@ void TfMain::UpdateWindowTitle()
         return;
     }
     // "[*]" is where Qt puts the modified mark; one typed in a name is text.
-    QString name = fPlan->StoredPlanName();
+    QString name = m_session->PlanName();
     name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     setWindowTitle(QStringLiteral("%1[*] \u2014 %2").arg(name, product));
-    setWindowModified(TAppinfo::GetPlanModified());
+    setWindowModified(m_session && m_session->IsModified());
 }
 
 bool TfMain::EntriesCanBeSaved()
@@ -662,8 +659,8 @@ bool TfMain::SaveWorkingPlan()
         return false;
     // Two saved plans of one name cannot be told apart; Save As is where
     // another plan is replaced.
-    const auto taken = m_session->Plan().SavedPlanNamed(fPlan->GetPlanName());
-    if (taken && taken->first != TAppinfo::GetPlanId()) {
+    const auto taken = m_session->SavedPlanNamed(fPlan->GetPlanName());
+    if (taken && taken->first != m_session->PlanId()) {
         KxMsgDialog(QStringLiteral("Nothing was saved: a saved plan is already named \"%1\".\r\n"
                                    "Please give this plan another name, or use Save As to replace that plan.")
                         .arg(taken->second),
@@ -672,19 +669,20 @@ bool TfMain::SaveWorkingPlan()
         fPlan->edPlanName->selectAll();
         return false;
     }
-    return TryChange(QStringLiteral("save the plan"), [this] {
+    EditResult r;
+    const bool stored = TryChange(QStringLiteral("save the plan"), [&] {
         fPlan->SQLControlsToDatabase();
-        TAppinfo::SetPlanId(m_session->Plan().Save(TAppinfo::GetPlanId(), Clock::Today()));
-        TAppinfo::SetPlanModified(false);
+        r = m_session->Save(Clock::Today());
     });
+    if (stored && !r.accepted)
+        KxMsgDialog(r.message, 1);
+    return stored && r.accepted;
 }
 
 bool TfMain::OpenSavedPlan(int PlanID)
 {
-    const WorkingPlan &plan = m_session->Plan();
-    if (!plan.IsSaved(PlanID))
-        return false;
-    if (!TryChange(QStringLiteral("open the saved plan"), [&] { plan.Open(PlanID); }))
+    bool opened = false;
+    if (!TryChange(QStringLiteral("open the saved plan"), [&] { opened = m_session->Open(PlanID); }) || !opened)
         return false;
     ReloadWorkingPlan();
     return true;
@@ -711,7 +709,7 @@ void TfMain::Log(const QString &AValue, bool IncludeModified)
     Memo1->appendPlainText(AValue);
     if (IncludeModified)
         Memo1->appendPlainText(QStringLiteral("Modified = ")
-                               + (TAppinfo::GetPlanModified() ? QStringLiteral("True") : QStringLiteral("False")));
+                               + (m_session->IsModified() ? QStringLiteral("True") : QStringLiteral("False")));
 }
 
 void TfMain::UpdateTabs()
@@ -800,7 +798,7 @@ void TfMain::MakeThemeAdjustments()
 bool TfMain::AskToSaveChanges()
 {
     // A text typed and not stored (or refused) is a change too.
-    if (!TAppinfo::GetPlanModified() && !fPlan->HasUnstoredEntries())
+    if (!m_session->IsModified() && !fPlan->HasUnstoredEntries())
         return true;
     const int answer = KxMsgDialogYNC(QString::fromLatin1(kSavePrompt), 3);
     if (answer == mrCancel)
@@ -814,7 +812,7 @@ void TfMain::mbNewPaymentPlanClick()
     const QPointer<QWidget> before = QApplication::focusWidget();
     if (!AskToSaveChanges())
         return;
-    if (TryChange(QStringLiteral("start a new plan"), [this] { m_session->Plan().New(Clock::Today()); })) {
+    if (TryChange(QStringLiteral("start a new plan"), [this] { m_session->New(Clock::Today()); })) {
         ReloadWorkingPlan();
         ReturnFocus(before);
     }
@@ -825,16 +823,13 @@ void TfMain::mbOpenExistingPlanClick()
     const QPointer<QWidget> before = QApplication::focusWidget();
     if (!AskToSaveChanges())
         return;
-    TfChooser chooser(m_db, this);
+    TfChooser chooser(*m_session, this);
     UseDarkTitleBar(&chooser, TAppinfo::GetThemeStyle() == tsDark);
-    const int openId = TAppinfo::GetPlanId();
     if (chooser.exec() != QDialog::Accepted)
         return;
-    const int chosen = TAppinfo::GetPlanId();
-    // The chooser names the chosen plan; the window holds it only once it
-    // is open.
-    TAppinfo::SetPlanId(openId);
-    if (!TryChange(QStringLiteral("open the saved plan"), [this, chosen] { m_session->Plan().Open(chosen); }))
+    const int chosen = chooser.ChosenPlanId();
+    bool opened = false;
+    if (!TryChange(QStringLiteral("open the saved plan"), [&] { opened = m_session->Open(chosen); }) || !opened)
         return;
     ReloadWorkingPlan();
     ReturnFocus(before);
@@ -851,26 +846,25 @@ void TfMain::mbPaymentPlanSaveAsClick()
         return;
     // Only a saved plan has a copy of its own to keep the changes in; a
     // plan never saved is saved by the Save As itself.
-    if (TAppinfo::GetPlanId() != 0 && !AskToSaveChanges())
+    if (m_session->PlanId() != 0 && !AskToSaveChanges())
         return;
     TfSaveAs dlg(this);
     UseDarkTitleBar(&dlg, TAppinfo::GetThemeStyle() == tsDark);
     dlg.move(TfSaveAs::PositionOn(geometry(), dlg.size()));
-    dlg.SetPlanName(fPlan->StoredPlanName());
-    dlg.FindSavedPlan = [this](const QString &name) { return m_session->Plan().SavedPlanNamed(name); };
+    dlg.SetPlanName(m_session->PlanName());
+    dlg.FindSavedPlan = [this](const QString &name) { return m_session->SavedPlanNamed(name); };
     if (dlg.exec() != QDialog::Accepted)
         return;
     int id = 0;
     if (!TryChange(QStringLiteral("save the plan under the new name"), [&] {
-            id = m_session->Plan().SaveAs(dlg.GetPlanName(), Clock::Today(), dlg.ReplacePlanId());
+            id = m_session->SaveAs(dlg.GetPlanName(), Clock::Today(), dlg.ReplacePlanId());
         }))
         return;
     // Only a Save As that is stored shows the new name and id.
     fPlan->DisableOnChangeEvents();
     fPlan->SQLDataToControls();
     fPlan->EnableOnChangeEvents();
-    TAppinfo::SetPlanId(id);
-    TAppinfo::SetPlanModified(false);
+    UpdateWindowTitle();
 }
 
 TfMain::ExportSeams &TfMain::DefaultExportSeams()
@@ -898,20 +892,14 @@ TfMain::ExportSeams &TfMain::DefaultExportSeams()
 
 void TfMain::mbExportSchedulesCsvClick()
 {
-    Database &db = m_db.conSQLite();
     if (!m_session->Plan().HasDebts()) {
         KxMsgDialog(QLatin1String(kExportNeedsDebts), 2);
         return;
     }
     ExportSeams &s = DefaultExportSeams();
-    // A plan name may hold characters no file name can.
-    QString stem = fPlan->StoredPlanName().trimmed();
-    static const QRegularExpression notInFileNames(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]"));
-    stem.replace(notInFileNames, QStringLiteral("_"));
-    if (stem.isEmpty())
-        stem = QStringLiteral("Payment Plan");
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString path = s.GetSaveFileName(this, QDir(documents).filePath(stem + QStringLiteral(".csv")));
+    const QString path = s.GetSaveFileName(
+        this, QDir(documents).filePath(ScheduleExport::SuggestedStem(m_session->PlanName()) + QStringLiteral(".csv")));
     if (path.isEmpty())
         return;
     QStringList existing;
@@ -920,10 +908,7 @@ void TfMain::mbExportSchedulesCsvClick()
             existing << p;
     if (!existing.isEmpty() && !s.ConfirmOverwrite(existing))
         return;
-    // The schedule files are read from the result tables, written only when read.
-    m_session->WriteResultTables();
-    const TPayoffAnalysis analysis = m_session->Analysis();
-    const ScheduleExport::Result r = ScheduleExport::ExportFiles(db, analysis, path);
+    const ScheduleExport::Result r = m_session->ExportSchedules(path);
     QStringList names;
     for (const QString &p : r.Written)
         names << QFileInfo(p).fileName();
@@ -1004,9 +989,9 @@ bool TfMain::PlanReadyToFollow()
         if (KxMsgDialogYN(QString::fromLatin1(kSaveBeforeFollowing), 3) != mrYes)
             return false;
         mbPaymentPlanSaveAsClick();
-        return m_session->CanFollow() && !TAppinfo::GetPlanModified();
+        return m_session->CanFollow() && !m_session->IsModified();
     }
-    if (TAppinfo::GetPlanModified() || fPlan->HasUnstoredEntries()) {
+    if (m_session->IsModified() || fPlan->HasUnstoredEntries()) {
         if (KxMsgDialogYN(QString::fromLatin1(kSaveChangesBeforeFollowing), 3) != mrYes)
             return false;
         return SaveWorkingPlan();
@@ -1093,7 +1078,7 @@ std::unique_ptr<TfPayoffComparison> TfMain::NewPayoffComparison()
         [this] { return m_session->Analysis(); }, this);
     dlg->OnUseStrategy = [this](const QString &strategy) { fPlan->ChooseStrategy(strategy); };
     dlg->OnPrint = [this, parent = dlg.get()](const TPayoffAnalysis &analysis) {
-        TReportPreview preview(ProducePayoffComparison(analysis, fPlan->StoredPlanName(), Clock::Today()),
+        TReportPreview preview(ProducePayoffComparison(analysis, m_session->PlanName(), Clock::Today()),
                                TPayoffComparisonReport::Caption(), parent);
         preview.exec();
     };
@@ -1211,17 +1196,12 @@ void TfMain::mbToggleLogClick()
 
 void TfMain::MinPmtAllowedClick(QAction *Sender)
 {
-    TAppinfo::SetMinPmtAllowed(Sender->data().toInt());
+    ApplyMinPmtAllowed(Sender->data().toInt());
 }
 
 void TfMain::ThemeStyleClick(QAction *Sender)
 {
-    if (Sender->objectName() == QLatin1String("mbThemeLight")) {
-        qApp->setStyleSheet(QString());
-        TAppinfo::SetThemeStyle(tsLight);
-    } else {
-        TAppinfo::SetThemeStyle(tsDark);
-    }
+    ApplyTheme(Sender->objectName() == QLatin1String("mbThemeLight") ? tsLight : tsDark);
     UseDarkTitleBar(this, TAppinfo::GetThemeStyle() == tsDark);
     MakeThemeAdjustments();
 }
@@ -1293,7 +1273,7 @@ void TfMain::FormClose()
     // The old file stays whole when the new one cannot be written; the
     // window still closes, as only its size and choices are lost.
     try {
-        TAppinfo::SaveConfigSettings(*this);
+        TAppinfo::SaveConfigSettings(*this, {TAppinfo::GetThemeStyle(), m_session->MinPmtAllowed()});
     } catch (const std::exception &e) {
         KxMsgDialog(QStringLiteral("Orvessa could not save its settings (window size, theme, minimum payment): %1\n"
                                    "The settings saved before stay as they were. Free some disk space so that "

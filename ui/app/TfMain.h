@@ -156,6 +156,11 @@ protected:
 
 private:
     void FormCreate();
+    // The style file, the palette and the menu's check mark.
+    void ApplyTheme(TkxThemeStyle style);
+    // The session's payment floor and the menu's check mark; an amount the
+    // menu does not offer becomes the default.
+    void ApplyMinPmtAllowed(int amount);
     void BuildMenus();
     void BuildLayout();
     QAction *AddItem(QMenu *menu, const char *name, const QString &text, int icon, void (TfMain::*slot)());

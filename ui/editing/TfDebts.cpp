@@ -483,7 +483,7 @@ void TfDebts::btnAddUpdateClick()
         if (!box->isEnabled())
             continue;
         QString why;
-        const double floor = rule == &WorkingPlan::PaymentRule ? TAppinfo::GetMinPmtAllowed() : 0;
+        const double floor = rule == &WorkingPlan::PaymentRule ? m_session.MinPmtAllowed() : 0;
         if (!box->untouched() && !WorkingPlan::CheckAmount(box->text(), *rule, &why, floor)) {
             KxMsgDialog(why, 1);
             box->setFocus();
@@ -495,7 +495,7 @@ void TfDebts::btnAddUpdateClick()
     entry.promoEnd = PromoEnd();
     entry.promoApr = PromoAPR();
     entry.promoDeferred = PromoDeferred();
-    const EditResult r = m_session.SaveDebt(FRowID, entry, TAppinfo::GetMinPmtAllowed());
+    const EditResult r = m_session.SaveDebt(FRowID, entry);
     if (!r.accepted) {
         KxMsgDialog(r.message, 1);
         switch (r.field) {
@@ -722,8 +722,7 @@ void TfDebts::UpdateSummaryInformation(bool GetData)
 
 void TfDebts::SetDebtPriority(int rowid, double Priority)
 {
-    m_session.Plan().SetDebtPriority(rowid, Priority);
-    m_session.Touch({});
+    m_session.SetDebtPriority(rowid, Priority);
 }
 
 void TfDebts::MoveDebtUp(int rowid, int Row, double Priority)
@@ -759,7 +758,7 @@ void TfDebts::MoveDebt(int rowid, double Priority, int direction, int targetRow,
 
 void TfDebts::SetModifiedToTrue(const QString &senderName)
 {
-    TAppinfo::SetPlanModified(true);
+    // The session marks the plan modified when it stores a change.
     AddLogLine(QStringLiteral("Inside SetModifiedToTrue --> ") + senderName + QStringLiteral(" updated the database"));
 }
 

@@ -327,6 +327,6 @@ bool TfOneoffs::eventFilter(QObject *watched, QEvent *event)
 
 void TfOneoffs::SetModifiedToTrue(const QString &senderName)
 {
-    TAppinfo::SetPlanModified(true);
+    // The session marks the plan modified when it stores a change.
     AddLogLine(QStringLiteral("Inside SetModifiedToTrue --> %1 updated the database").arg(senderName));
 }

@@ -115,7 +115,6 @@ TfPlan::TfPlan(TPlanSession &session, TMainHost *host, QWidget *parent)
         const QSignalBlocker quiet(cbPayoffStrategy);
         SetStrategy(row->strategy);
         m_strategyStored = row->strategy;
-        TAppinfo::SetPlanSort(m_session.SortClause());
     });
     for (QObject *c : std::initializer_list<QObject *>{edPlanName, dtStartMonth, cbPayoffStrategy, edPledgeMoney, rbImmediate, rbDeferred})
         HandleHelpKey(c);
@@ -197,7 +196,6 @@ void TfPlan::SQLDataToControls()
     if (!row)
         return;
     FRowID = row->rowId;
-    TAppinfo::SetPlanId(row->planId);
     SetPlanName(row->name);
     SetStartMonth(QDate::fromString(row->startDate, Qt::ISODate));
     SetStrategy(row->strategy);
@@ -208,7 +206,6 @@ void TfPlan::SQLDataToControls()
     m_pledgeStored = PledgeMoney();
     m_startStored = StartMonth();
     m_strategyStored = row->strategy;
-    TAppinfo::SetPlanSortFromStrategy(row->strategy);
 }
 
 void TfPlan::SQLControlsToDatabase()
@@ -222,9 +219,8 @@ void TfPlan::SQLControlsToDatabase()
     row.strategy = Strategy();
     row.pledgeMoney = PledgeMoney();
     row.planType = PlanType();
-    if (!m_session.Plan().WritePlan(row, m_pledgeStored))
+    if (!m_session.WritePlanFields(row, m_pledgeStored))
         edPledgeMoney->setText(m_pledgeStored);
-    m_session.Touch(TPlanSession::PlanFields);
     m_nameShown = GetPlanName();
     if (const std::optional<PlanRowData> stored = m_session.Plan().Plan())
         m_nameStored = stored->name;
@@ -307,7 +303,7 @@ bool TfPlan::eventFilter(QObject *watched, QEvent *event)
 
 void TfPlan::SetModifiedToTrue(const QString &senderName)
 {
-    TAppinfo::SetPlanModified(true);
+    // The session marks the plan modified when it stores a change.
     AddLogLine(QStringLiteral("Inside SetModifiedToTrue --> %1 updated the database").arg(senderName));
 }
 
@@ -362,12 +358,11 @@ void TfPlan::PayoffStrategyChange()
     }
     SetModifiedToTrue(cbPayoffStrategy->objectName());
     m_strategyStored = s;
-    TAppinfo::SetPlanSortFromStrategy(s);
     // The session puts the debts in the new order; the debts list follows it.
     m_session.SetStrategy(FRowID, s);
     if (s == QLatin1String("Custom") && m_host)
         m_host->SetDebtsTabActive();
-    AddLogLine(QStringLiteral("SQL ORDER BY = ") + TAppinfo::GetPlanSort());
+    AddLogLine(QStringLiteral("SQL ORDER BY = ") + m_session.SortClause());
     AddLogLine(QStringLiteral("End PayoffStrategyChange( Sender: TObject )"));
     AddLogLine(QString());
 }

@@ -152,8 +152,6 @@ void TfDateFinder::Button1Click()
     if (index < 0)
         return;
     m_chosenMonths = index + FDateFinderFirstMonth;
-    // The developer page's search reads the same choice.
-    TAppinfo::DateFinderMonths = m_chosenMonths;
     accept();
 }
 

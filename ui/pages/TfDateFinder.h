@@ -1,6 +1,6 @@
 #pragma once
 // Date Finder: the user picks the month by which every debt should be paid
-// off; the choice goes to TAppinfo::DateFinderMonths for the search.
+// off; ChosenMonths() is what the search is run for.
 
 #include <QDate>
 #include <QDialog>

@@ -1,7 +1,7 @@
 #include "ui/pages/TfPaymentRec.h"
 
 #include "ui/widgets/SlotGuard.h"
-#include "settings/TAppinfo.h"
+#include "store/TPlanSession.h"
 #include "store/TdmSQLite.h"
 
 #include <QHBoxLayout>
@@ -10,8 +10,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-TfPaymentRec::TfPaymentRec(TdmSQLite &db, QWidget *parent)
-    : QWidget(parent), m_rec(db.conSQLite())
+TfPaymentRec::TfPaymentRec(TPlanSession &session, QWidget *parent)
+    : QWidget(parent), m_session(session), m_rec(session.Store().conSQLite())
 {
     lytPaymentRec = this;
     setObjectName(QStringLiteral("lytPaymentRec"));
@@ -51,7 +51,7 @@ void TfPaymentRec::btnMinimumPaymentsClick()
 {
     // The minimum-payment refresh starts a fresh log.
     memLog->clear();
-    m_rec.btnMinimumPaymentsClick(TAppinfo::GetMinPmtAllowed());
+    m_rec.btnMinimumPaymentsClick(m_session.MinPmtAllowed());
 }
 
 void TfPaymentRec::btnKorvoPaymentsClick()
@@ -59,12 +59,9 @@ void TfPaymentRec::btnKorvoPaymentsClick()
     m_rec.btnKorvoPaymentsClick();
 }
 
-TDateFinderResult TfPaymentRec::btnDateFinderClick()
+TDateFinderResult TfPaymentRec::btnDateFinderClick(int months)
 {
-    const TDateFinderResult r = m_rec.DateFinderSearch(TAppinfo::DateFinderMonths);
-    if (r.Reached)
-        TAppinfo::DateFinderPledgeMoney = r.PledgeMoney;
-    return r;
+    return m_rec.DateFinderSearch(months);
 }
 
 void TfPaymentRec::AddLogLine(const QString &line)

@@ -9,12 +9,12 @@
 
 class QPlainTextEdit;
 class QPushButton;
-class TdmSQLite;
+class TPlanSession;
 
 class TfPaymentRec : public QWidget, public TEngineLog {
     Q_OBJECT
 public:
-    TfPaymentRec(TdmSQLite &db, QWidget *parent = nullptr);
+    TfPaymentRec(TPlanSession &session, QWidget *parent = nullptr);
     ~TfPaymentRec() override;
 
     // The page itself; the main window places it in its Payment Rec tab.
@@ -32,14 +32,14 @@ public:
 
     void btnMinimumPaymentsClick();
     void btnKorvoPaymentsClick();
-    // The Date Finder search for TAppinfo::DateFinderMonths; the amount found
-    // goes to TAppinfo::DateFinderPledgeMoney. A search that cannot reach the
-    // month leaves that value and the schedule as they were.
-    TDateFinderResult btnDateFinderClick();
+    // The Date Finder search for `months`, logged as the search runs; the
+    // plan is not changed.
+    TDateFinderResult btnDateFinderClick(int months);
 
     void AddLogLine(const QString &line) override;
 
 private:
+    TPlanSession &m_session;
     TPaymentRec m_rec;
     bool m_logging = false;
 };

@@ -7,6 +7,7 @@
 #include "ui/widgets/TdmImages.h"
 #include "ui/widgets/GridHelpers.h"
 #include "ui/widgets/TSGToolTip.h"
+#include "store/TPlanSession.h"
 #include "store/TdmSQLite.h"
 #include "store/WorkingPlan.h"
 
@@ -146,9 +147,9 @@ private:
     const QLocale m_locale = DisplayLocale();
 };
 
-TfChooser::TfChooser(TdmSQLite &db, QWidget *parent)
+TfChooser::TfChooser(TPlanSession &session, QWidget *parent)
     : QDialog(parent)
-    , m_db(db)
+    , m_session(session)
 {
     setObjectName(QStringLiteral("fChooser"));
     setWindowTitle(QStringLiteral("Open Existing Plan"));
@@ -244,7 +245,7 @@ void TfChooser::FormCreate()
 
 void TfChooser::LoadPlanList()
 {
-    std::vector<SavedPlanRow> plans = WorkingPlan(m_db.conSQLite()).SavedPlans(TAppinfo::GetPlanId());
+    std::vector<SavedPlanRow> plans = m_session.OtherSavedPlans();
     m_model->setDeleteGlyph(TdmImages::Exists() ? TdmImages::Instance().icon32(32) : QIcon());
     // Rows of an earlier list never survive a reload: they may name a plan
     // that is gone.
@@ -276,13 +277,13 @@ bool TfChooser::SelectPlan()
     const int row = selectedRow();
     if (row < 0)
         return false;
-    TAppinfo::SetPlanId(PlanIdOfRow(row));
+    m_chosenPlanId = PlanIdOfRow(row);
     return true;
 }
 
 void TfChooser::DeleteSavedPlan(int planId)
 {
-    WorkingPlan(m_db.conSQLite()).DeleteSaved(planId);
+    m_session.DeleteSaved(planId);
 }
 
 void TfChooser::Button2Click()
@@ -310,7 +311,7 @@ void TfChooser::sgChooserCellClick(int row, int column)
     try {
         DeleteSavedPlan(PlanIdOfRow(row));
     } catch (const std::exception &e) {
-        KxMsgDialog(TdmSQLite::FailedChangeMessage(QStringLiteral("delete the saved plan"), e, m_db.conSQLite().path()), 1);
+        KxMsgDialog(TdmSQLite::FailedChangeMessage(QStringLiteral("delete the saved plan"), e, m_session.Store().conSQLite().path()), 1);
         return;
     }
     LoadPlanList();

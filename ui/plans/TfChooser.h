@@ -1,7 +1,6 @@
 #pragma once
 // "Open Existing Plan": lists the saved plans other than the one being worked
-// on, lets the user pick one (the choice goes to TAppinfo's plan id) or delete
-// one for good.
+// on, lets the user pick one (ChosenPlanId) or delete one for good.
 
 #include <QDialog>
 
@@ -11,7 +10,7 @@ class QPushButton;
 class QTableView;
 class TChooserModel;
 class TSGToolTip;
-class TdmSQLite;
+class TPlanSession;
 
 class TfChooser : public QDialog {
     Q_OBJECT
@@ -21,7 +20,7 @@ public:
         colCards, colLoans, colOneOffs, DateColumn1, ColumnCount
     };
 
-    explicit TfChooser(TdmSQLite &db, QWidget *parent = nullptr);
+    explicit TfChooser(TPlanSession &session, QWidget *parent = nullptr);
 
     QTableView *sgChooser = nullptr;
     QPushButton *Button2 = nullptr; // OK
@@ -37,8 +36,10 @@ public:
     QString CellText(int row, int column) const;
     // 0 for a row that does not exist.
     int PlanIdOfRow(int row) const;
-    // False, and the plan id untouched, when no row is selected.
+    // False, and the chosen plan untouched, when no row is selected.
     bool SelectPlan();
+    // The plan picked; 0 before one is.
+    int ChosenPlanId() const { return m_chosenPlanId; }
     void DeleteSavedPlan(int planId);
 
     void Button2Click();
@@ -59,6 +60,7 @@ private:
     void selectAndShow(int row);
     void updateActions();
 
-    TdmSQLite &m_db;
+    TPlanSession &m_session;
+    int m_chosenPlanId = 0;
     TChooserModel *m_model = nullptr;
 };

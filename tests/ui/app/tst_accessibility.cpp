@@ -107,7 +107,7 @@ private slots:
             "INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment) VALUES "
             "(1, 'Credit Card', 'Card', 18, 3000, 90), (2, 'Loan', 'Car', 6, 9000, 250);"
             "INSERT INTO OneOffPayments (OneOffDate, OneOffPayment) VALUES ('2027-12-15', 1500);"));
-        w->Session().Touch(TPlanSession::Debts);
+        w->Session().Reloaded();
         w->fOneoffs->SQLDataToGrid();
         QCOMPARE(grid::rowCount(w->fDebts->sgDebts), 2);
         QCOMPARE(grid::rowCount(w->fOneoffs->sgPayments), 1);
@@ -170,7 +170,7 @@ private slots:
         QFETCH(QStringList, listed);
         if (!debts) {
             fx->db().execBatch(QStringLiteral("DELETE FROM Debts;"));
-            w->Session().Touch(TPlanSession::Debts);
+            w->Session().Reloaded();
         }
         QTabBar *bar = w->tcRight->tabBar();
         w->tcRight->setCurrentIndex(start);
@@ -289,7 +289,6 @@ private slots:
         QVERIFY2(!charts().contains(QStringLiteral("11,242")), qPrintable(charts()));
         w->tcRight->setCurrentIndex(TfMain::tabIdxDebtReduction);
         QVERIFY2(charts().contains(QStringLiteral("12,000")), qPrintable(charts()));
-        TAppinfo::SetPlanModified(false);
         w->findChild<QAction *>(QStringLiteral("mbNewPaymentPlan"))->trigger();
         QCOMPARE(grid::rowCount(w->fDebts->sgDebts), 0);
         QVERIFY2(!charts().contains(QStringLiteral("12,000")), qPrintable(charts()));
@@ -302,7 +301,7 @@ private slots:
             checkDialog(d);
         }
         {
-            TfChooser d(*fx->dm, w.get());
+            TfChooser d(w->Session(), w.get());
             checkDialog(d);
         }
         {

@@ -89,7 +89,7 @@ private slots:
     {
         auto recorder = std::make_unique<AccessibleEventRecorder>();
         w->fDebtReduction->UpdateDataLabels();
-        w->Session().Touch(TPlanSession::Debts);
+        w->Session().Reloaded();
         QCoreApplication::processEvents();
         QVERIFY(recorder->names(QAccessible::NameChanged, QStringLiteral("lblPlanStatus")).isEmpty());
     }

@@ -83,13 +83,13 @@ private slots:
         t->selectRow(snowball);
         QVERIFY(dlg->btnUseStrategy->isEnabled());
         const TStrategyResult expected = dlg->Analysis().Strategies[std::size_t(snowball)];
-        QVERIFY(!TAppinfo::GetPlanModified());
+        QVERIFY(!w->Session().IsModified());
         QTest::mouseClick(dlg->btnUseStrategy, Qt::LeftButton);
 
         QCOMPARE(storedStrategy(), QStringLiteral("Snowball"));
         QCOMPARE(w->fPlan->Strategy(), QStringLiteral("Snowball"));
-        QCOMPARE(TAppinfo::GetPlanSort(), QStringLiteral("Snowball DESC"));
-        QVERIFY(TAppinfo::GetPlanModified());
+        QCOMPARE(w->Session().SortClause(), QStringLiteral("Snowball DESC"));
+        QVERIFY(w->Session().IsModified());
         QCOMPARE(w->fDebtReduction->lblR3C5->text(), QString::number(expected.Months));
         QCOMPARE(w->fDebtReduction->lblR3C4->text(), FormatThousands(expected.TotalInterest));
         QCOMPARE(w->fDebtReduction->lblR4C4->text(), FormatThousands(expected.InterestSaved));
@@ -114,7 +114,7 @@ private slots:
         QCOMPARE(fx->boxes.size(), std::size_t(1));
         QVERIFY(fx->boxes.back().text.contains(QStringLiteral("replaces the order you gave your debts")));
         QCOMPARE(storedStrategy(), QStringLiteral("Custom"));
-        QVERIFY(!TAppinfo::GetPlanModified());
+        QVERIFY(!w->Session().IsModified());
 
         fx->answers = {mrYes};
         dlg->btnUseStrategy->click();
@@ -128,7 +128,7 @@ private slots:
     {
         QVERIFY(w->OpenSavedPlan(2));
         fx->db().execBatch(QStringLiteral("DELETE FROM Debts WHERE rowid <> (SELECT MIN(rowid) FROM Debts);"));
-        w->Session().Touch(TPlanSession::Debts);
+        w->Session().Reloaded();
         const auto dlg = w->NewPayoffComparison();
         QTableWidget *t = dlg->sgStrategies;
         QCOMPARE(t->rowCount(), 3);
@@ -150,7 +150,7 @@ private slots:
         QVERIFY(w->fDebtReduction->lblNotPaidOff->isHidden());
         fx->db().execBatch(QStringLiteral("INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment) "
                                           "VALUES (9, 'Loan', 'Forever', 12, 100000, 100);"));
-        w->Session().Touch(TPlanSession::Debts);
+        w->Session().Reloaded();
         w->fDebtReduction->UpdateDataLabels();
         QLabel *note = w->fDebtReduction->lblNotPaidOff;
         QVERIFY(!note->isHidden());
@@ -190,7 +190,7 @@ private slots:
             "UPDATE Debts SET PromoAPR = 0, PromoEndDate = '2027-05-31' WHERE CreditorName = 'Discover';"
             "INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment, PromoAPR, PromoEndDate, PromoDeferred) "
             "VALUES (9, 'Loan', 'Store Card', 24, 1200, 140, 0, '2026-11-01', 1);"));
-        w->Session().Touch(TPlanSession::Debts);
+        w->Session().Reloaded();
         const auto dlg = w->NewPayoffComparison();
         dlg->show();
         dlg->tcComparison->setCurrentIndex(1);

@@ -615,8 +615,8 @@ std::vector<FailedChange> failedChanges()
 // What the person sees, and which saved plan the window is tied to.
 QStringList windowState(MainWindowFixture &f)
 {
-    QStringList out{QStringLiteral("plan id %1").arg(TAppinfo::GetPlanId()),
-                    QStringLiteral("modified %1").arg(TAppinfo::GetPlanModified()),
+    QStringList out{QStringLiteral("plan id %1").arg(f.w->Session().PlanId()),
+                    QStringLiteral("modified %1").arg(f.w->Session().IsModified()),
                     QStringLiteral("title ") + f.w->windowTitle()};
     for (const QLineEdit *e : f.w->findChildren<QLineEdit *>())
         if (!e->objectName().isEmpty())
@@ -647,7 +647,7 @@ TEST_P(FailedChangeInTheWindow, LeavesTheWindowAsItWasAndTheNextSaveKeepsThePlan
     ASSERT_TRUE(w->OpenSavedPlan(2));
     if (c.modified) {
         w->fPlan->SetPledgeMoney(QStringLiteral("150"));
-        ASSERT_TRUE(TAppinfo::GetPlanModified());
+        ASSERT_TRUE(w->Session().IsModified());
     }
     Database &db = fx->db();
     const QStringList before = windowState(*this);
@@ -686,7 +686,7 @@ TEST_P(FailedChangeInTheWindow, LeavesTheWindowAsItWasAndTheNextSaveKeepsThePlan
 
     // With the cause gone, Save stores the open plan under its own name.
     menuItem(*this, "mbSavePaymentPlan")->trigger();
-    EXPECT_EQ(TAppinfo::GetPlanId(), 2);
+    EXPECT_EQ(w->Session().PlanId(), 2);
     EXPECT_EQ(queryRows(db, QStringLiteral("SELECT PlanID, PlanName FROM hist_Plan WHERE PlanName LIKE 'Sample 2%'")),
               QStringList{QStringLiteral("2|Sample 2")});
 }

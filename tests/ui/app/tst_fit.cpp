@@ -67,7 +67,7 @@ class TestFit : public QObject {
     {
         fx.db().execBatch(QStringLiteral("UPDATE Debts SET PromoAPR = 12.99, PromoEndDate = '2027-09-01', "
                                          "PromoDeferred = 1 WHERE Priority = 1;"));
-        w.Session().Touch(TPlanSession::Debts);
+        w.Session().Reloaded();
         w.fDebts->GridCellClick(TfDebts::colEdit, 0);
         QCOMPARE(w.fDebts->dtPromoEnd->text(), QStringLiteral("September 2027"));
     }
@@ -185,7 +185,7 @@ private slots:
             "UPDATE Debts SET PromoAPR = 0, PromoEndDate = '2027-05-31', PromoDeferred = 1 WHERE CreditorName = 'Visa';"
             "INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment, PromoAPR, PromoEndDate, PromoDeferred) "
             "VALUES (9, 'Loan', 'Home Furnishings Store Card', 24, 1200, 140, 0, '2026-11-01', 1);"));
-        w.Session().Touch(TPlanSession::Debts);
+        w.Session().Reloaded();
         const auto wrappedWhole = [](const QLabel *l, const QString &what) {
             QVERIFY2(l->isVisible(), qPrintable(what));
             QVERIFY2(l->height() >= l->heightForWidth(l->width()),
@@ -234,7 +234,7 @@ private slots:
         };
         TfDateFinder finder(w.Session().Engine(), &w);
         check(&finder, QStringLiteral("Date Finder"));
-        TfChooser chooser(*fx.dm, &w);
+        TfChooser chooser(w.Session(), &w);
         check(&chooser, QStringLiteral("chooser"));
         TfSaveAs saveAs(&w);
         check(&saveAs, QStringLiteral("save as"));

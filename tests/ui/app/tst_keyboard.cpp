@@ -74,7 +74,7 @@ class TestKeyboard : public QObject, MainWindowFixture {
         fx->db().execBatch(QStringLiteral("INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment) "
                                           "VALUES (1, 'Credit Card', :n, 18, 1000, 50);"),
                            {{QStringLiteral(":n"), name}});
-        w->Session().Touch(TPlanSession::Debts);
+        w->Session().Reloaded();
     }
 
     void setTheme(const QString &theme)
@@ -147,7 +147,6 @@ private slots:
         QFETCH(int, delta);
         QFETCH(bool, steps);
         addDebt(QStringLiteral("Card"));
-        TAppinfo::SetPlanModified(false);
         auto *target = w->findChild<QWidget *>(box);
         QVERIFY(target);
         QVERIFY(target->focusPolicy() == Qt::StrongFocus || !steps);
@@ -160,7 +159,7 @@ private slots:
         turnWheel(target, delta);
         QCOMPARE(shown(target), before);
         QVERIFY(!target->hasFocus());
-        QVERIFY(!TAppinfo::GetPlanModified());
+        QVERIFY(!w->Session().IsModified());
 
         target->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(target->hasFocus());
@@ -185,7 +184,6 @@ private slots:
         addDebt(QStringLiteral("Card"));
         fx->db().execBatch(QStringLiteral("INSERT INTO OneOffPayments (OneOffDate, OneOffPayment) VALUES ('2027-12-15', 1500);"));
         w->fOneoffs->SQLDataToGrid();
-        TAppinfo::SetPlanModified(false);
         const bool debts = field.startsWith(QLatin1String("ed"));
         QToolButton *addUpdate = debts ? w->fDebts->btnAddUpdate : w->fOneoffs->btnAddUpdate;
         if (debts) {
@@ -217,7 +215,7 @@ private slots:
                  QStringLiteral("Card"));
         QCOMPARE(fx->db().scalar(QStringLiteral("SELECT OneOffPayment FROM OneOffPayments")).toInt(), 1500);
         QVERIFY(fx->boxes.empty());
-        QVERIFY(!TAppinfo::GetPlanModified());
+        QVERIFY(!w->Session().IsModified());
     }
 
     // A whole session without the mouse: add, edit, move and delete a debt,
@@ -316,7 +314,6 @@ private slots:
     {
         QFETCH(QString, command);
         addDebt(QStringLiteral("Card"));
-        TAppinfo::SetPlanModified(false);
         QWidget *before = w->fDebts->edCreditorName;
         if (command == QLatin1String("preview")) {
             w->tcRight->setCurrentIndex(TfMain::tabIdxReports);
@@ -351,7 +348,6 @@ private slots:
         MainWindowFixture::addDebt(QStringLiteral("Visa"), 20, 2000, 80);
         MainWindowFixture::addDebt(QStringLiteral("Auto"), 6, 9000, 250);
         QCOMPARE(debtNames(), (QStringList{"Visa", "Auto"}));
-        TAppinfo::SetPlanModified(false);
 
         auto *edit = w->findChild<QMenu *>(QStringLiteral("mbEdit"));
         QVERIFY(edit);

@@ -112,11 +112,6 @@ private slots:
             for (const QPointer<QObject> &o : owned)
                 QVERIFY(!o);
         }
-        QVERIFY(!TAppinfo::OnPlanModifiedApplied);
-        QVERIFY(!TAppinfo::OnThemeStyleApplied);
-        QVERIFY(!TAppinfo::OnMinPmtAllowedApplied);
-        TAppinfo::SetPlanModified(true);
-        TAppinfo::SetMinPmtAllowed(25);
     }
 
     void windowStructure()
@@ -223,7 +218,7 @@ private slots:
 
         w->SetDebtsTabActive();
         fx->db().execBatch(QStringLiteral("DELETE FROM Debts;"));
-        w->Session().Touch(TPlanSession::Debts);
+        w->Session().Reloaded();
         for (int i : {TfMain::tabIdxDebtReduction, TfMain::tabIdxReports, TfMain::tabIdxProgress, TfMain::tabIdxPaymentRec})
             QVERIFY(!tabs->isTabEnabled(i));
     }
@@ -307,10 +302,10 @@ private slots:
     {
         QVERIFY(item("mbMPA25")->isChecked());
         item("mbMPA15")->trigger();
-        QCOMPARE(TAppinfo::GetMinPmtAllowed(), 15);
+        QCOMPARE(w->Session().MinPmtAllowed(), 15);
         QVERIFY(item("mbMPA15")->isChecked());
         QVERIFY(!item("mbMPA25")->isChecked());
-        QVERIFY(!TAppinfo::GetPlanModified());
+        QVERIFY(!w->Session().IsModified());
     }
 
     void themeSwitch()
@@ -339,7 +334,7 @@ private slots:
         QVERIFY(w->tabDebtReductionBG->styleSheet().contains(QStringLiteral("#FFFFFF")));
         QCOMPARE(iconImage(w->fDebts->btnCancel->icon()), iconImage(TdmImages::Instance().icon32(11)));
         QVERIFY(w->FDebtsGridToolTip->ShadowEnabled() && w->FOneOffsGridToolTip->ShadowEnabled());
-        QVERIFY(!TAppinfo::GetPlanModified());
+        QVERIFY(!w->Session().IsModified());
     }
 
     void developerToggles()
@@ -382,7 +377,7 @@ private slots:
         QFETCH(int, savedPlans);
         const int before = count("SELECT COUNT(*) FROM hist_Plan");
         addDebt(QStringLiteral("Card"), 18, 1000, 50);
-        TAppinfo::SetPlanModified(true);
+        touchPlan();
         fx->answers.push_back(answer);
         QCOMPARE(w->close(), closed);
         QCOMPARE(fx->boxes.size(), size_t(1));
@@ -394,33 +389,33 @@ private slots:
     {
         addDebt(QStringLiteral("Card"), 18, 1000, 50);
         item("mbSavePaymentPlan")->trigger();
-        const int id = TAppinfo::GetPlanId();
+        const int id = w->Session().PlanId();
         QVERIFY(id > 0);
         const int plans = count("SELECT COUNT(*) FROM hist_Plan");
         item("mbSavePaymentPlan")->trigger();
-        QCOMPARE(TAppinfo::GetPlanId(), id);
+        QCOMPARE(w->Session().PlanId(), id);
         QCOMPARE(count("SELECT COUNT(*) FROM hist_Plan"), plans);
 
-        TAppinfo::SetPlanModified(true);
+        touchPlan();
         fx->answers.push_back(mrCancel);
         item("mbNewPaymentPlan")->trigger();
         QCOMPARE(count("SELECT COUNT(*) FROM Debts"), 1);
         fx->answers.push_back(mrNo);
         item("mbNewPaymentPlan")->trigger();
         QCOMPARE(count("SELECT COUNT(*) FROM Debts"), 0);
-        QCOMPARE(TAppinfo::GetPlanId(), 0);
-        QVERIFY(!TAppinfo::GetPlanModified());
+        QCOMPARE(w->Session().PlanId(), 0);
+        QVERIFY(!w->Session().IsModified());
         QVERIFY(!w->tcRight->isTabEnabled(TfMain::tabIdxDebtReduction));
     }
 
     void openThroughTheChooser()
     {
-        TAppinfo::SetPlanModified(true);
+        touchPlan();
         fx->answers.push_back(mrCancel);
         inNextDialog<TfChooser>([](TfChooser *c) { c->reject(); });
         item("mbOpenExistingPlan")->trigger();
         QVERIFY(!dialogSeen);
-        QVERIFY(TAppinfo::GetPlanModified());
+        QVERIFY(w->Session().IsModified());
 
         fx->answers.push_back(mrNo);
         inNextDialog<TfChooser>([](TfChooser *c) {
@@ -433,7 +428,7 @@ private slots:
         QVERIFY(dialogSeen);
         QCOMPARE(fx->db().scalar(QStringLiteral("SELECT PlanName FROM Plan")).toString(), QStringLiteral("Sample 2"));
         QCOMPARE(w->fPlan->GetPlanName(), QStringLiteral("Sample 2"));
-        QVERIFY(!TAppinfo::GetPlanModified());
+        QVERIFY(!w->Session().IsModified());
         QVERIFY(grid::rowCount(w->fDebts->sgDebts) > 0);
     }
 
@@ -447,7 +442,7 @@ private slots:
         });
         item("mbPaymentPlanSaveAs")->trigger();
         QVERIFY(dialogSeen);
-        const int id = TAppinfo::GetPlanId();
+        const int id = w->Session().PlanId();
         QVERIFY(id != 2);
         QCOMPARE(count("SELECT COUNT(*) FROM hist_Plan"), plans + 1);
         QCOMPARE(fx->db().scalar(QStringLiteral("SELECT PlanName FROM hist_Plan WHERE PlanID = 2")).toString(), QStringLiteral("Sample 2"));
@@ -455,7 +450,7 @@ private slots:
                  QStringLiteral("Sample 2 copy"));
         QCOMPARE(fx->db().scalar(QStringLiteral("SELECT COUNT(*) FROM hist_Debts WHERE PlanID = :p"), {{QStringLiteral(":p"), id}}).toInt(),
                  count("SELECT COUNT(*) FROM hist_Debts WHERE PlanID = 2"));
-        QVERIFY(!TAppinfo::GetPlanModified());
+        QVERIFY(!w->Session().IsModified());
     }
 
     void dateFinderStoresThePledgeMoney()
@@ -470,7 +465,7 @@ private slots:
         QCOMPARE(w->tcRight->currentIndex(), int(TfMain::tabIdxDebtReduction));
         QCOMPARE(fx->db().scalar(QStringLiteral("SELECT PledgeMoney FROM Plan")).toDouble(), 3505.0);
         QCOMPARE(w->fPlan->edPledgeMoney->text(), QStringLiteral("3505"));
-        QVERIFY(TAppinfo::GetPlanModified());
+        QVERIFY(w->Session().IsModified());
     }
 
     // Stored as the pledge of a Deferred plan, the amount found gives the
@@ -492,7 +487,7 @@ private slots:
 
         fx->db().execBatch(QStringLiteral("DELETE FROM Debts WHERE Priority <> 1;"
                                           "UPDATE Debts SET APR = 24, Balance = 100000, Payment = 50;"));
-        w->Session().Touch(TPlanSession::Debts);
+        w->Session().Reloaded();
         w->fPlan->SetPledgeMoney(QStringLiteral("100"));
         const QString kx = fx->db().scalar(QStringLiteral("SELECT group_concat(PaymentAmount) FROM tblKXPaymentsFromArray")).toString();
         fx->boxes.clear();
@@ -521,12 +516,12 @@ private slots:
         w->fDebts->GridCellClick(TfDebts::colMoveUp, 2);
         QCOMPARE(fx->db().scalar(QStringLiteral("SELECT Strategy FROM Plan")).toString(), QStringLiteral("Custom"));
         QCOMPARE(w->fPlan->Strategy(), QStringLiteral("Custom"));
-        QCOMPARE(TAppinfo::GetPlanSort(), QStringLiteral("Priority"));
+        QCOMPARE(w->Session().SortClause(), QStringLiteral("Priority"));
         QCOMPARE(grid::text(w->fDebts->sgDebts, 1, TfDebts::colCreditorName), third);
         QCOMPARE(fx->db().scalar(QStringLiteral("SELECT group_concat(RowID = Priority) FROM Debts")).toString(),
                  QStringLiteral("1,1,1,1,1"));
         QCOMPARE(w->tcRight->currentIndex(), int(TfMain::tabIdxDebts));
-        QVERIFY(TAppinfo::GetPlanModified());
+        QVERIFY(w->Session().IsModified());
     }
 
     // A stored strategy that is none of the three keeps the stored order, like
@@ -537,17 +532,18 @@ private slots:
             "UPDATE Plan SET Strategy = 'Balanced';"
             "INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment) VALUES"
             " (1, 'Loan', 'Low', 3, 900, 60), (2, 'Credit Card', 'High', 24, 900, 60);"));
+        w->Session().Reloaded();
         w->ReloadWorkingPlan();
         QCOMPARE(w->findChild<QComboBox *>(QStringLiteral("cbPayoffStrategy"))->currentIndex(), -1);
-        QCOMPARE(TAppinfo::GetPlanSort(), QStringLiteral("Priority"));
+        QCOMPARE(w->Session().SortClause(), QStringLiteral("Priority"));
         QCOMPARE(grid::text(w->fDebts->sgDebts, 0, TfDebts::colCreditorName), QStringLiteral("Low"));
-        QVERIFY(!TAppinfo::GetPlanModified());
+        QVERIFY(!w->Session().IsModified());
     }
 
     void openPlanByName()
     {
         addDebt(QStringLiteral("Card"), 18, 1000, 50);
-        TAppinfo::SetPlanModified(true);
+        touchPlan();
         fx->answers.push_back(mrCancel);
         w->OpenPlanByName(QStringLiteral("Sample 2"));
         QCOMPARE(count("SELECT COUNT(*) FROM Debts"), 1);
@@ -579,7 +575,7 @@ private slots:
         QFETCH(int, answer);
         QVERIFY(w->OpenSavedPlan(2));
         w->tcRight->setCurrentIndex(tab);
-        TAppinfo::SetPlanModified(true);
+        touchPlan();
         fx->answers.push_back(answer);
         item("mbNewPaymentPlan")->trigger();
         QCOMPARE(fx->boxes.size(), size_t(1)); // the save question only
@@ -701,7 +697,7 @@ private slots:
         QCOMPARE(strategy->currentText(), QStringLiteral("Custom"));
         QCOMPARE(hist("SELECT Strategy FROM Plan"), QStringLiteral("Custom"));
         QCOMPARE(hist(order), custom);
-        QVERIFY(!TAppinfo::GetPlanModified());
+        QVERIFY(!w->Session().IsModified());
 
         const auto dlg = w->NewPayoffComparison();
         for (int r = 0; r < dlg->sgStrategies->rowCount(); ++r)
@@ -716,7 +712,7 @@ private slots:
         strategy->setCurrentText(QStringLiteral("Snowball"));
         QCOMPARE(fx->boxes.size(), size_t(3));
         QCOMPARE(hist("SELECT Strategy FROM Plan"), QStringLiteral("Snowball"));
-        QVERIFY(TAppinfo::GetPlanModified());
+        QVERIFY(w->Session().IsModified());
     }
 
     // Save As onto a saved plan's name, in any letter case, asks to replace
@@ -737,7 +733,7 @@ private slots:
         QVERIFY(dialogSeen && stayedOpen);
         QCOMPARE(fx->boxes.size(), size_t(1));
         QCOMPARE(fx->boxes[0].text, QStringLiteral("A saved plan is already named \"Sample 1\".\nDo you want to replace it with this plan?"));
-        QCOMPARE(TAppinfo::GetPlanId(), 2);
+        QCOMPARE(w->Session().PlanId(), 2);
         QCOMPARE(count("SELECT COUNT(*) FROM hist_Plan"), plans);
 
         fx->answers = {mrYes};
@@ -747,12 +743,12 @@ private slots:
         });
         item("mbPaymentPlanSaveAs")->trigger();
         QCOMPARE(count("SELECT COUNT(*) FROM hist_Plan"), plans);
-        QCOMPARE(TAppinfo::GetPlanId(), 1);
+        QCOMPARE(w->Session().PlanId(), 1);
         QCOMPARE(hist("SELECT PlanID, PlanName FROM hist_Plan WHERE PlanName LIKE 'sample%' ORDER BY PlanID"),
                  QStringLiteral("1|SAMPLE 1\n2|Sample 2\n3|Sample 3"));
         QCOMPARE(count("SELECT COUNT(*) FROM hist_Debts WHERE PlanID = 1"), count("SELECT COUNT(*) FROM hist_Debts WHERE PlanID = 2"));
         QCOMPARE(w->fPlan->GetPlanName(), QStringLiteral("SAMPLE 1"));
-        QVERIFY(!TAppinfo::GetPlanModified());
+        QVERIFY(!w->Session().IsModified());
     }
 
     // Save under another saved plan's name (any case) stores nothing and
@@ -767,8 +763,8 @@ private slots:
         QVERIFY2(fx->boxes[0].text.startsWith(QStringLiteral("Nothing was saved: a saved plan is already named \"Sample 2\".")),
                  qPrintable(fx->boxes[0].text));
         QCOMPARE(count("SELECT COUNT(*) FROM hist_Plan"), plans);
-        QCOMPARE(TAppinfo::GetPlanId(), 0);
-        QVERIFY(TAppinfo::GetPlanModified());
+        QCOMPARE(w->Session().PlanId(), 0);
+        QVERIFY(w->Session().IsModified());
 
         QVERIFY(w->OpenSavedPlan(2));
         w->fPlan->SetPlanName(QStringLiteral("SAMPLE 2"));
@@ -783,7 +779,7 @@ private slots:
     {
         addDebt(QStringLiteral("Card"), 18, 1000, 50);
         w->fPlan->SetPledgeMoney(QStringLiteral("150"));
-        QVERIFY(TAppinfo::GetPlanModified());
+        QVERIFY(w->Session().IsModified());
         const int plans = count("SELECT COUNT(*) FROM hist_Plan");
         inNextDialog<TfSaveAs>([](TfSaveAs *d) {
             d->Edit2->setText(QStringLiteral("Trip"));
@@ -794,7 +790,7 @@ private slots:
         QVERIFY(fx->boxes.empty());
         QCOMPARE(count("SELECT COUNT(*) FROM hist_Plan"), plans + 1);
         QCOMPARE(hist("SELECT PlanName, PledgeMoney FROM hist_Plan WHERE PlanID > 3"), QStringLiteral("Trip|150"));
-        QVERIFY(!TAppinfo::GetPlanModified());
+        QVERIFY(!w->Session().IsModified());
     }
 
     // The title names the stored plan and carries the desktop's modified
@@ -822,7 +818,7 @@ private slots:
         QCOMPARE(grid::rowCount(w->fDebts->sgDebts), count("SELECT COUNT(*) FROM hist_Debts WHERE PlanID = 2"));
         QVERIFY(w->tcRight->isTabEnabled(TfMain::tabIdxDebtReduction));
         QCOMPARE(w->tcRight->currentIndex(), 0);
-        QVERIFY(!TAppinfo::GetPlanModified());
+        QVERIFY(!w->Session().IsModified());
     }
 };
 

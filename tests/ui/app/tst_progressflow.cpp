@@ -5,6 +5,7 @@
 
 #include "base/Clock.h"
 #include "reports/TReportDocument.h"
+#include "ui/editing/TfPlan.h"
 #include "ui/pages/TfProgress.h"
 #include "ui/plans/TfRecordBalances.h"
 #include "ui/plans/TfSaveAs.h"
@@ -185,6 +186,28 @@ private slots:
         QVERIFY(!w->Session().IsFollowed());
         recordByKeyboard();
         QVERIFY(dialogSeen);
+        QVERIFY(progressTabOn());
+    }
+
+    // Ctrl+S on a new plan makes it a saved plan the window follows at once:
+    // Ctrl+R opens the dialog without asking for another save.
+    void aNewPlanSavedWithCtrlSCanBeFollowed()
+    {
+        action("mbNewPaymentPlan")->trigger();
+        addDebt(QStringLiteral("Visa"), 18, 2500, 75);
+        w->fPlan->SetPlanName(QStringLiteral("Saved by keyboard"));
+        fx->boxes.clear();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY2(fx->boxes.empty(), fx->boxes.empty() ? "" : qPrintable(fx->boxes.front().text));
+        QVERIFY(w->Session().PlanId() != 0);
+        QVERIFY(!w->Session().IsModified());
+        QVERIFY(!w->isWindowModified());
+        recordByKeyboard();
+        QVERIFY(dialogSeen);
+        QVERIFY2(fx->boxes.empty(), fx->boxes.empty() ? "" : qPrintable(fx->boxes.front().text));
+        QVERIFY(w->Session().IsFollowed());
         QVERIFY(progressTabOn());
     }
 };

@@ -117,23 +117,15 @@ class Test_debts : public QObject {
 
     // Stands in for the plan panel: the order shown follows the strategy the
     // session stores.
-    void wirePlanPanel()
-    {
-        QObject::connect(fx->session.get(), &TPlanSession::planChanged, d.get(), [this](TPlanSession::Changes what) {
-            if (what & TPlanSession::Strategy)
-                TAppinfo::SetPlanSort(fx->session->SortClause());
-        });
-    }
 
     // The plan's stored strategy, and the order the settings show with it.
     void useStrategy(const QString &strategy)
     {
         fx->db().execBatch(QStringLiteral("UPDATE Plan SET Strategy = :s;"), {{QStringLiteral(":s"), strategy}});
-        TAppinfo::SetPlanSortFromStrategy(strategy);
     }
 
     // Debts written behind the panel's back, announced as the window does.
-    void debtsChanged() { fx->session->Touch(TPlanSession::Debts); }
+    void debtsChanged() { fx->session->Reloaded(); }
 
     // Adding through the entry bar must have stored nothing and shown one box.
     void expectRefused(const QString &message)
@@ -142,7 +134,7 @@ class Test_debts : public QObject {
         QCOMPARE(fx->boxes[0].text, message);
         QCOMPARE(fx->boxes[0].kind, 1);
         QCOMPARE(debtCount(), 0);
-        QVERIFY(!TAppinfo::GetPlanModified());
+        QVERIFY(!fx->session->IsModified());
     }
 
 private slots:
@@ -295,7 +287,7 @@ private slots:
         QFETCH(QString, focus);
 
         QLocale::setDefault(QLocale(locale));
-        TAppinfo::SetMinPmtAllowed(minPmt);
+        fx->session->SetMinPmtAllowed(minPmt);
         enter(type, name, apr, balance, payment);
         QTest::mouseClick(d->btnAddUpdate, Qt::LeftButton);
         QVERIFY(d->lytDebts->focusWidget());
@@ -317,7 +309,7 @@ private slots:
         QCOMPARE(st.getDouble(4), balance);
         QCOMPARE(st.getDouble(5), payment);
         QVERIFY(!st.step());
-        QVERIFY(TAppinfo::GetPlanModified());
+        QVERIFY(fx->session->IsModified());
         QCOMPARE(host->log.last(),
                  QStringLiteral("fDebts --> Inside SetModifiedToTrue --> btnAddUpdate updated the database"));
         // Back in add mode with cleared fields.
@@ -444,7 +436,7 @@ private slots:
         QFETCH(bool, deferred);
         QFETCH(QString, stored);
         QFETCH(QString, shown);
-        TAppinfo::SetMinPmtAllowed(25);
+        fx->session->SetMinPmtAllowed(25);
         fx->db().execBatch(QStringLiteral("UPDATE Plan SET StartDate = '2027-01-01';"));
         debtsChanged();
         // At 24 % the floor is 60.00; the payment meets it whatever the promotion.
@@ -506,10 +498,10 @@ private slots:
         QCOMPARE(d->dtPromoEnd->text(), QStringLiteral("December 2027"));
         QCOMPARE(d->edPromoAPR->text(), QStringLiteral("2.99"));
         QVERIFY(d->ckPromoDeferred->isChecked() && d->edPromoAPR->isEnabled());
-        TAppinfo::SetPlanModified(false);
+        fx->markSaved();
         d->btnAddUpdate->click();
         QVERIFY(fx->boxes.empty());
-        QVERIFY(!TAppinfo::GetPlanModified());
+        QVERIFY(!fx->session->IsModified());
         QCOMPARE(fx->db().scalar(QStringLiteral("SELECT PromoEndDate FROM Debts")).toString(), QStringLiteral("2027-12-15"));
 
         // With a month, Tab runs from the payment through the promotion to the buttons.
@@ -538,7 +530,7 @@ private slots:
         QTest::keyClick(d->dtPromoEnd, Qt::Key_Delete);
         QTest::keyClick(d->dtPromoEnd, Qt::Key_Return);
         QVERIFY(fx->boxes.empty());
-        QVERIFY(TAppinfo::GetPlanModified());
+        QVERIFY(fx->session->IsModified());
         QCOMPARE(grid::rowCount(d->sgDebts), 1);
         QCOMPARE(grid::text(d->sgDebts, 0, TfDebts::colPromotion), QString());
         QCOMPARE(fx->db().scalar(QStringLiteral("SELECT PromoAPR IS NULL AND PromoEndDate IS NULL AND PromoDeferred = 0 "
@@ -571,7 +563,7 @@ private slots:
         QCOMPARE(d->RowID(), 0);
         QCOMPARE(d->CreditorName(), QString());
         QCOMPARE(d->btnAddUpdate->toolTip(), QStringLiteral("Add"));
-        QVERIFY(!TAppinfo::GetPlanModified());
+        QVERIFY(!fx->session->IsModified());
     }
 
     void unknownDebtTypeIsKept()
@@ -626,7 +618,7 @@ private slots:
         QCOMPARE(namesByRowid(), remaining);
         QCOMPARE(gridNames(), remaining);
         verifyNumbering();
-        QCOMPARE(TAppinfo::GetPlanModified(), answer == mrYes);
+        QCOMPARE(fx->session->IsModified(), answer == mrYes);
         if (answer == mrYes) {
             QVERIFY(host->planChangedCalls > tabsBefore);
             QCOMPARE(host->log.last(),
@@ -775,7 +767,6 @@ private slots:
         QFETCH(QStringList, order);
         QFETCH(int, selected);
 
-        wirePlanPanel();
         useStrategy(strategy);
         // Same order under every strategy: APR 0, payment shares falling.
         for (int i = 1; i <= 4; ++i)
@@ -784,6 +775,7 @@ private slots:
         QCOMPARE(gridNames(), (QStringList{"d1", "d2", "d3", "d4"}));
 
         const int changesBefore = host->planChangedCalls;
+        const int strategyChangesBefore = host->strategyChangedCalls;
 
         int keptColumn = column;
         if (via == QLatin1String("header")) {
@@ -804,20 +796,20 @@ private slots:
         verifyNumbering();
         if (selected < 0) {
             QCOMPARE(host->planChangedCalls, changesBefore);
-            QVERIFY(!TAppinfo::GetPlanModified());
-            QCOMPARE(TAppinfo::GetPlanSort(), SortClauseForStrategy(strategy));
+            QVERIFY(!fx->session->IsModified());
+            QCOMPARE(fx->session->SortClause(), SortClauseForStrategy(strategy));
             return;
         }
         // One change announced: the order, and the strategy when it was not custom yet.
         QCOMPARE(host->planChangedCalls, changesBefore + 1);
-        QCOMPARE(host->strategyChangedCalls, strategy == QLatin1String("Custom") ? 0 : 1);
+        QCOMPARE(host->strategyChangedCalls - strategyChangesBefore, strategy == QLatin1String("Custom") ? 0 : 1);
         QCOMPARE(fx->session->Plan().Plan()->strategy, QStringLiteral("Custom"));
-        QCOMPARE(TAppinfo::GetPlanSort(), QStringLiteral("Priority"));
+        QCOMPARE(fx->session->SortClause(), QStringLiteral("Priority"));
         const QModelIndexList sel = d->sgDebts->selectionModel()->selectedRows();
         QCOMPARE(sel.size(), 1);
         QCOMPARE(sel[0].row(), selected);
         QCOMPARE(grid::currentColumn(d->sgDebts), keptColumn);
-        QVERIFY(TAppinfo::GetPlanModified());
+        QVERIFY(fx->session->IsModified());
         QCOMPARE(host->log.last(), QStringLiteral("fDebts --> Inside SetModifiedToTrue --> %1 updated the database")
                                        .arg(TfDebts::ColumnName(column)));
         QCOMPARE(d->RowID(), 0);
@@ -852,7 +844,7 @@ private slots:
         QCOMPARE(d->btnAddUpdate->accessibleName(), QStringLiteral("Add debt"));
         QCOMPARE(namesByRowid(), (QStringList{"A", "B", "C"}));
         QVERIFY(fx->boxes.empty());
-        QVERIFY(!TAppinfo::GetPlanModified());
+        QVERIFY(!fx->session->IsModified());
     }
 
     void themeAdjustments()

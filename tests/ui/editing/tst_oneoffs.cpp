@@ -183,7 +183,7 @@ void Test_oneoffs::addKeepsSameDatesAndListsInDateOrder()
     QCOMPARE(panel->dtOneOffDate->date(), Today);
     QCOMPARE(panel->nbOneOffAmount->value(), 0);
     QCOMPARE(panel->btnAddUpdate->toolTip(), QStringLiteral("Add"));
-    QVERIFY(TAppinfo::GetPlanModified());
+    QVERIFY(fx->session->IsModified());
     QCOMPARE(host->log.count(QStringLiteral("fOneOffs --> Inside SetModifiedToTrue --> btnAddUpdate updated the database")), 3);
     const QStringList resetLines{
         QStringLiteral("fOneOffs --> FRowID set to 0"),
@@ -208,7 +208,7 @@ void Test_oneoffs::zeroAmountRefused()
                                                "Please enter a value greater than 0 (zero) and try again."));
     QCOMPARE(fx->boxes[0].kind, 1);
     QCOMPARE(QApplication::focusWidget(), panel->nbOneOffAmount);
-    QVERIFY(!TAppinfo::GetPlanModified());
+    QVERIFY(!fx->session->IsModified());
 }
 
 void Test_oneoffs::failedWriteIsShownWhereItHappened()
@@ -222,13 +222,13 @@ void Test_oneoffs::failedWriteIsShownWhereItHappened()
     QCOMPARE(fx->boxes.size(), std::size_t(1));
     QCOMPARE(fx->boxes[0].text, QStringLiteral("disk trouble"));
     QCOMPARE(fx->boxes[0].kind, 1);
-    QVERIFY(!TAppinfo::GetPlanModified());
+    QVERIFY(!fx->session->IsModified());
     QCOMPARE(panel->nbOneOffAmount->value(), 1500); // the typed amount is not lost
 
     fx->db().execBatch(QStringLiteral("DROP TRIGGER fail_oneoffs;"));
     panel->btnAddUpdate->click();
     QCOMPARE(rows(), (Payments{{1, "2026-09-01", 1500}}));
-    QVERIFY(TAppinfo::GetPlanModified());
+    QVERIFY(fx->session->IsModified());
 }
 
 void Test_oneoffs::placedPanelBelongsToTheWindow()
@@ -324,7 +324,7 @@ void Test_oneoffs::gridClicks()
 
     QCOMPARE(rows(), after);
     QCOMPARE(grid::rowCount(panel->sgPayments), int(after.size()));
-    QCOMPARE(TAppinfo::GetPlanModified(), modified);
+    QCOMPARE(fx->session->IsModified(), modified);
     if (action == QLatin1String("delete yes"))
         QVERIFY(host->log.contains(QStringLiteral("fOneOffs --> Inside SetModifiedToTrue --> colDelete updated the database")));
 }

@@ -139,7 +139,6 @@ void Test_plan::loadingRunsNoHandlerAndTabbingChangesNothing()
 {
     setRow(QStringLiteral("  Trip  "), QStringLiteral("2027-03-05"), QStringLiteral("Snowball"), 250,
            QStringLiteral("Deferred"));
-    TAppinfo::SetPlanId(0);
     host->debtReductionEnabled = true;
     reload();
 
@@ -148,11 +147,10 @@ void Test_plan::loadingRunsNoHandlerAndTabbingChangesNothing()
     QCOMPARE(plan->cbPayoffStrategy->currentText(), QStringLiteral("Snowball"));
     QCOMPARE(plan->edPledgeMoney->text(), QStringLiteral("250"));
     QVERIFY(plan->rbDeferred->isChecked());
-    QCOMPARE(TAppinfo::GetPlanId(), 36);
-    QCOMPARE(TAppinfo::GetPlanSort(), QStringLiteral("Snowball DESC"));
+    QCOMPARE(fx->session->SortClause(), QStringLiteral("Snowball DESC"));
     QVERIFY(host->log.isEmpty());
     QCOMPARE(host->refreshDebtGridCalls + host->updateDataLabelsCalls + host->debtsTabActiveCalls, 0);
-    QVERIFY(!TAppinfo::GetPlanModified());
+    QVERIFY(!fx->session->IsModified());
     QCOMPARE(row().name, QStringLiteral("  Trip  "));
 
     // Leaving every control without changing it writes nothing either.
@@ -161,7 +159,7 @@ void Test_plan::loadingRunsNoHandlerAndTabbingChangesNothing()
     for (int i = 0; i < 8; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QVERIFY(host->log.isEmpty());
-    QVERIFY(!TAppinfo::GetPlanModified());
+    QVERIFY(!fx->session->IsModified());
 }
 
 void Test_plan::planName_data()
@@ -216,7 +214,7 @@ void Test_plan::planName()
 
     QCOMPARE(row().name, stored);
     QCOMPARE(plan->GetPlanName(), shown);
-    QVERIFY(TAppinfo::GetPlanModified());
+    QVERIFY(fx->session->IsModified());
     QCOMPARE(modifiedLines(QStringLiteral("edPlanName")), 1);
     QCOMPARE(host->updateDataLabelsCalls, 0); // a name changes no figure
     QCOMPARE(fx->boxes.size(), std::size_t(refused ? 1 : 0));
@@ -245,7 +243,7 @@ void Test_plan::controlsToDatabaseWritesEveryValueUntrimmed()
     QCOMPARE(r.strategy, QStringLiteral("Custom"));
     QCOMPARE(r.pledge.toDouble(), 75.0);
     QCOMPARE(r.planType, QStringLiteral("Deferred"));
-    QVERIFY(!TAppinfo::GetPlanModified());
+    QVERIFY(!fx->session->IsModified());
 
     // An amount typed but never confirmed that cannot be stored leaves the
     // stored one in place instead of writing infinity.
@@ -293,7 +291,7 @@ void Test_plan::strategy()
     host->debtReductionEnabled = tabEnabled;
     // The debts list reads the sort clause when it refreshes.
     QString sortSeenByDebts;
-    host->onRefreshDebtGrid = [&] { sortSeenByDebts = TAppinfo::GetPlanSort(); };
+    host->onRefreshDebtGrid = [&] { sortSeenByDebts = fx->session->SortClause(); };
 
     if (choose == QLatin1String("SetStrategyToCustom"))
         plan->SetStrategyToCustom();
@@ -301,13 +299,13 @@ void Test_plan::strategy()
         plan->cbPayoffStrategy->setCurrentIndex(plan->cbPayoffStrategy->findText(choose));
 
     QCOMPARE(row().strategy, stored);
-    QCOMPARE(TAppinfo::GetPlanSort(), sort);
+    QCOMPARE(fx->session->SortClause(), sort);
     QCOMPARE(host->refreshDebtGridCalls, refreshes);
     if (refreshes)
         QCOMPARE(sortSeenByDebts, sort);
     QCOMPARE(host->updateDataLabelsCalls, recomputes);
     QCOMPARE(host->debtsTabActiveCalls, debtsTab);
-    QCOMPARE(TAppinfo::GetPlanModified(), refreshes > 0);
+    QCOMPARE(fx->session->IsModified(), refreshes > 0);
 }
 
 void Test_plan::strategyLogLines()
@@ -388,7 +386,7 @@ void Test_plan::pledgeMoney()
     QCOMPARE(modifiedLines(QStringLiteral("edPledgeMoney")), writes);
     QCOMPARE(host->updateDataLabelsCalls, writes);
     if (!typed)
-        QCOMPARE(TAppinfo::GetPlanModified(), writes > 0);
+        QCOMPARE(fx->session->IsModified(), writes > 0);
 }
 
 void Test_plan::planTypeWritesOnce()
@@ -399,7 +397,7 @@ void Test_plan::planTypeWritesOnce()
     QCOMPARE(row().planType, QStringLiteral("Deferred"));
     QCOMPARE(modifiedLines(QStringLiteral("rbImmediate")), 1);
     QCOMPARE(host->updateDataLabelsCalls, 1);
-    QVERIFY(TAppinfo::GetPlanModified());
+    QVERIFY(fx->session->IsModified());
 
     host->debtReductionEnabled = false;
     plan->rbImmediate->click();
@@ -439,7 +437,7 @@ void Test_plan::refusedThenOriginalIsNoChange()
     QCOMPARE(fx->boxes.size(), std::size_t(1)); // the refusal
     QCOMPARE(row().name, before.name);
     QCOMPARE(row().pledge.toDouble(), before.pledge.toDouble());
-    QVERIFY(!TAppinfo::GetPlanModified());
+    QVERIFY(!fx->session->IsModified());
     QCOMPARE(modifiedLines(field), 0);
     QCOMPARE(host->updateDataLabelsCalls, 0);
 }
@@ -477,7 +475,7 @@ void Test_plan::startMonth()
 
     QTRY_COMPARE(row().start, QStringLiteral("2026-07-05"));
     QCOMPARE(modifiedLines(QStringLiteral("dtStartMonth")), 1);
-    QVERIFY(TAppinfo::GetPlanModified());
+    QVERIFY(fx->session->IsModified());
     QCOMPARE(host->updateDataLabelsCalls, tabEnabled ? 1 : 0);
     if (viaPopup)
         QVERIFY(!plan->dtStartMonth->hasFocus());
@@ -501,7 +499,7 @@ void Test_plan::startMonthPopupDismissedWritesNothing()
     QCOMPARE(plan->dtStartMonth->date(), QDate(2026, 6, 5));
     QCOMPARE(row().start, QStringLiteral("2026-06-05"));
     QVERIFY(host->log.isEmpty());
-    QVERIFY(!TAppinfo::GetPlanModified());
+    QVERIFY(!fx->session->IsModified());
 }
 
 QTEST_MAIN(Test_plan)

@@ -30,9 +30,7 @@ private slots:
     void init()
     {
         fx = std::make_unique<UiFixture>();
-        TAppinfo::SetMinPmtAllowed(25);
-        TAppinfo::DateFinderMonths = 18;
-        engine = std::make_unique<TfPaymentRec>(*fx->dm);
+        engine = std::make_unique<TfPaymentRec>(*fx->session);
         openSavedPlan(2);
     }
     void cleanup()
@@ -58,7 +56,7 @@ private slots:
         QCOMPARE(cb->itemText(41), QStringLiteral("Nov 2029 (42 months)"));
         QVERIFY(dlg.Button1->isEnabled());
         QVERIFY(!dlg.lblNoDates->isVisibleTo(&dlg));
-        QCOMPARE(TAppinfo::DateFinderMonths, 18); // nothing chosen yet
+        QCOMPARE(dlg.ChosenMonths(), 0); // nothing chosen yet
     }
 
     void chosenMonthGivesTheSmallestPledge_data()
@@ -81,10 +79,9 @@ private slots:
         dlg.cbDebtFreeDate->setCurrentIndex(entry - 1);
         QTest::mouseClick(dlg.Button1, Qt::LeftButton);
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
-        QCOMPARE(TAppinfo::DateFinderMonths, entry);
+        QCOMPARE(dlg.ChosenMonths(), entry);
 
-        engine->btnDateFinderClick();
-        QCOMPARE(TAppinfo::DateFinderPledgeMoney, pledge);
+        QCOMPARE(engine->btnDateFinderClick(dlg.ChosenMonths()).PledgeMoney, pledge);
         QCOMPARE(fx->db().scalar(QStringLiteral("SELECT MAX(PaymentNumber) FROM tblKXPaymentsFromArray")).toInt(), entry);
     }
 
@@ -96,7 +93,7 @@ private slots:
         dlg.cbDebtFreeDate->setCurrentIndex(4);
         QTest::mouseClick(dlg.Button2, Qt::LeftButton);
         QCOMPARE(dlg.result(), int(QDialog::Rejected));
-        QCOMPARE(TAppinfo::DateFinderMonths, 18);
+        QCOMPARE(dlg.ChosenMonths(), 0);
     }
 
     void helpOpensTheDateFinderPage()
@@ -142,7 +139,7 @@ private slots:
         QCOMPARE(dlg.lblNoDates->isVisible(), empty);
         dlg.Button1Click();
         QCOMPARE(dlg.isVisible(), empty);
-        QCOMPARE(TAppinfo::DateFinderMonths, empty ? 18 : 1);
+        QCOMPARE(dlg.ChosenMonths(), empty ? 0 : 1);
     }
 
     // A Deferred plan's pledge starts in the second month, so its list does
@@ -158,10 +155,11 @@ private slots:
         QCOMPARE(cb->itemText(40), QStringLiteral("Nov 2029 (42 months)"));
         cb->setCurrentIndex(3);
         dlg.Button1Click();
-        QCOMPARE(TAppinfo::DateFinderMonths, 5);
+        QCOMPARE(dlg.ChosenMonths(), 5);
 
-        QVERIFY(engine->btnDateFinderClick().Reached);
-        QCOMPARE(TAppinfo::DateFinderPledgeMoney, 2512.0);
+        const TDateFinderResult found = engine->btnDateFinderClick(dlg.ChosenMonths());
+        QVERIFY(found.Reached);
+        QCOMPARE(found.PledgeMoney, 2512.0);
         fx->db().execBatch(QStringLiteral("UPDATE Plan SET PledgeMoney = 2512;"));
         engine->btnKorvoPaymentsClick();
         QCOMPARE(fx->db().scalar(QStringLiteral("SELECT MAX(PaymentNumber) FROM tblKXPaymentsFromArray")).toInt(), 5);
@@ -190,11 +188,8 @@ private slots:
             "INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment) VALUES (1, 'Loan', 'A', 24, 10000, 50);"));
         engine->btnKorvoPaymentsClick();
         const QVariant before = fx->db().scalar(QStringLiteral("SELECT group_concat(PaymentAmount) FROM tblKXPaymentsFromArray"));
-        TAppinfo::DateFinderPledgeMoney = 7;
-        TAppinfo::DateFinderMonths = 2;
-        const TDateFinderResult r = engine->btnDateFinderClick();
+        const TDateFinderResult r = engine->btnDateFinderClick(2);
         QVERIFY(!r.Reached);
-        QCOMPARE(TAppinfo::DateFinderPledgeMoney, 7.0);
         QCOMPARE(fx->db().scalar(QStringLiteral("SELECT group_concat(PaymentAmount) FROM tblKXPaymentsFromArray")), before);
         TfDateFinder dlg(engine->Engine());
         QCOMPARE(dlg.NotReachedMessage(r.TargetMonths, r.UpperAmount),

@@ -70,7 +70,7 @@ private slots:
     void init()
     {
         fx = std::make_unique<UiFixture>();
-        engine = std::make_unique<TfPaymentRec>(*fx->dm);
+        engine = std::make_unique<TfPaymentRec>(*fx->session);
     }
     void cleanup()
     {
@@ -197,7 +197,6 @@ private slots:
         fx->db().execBatch(QStringLiteral("UPDATE Plan SET StartDate = '2027-01-31', PledgeMoney = 0;"
                                           "INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment)"
                                           " VALUES (1, 'Loan', 'Car', 6, 5000, 300);"));
-        TAppinfo::SetPlanSort(SortWorkingDebts(fx->db()));
         makePage();
         page->UpdateDataLabels();
         QCOMPARE(page->lblR2C5->text(), page->lblR3C5->text());
@@ -393,7 +392,7 @@ private slots:
         fx->db().execBatch(QStringLiteral(
             "INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment, PromoAPR, PromoEndDate, PromoDeferred) "
             "VALUES (9, 'Loan', 'Store Card', 24, 1200, 140, 0, '2026-11-01', 1);"));
-        fx->session->Touch(TPlanSession::Debts);
+        fx->session->Reloaded();
         page->UpdateDataLabels();
         QApplication::processEvents();
         QVERIFY(page->lblPromotions->isVisible());
@@ -410,7 +409,7 @@ private slots:
         QVERIFY(page->lblPromotions->geometry().bottom() <= page->lytBottom->geometry().top());
 
         fx->db().execBatch(QStringLiteral("DELETE FROM Debts WHERE CreditorName = 'Store Card';"));
-        fx->session->Touch(TPlanSession::Debts);
+        fx->session->Reloaded();
         page->UpdateDataLabels();
         QApplication::processEvents();
         QVERIFY(page->lblPromotions->isHidden());

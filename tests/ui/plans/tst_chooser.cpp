@@ -63,10 +63,20 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         images = std::make_unique<TdmImages>();
     }
+    // The plan open in the window, whose row the chooser leaves out; 0 for
+    // a new one.
+    void openPlan(int planId)
+    {
+        if (planId == 0)
+            fx->session->New(QDate(2026, 6, 5));
+        else
+            QVERIFY(fx->session->Open(planId));
+    }
+
     void init()
     {
         fx = std::make_unique<UiFixture>();
-        TAppinfo::SetPlanId(0);
+        openPlan(0);
         // Names that only byte order sorts this way, and a plan without debts.
         fx->db().execBatch(QStringLiteral(
             "INSERT INTO hist_Plan (PlanID, PlanName, StartDate, Strategy, PledgeMoney, PlanType, DateLastUpdated) "
@@ -89,8 +99,8 @@ private slots:
     {
         QFETCH(int, currentId);
         QFETCH(QStringList, names);
-        TAppinfo::SetPlanId(currentId);
-        TfChooser dlg(*fx->dm);
+        openPlan(currentId);
+        TfChooser dlg(*fx->session);
         QCOMPARE(listedNames(dlg), names);
         for (int r = 0; r < dlg.RowCount(); ++r)
             QVERIFY(dlg.PlanIdOfRow(r) != currentId);
@@ -100,7 +110,7 @@ private slots:
 
     void gridLayout()
     {
-        TfChooser dlg(*fx->dm);
+        TfChooser dlg(*fx->session);
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Open Existing Plan"));
         QVERIFY(dlg.minimumWidth() == 836 && dlg.minimumHeight() == 351);
         QCOMPARE(dlg.size(), QSize(836, 454));
@@ -124,7 +134,7 @@ private slots:
     {
         const QString name = QString(50, QLatin1Char('W'));
         fx->db().execBatch(QStringLiteral("UPDATE hist_Plan SET PlanName = :n WHERE PlanID = 41"), {{QStringLiteral(":n"), name}});
-        TfChooser dlg(*fx->dm);
+        TfChooser dlg(*fx->session);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         const int row = int(listedNames(dlg).indexOf(name));
@@ -153,7 +163,7 @@ private slots:
         QFETCH(int, planId);
         QFETCH(QStringList, texts);
         QFETCH(double, balance);
-        TfChooser dlg(*fx->dm);
+        TfChooser dlg(*fx->session);
         int row = -1;
         for (int r = 0; r < dlg.RowCount(); ++r)
             if (dlg.PlanIdOfRow(r) == planId)
@@ -187,7 +197,7 @@ private slots:
     {
         QFETCH(int, answer);
         QFETCH(bool, byKey);
-        TfChooser dlg(*fx->dm);
+        TfChooser dlg(*fx->session);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         clickCell(dlg, 2, TfChooser::colName); // the reload must not keep this selection
@@ -221,7 +231,7 @@ private slots:
     {
         fx->db().execBatch(QStringLiteral(
             "CREATE TRIGGER keep_plans BEFORE DELETE ON hist_Plan BEGIN SELECT RAISE(ABORT, 'kept'); END;"));
-        TfChooser dlg(*fx->dm);
+        TfChooser dlg(*fx->session);
         QVERIFY_THROWS_EXCEPTION(DbError, dlg.DeleteSavedPlan(2));
         QCOMPARE(rowsOfPlan(fx->db(), "hist_Plan", 2), 1);
         QCOMPARE(rowsOfPlan(fx->db(), "hist_Debts", 2), 5);
@@ -230,8 +240,7 @@ private slots:
 
     void deletingEveryPlanLeavesNothingToOpen()
     {
-        TAppinfo::SetPlanId(7);
-        TfChooser dlg(*fx->dm);
+        TfChooser dlg(*fx->session);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         while (dlg.RowCount() > 0)
@@ -243,7 +252,7 @@ private slots:
         dlg.Button2Click();
         dlg.mnuSelectClick();
         QVERIFY(dlg.isVisible());
-        QCOMPARE(TAppinfo::GetPlanId(), 7);
+        QCOMPARE(dlg.ChosenPlanId(), 0);
         QCOMPARE(dlg.PlanIdOfRow(0), 0);
     }
 
@@ -263,8 +272,8 @@ private slots:
     {
         QFETCH(QString, how);
         QFETCH(int, result);
-        TAppinfo::SetPlanId(1);
-        TfChooser dlg(*fx->dm);
+        openPlan(1);
+        TfChooser dlg(*fx->session);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         const int row = 2; // Zeta
@@ -289,13 +298,13 @@ private slots:
         }
         QCOMPARE(dlg.result(), result);
         QVERIFY(!dlg.isVisible());
-        QCOMPARE(TAppinfo::GetPlanId(), result == QDialog::Accepted ? 41 : 1);
+        QCOMPARE(dlg.ChosenPlanId(), result == QDialog::Accepted ? 41 : 0);
         QVERIFY(fx->boxes.empty());
     }
 
     void wheelMovesTheSelection()
     {
-        TfChooser dlg(*fx->dm);
+        TfChooser dlg(*fx->session);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         const int last = dlg.RowCount() - 1;
@@ -310,7 +319,7 @@ private slots:
             turnWheel(dlg, -120);
         QCOMPARE(selectedRow(dlg), last);
         dlg.Button2Click();
-        QCOMPARE(TAppinfo::GetPlanId(), 40); // apple sorts last
+        QCOMPARE(dlg.ChosenPlanId(), 40); // apple sorts last
     }
 };
 

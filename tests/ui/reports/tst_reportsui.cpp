@@ -124,7 +124,7 @@ private slots:
     {
         loadSample2();
         fx->db().execBatch(QStringLiteral("UPDATE Plan SET PledgeMoney = 0"));
-        fx->session->Touch(TPlanSession::PlanFields);
+        fx->session->Reloaded();
         QCOMPARE(fx->db().scalar(QStringLiteral("SELECT COUNT(*) FROM tblKXPaymentsFromArray")).toInt(), 0);
         panel->btnPayoffSummaryReport->click();
         QCOMPARE(fx->db().scalar(QStringLiteral("SELECT MAX(PaymentNumber) FROM tblKXPaymentsFromArray")).toInt(),
