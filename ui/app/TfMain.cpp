@@ -1041,7 +1041,7 @@ void TfMain::mbUndoCheckInClick()
         return;
     }
     const QDate latest = m_session->Progress().Rows.empty() ? QDate() : m_session->Progress().Rows.back().Month;
-    if (KxMsgDialogYN(QStringLiteral("Undo the balances recorded for %1?\r\n"
+    if (KxMsgDialogYNSafe(QStringLiteral("Undo the balances recorded for %1?\r\n"
                                      "The debts get back the balances and the start month they had before.")
                           .arg(FormatMonthYear(latest)),
                       3)
@@ -1063,7 +1063,7 @@ void TfMain::mbStartOverClick()
         KxMsgDialog(QStringLiteral("This plan is not followed yet: there is nothing to start over."), 2);
         return;
     }
-    if (KxMsgDialogYN(QStringLiteral("Start over?\r\nThe plan as you started it and every recorded balance are deleted. "
+    if (KxMsgDialogYNSafe(QStringLiteral("Start over?\r\nThe plan as you started it and every recorded balance are deleted. "
                                      "The debts keep the balances they have now."),
                       3)
         != mrYes)

@@ -665,8 +665,15 @@ void TfDebts::GridHeaderClick(int Column)
 void TfDebts::AskDeleteDebt(int rowid, int Column)
 {
     ResetEntryFields(1);
-    if (KxMsgDialogYN(QStringLiteral("Are you sure you want to permanently delete this item?\r\n"
-                                     "( Warning, this action cannot be undone. )"), 0) != mrYes)
+    QString name;
+    for (const DebtRow &d : m_session.Plan().Debts(QStringLiteral("Priority")))
+        if (d.rowId == rowid)
+            name = d.entry.creditor;
+    if (KxMsgDialogYNSafe(QStringLiteral("Are you sure you want to permanently delete the debt \"%1\"?\r\n"
+                                         "( Warning, this action cannot be undone. )")
+                              .arg(name),
+                          0)
+        != mrYes)
         return;
     m_session.DeleteDebt(rowid);
     SetModifiedToTrue(ColumnName(Column));

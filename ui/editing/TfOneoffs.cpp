@@ -254,9 +254,12 @@ void TfOneoffs::sgPaymentsCellClick(int row, int column)
     if (column == colDelete) {
         const int rowid = GridRowID(row);
         ResetEntryFields(1);
-        if (KxMsgDialogYN(QStringLiteral("Are you sure you want to permanently delete this item?\r\n"
-                                         "( Warning, this action cannot be undone. )"),
-                          0)
+        const QString what = QStringLiteral("%1 on %2").arg(m_model->data(m_model->index(row, colAmount)).toString(),
+                                                            m_model->data(m_model->index(row, colStartDate)).toString());
+        if (KxMsgDialogYNSafe(QStringLiteral("Are you sure you want to permanently delete the one-off payment of %1?\r\n"
+                                             "( Warning, this action cannot be undone. )")
+                                  .arg(what),
+                              0)
             != mrYes)
             return;
         m_session.DeleteOneOff(rowid);

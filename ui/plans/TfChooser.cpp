@@ -306,7 +306,7 @@ void TfChooser::sgChooserCellClick(int row, int column)
 {
     if (column != colDelete || row < 0 || row >= RowCount())
         return;
-    if (KxMsgDialogYN(QString::fromLatin1(DeleteQuestion).arg(m_model->stored(row, colName).toString()), 0) != mrYes)
+    if (KxMsgDialogYNSafe(QString::fromLatin1(DeleteQuestion).arg(m_model->stored(row, colName).toString()), 0) != mrYes)
         return;
     try {
         DeleteSavedPlan(PlanIdOfRow(row));

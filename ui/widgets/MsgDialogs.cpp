@@ -57,17 +57,17 @@ QString titleFor(int kind)
     }
 }
 
-int show(const QString &rawText, int kind, TMsgButtons buttons)
+int show(const QString &rawText, int kind, TMsgButtons buttons, bool noByDefault = false)
 {
     QString text = rawText;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (g_hook)
-        return g_hook({text, kind, buttons});
+        return g_hook({text, kind, buttons, noByDefault});
     // A scripted run has nobody to answer: report on stderr and take the
     // default button.
     if (!qApp || qEnvironmentVariableIsSet("ORVESSA_MESSAGES_TO_STDERR")) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(titleFor(kind)), qPrintable(text));
-        return buttons == mbOK ? mrOk : mrYes;
+        return buttons == mbOK ? mrOk : noByDefault ? mrNo : mrYes;
     }
 
     KxMessageBox box(iconFor(kind), titleFor(kind), text, QMessageBox::NoButton, QApplication::activeWindow());
@@ -77,6 +77,14 @@ int show(const QString &rawText, int kind, TMsgButtons buttons)
         box.setDefaultButton(box.addButton(QMessageBox::Ok));
         break;
     case mbYesNo:
+        if (noByDefault) {
+            box.addButton(QMessageBox::Yes);
+            QAbstractButton *no = box.addButton(QMessageBox::No);
+            box.setDefaultButton(static_cast<QPushButton *>(no));
+            box.setEscapeButton(no);
+            box.dismissable = true;
+            break;
+        }
         box.setDefaultButton(box.addButton(QMessageBox::Yes));
         box.addButton(QMessageBox::No);
         box.setWindowFlags((box.windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);
@@ -93,7 +101,7 @@ int show(const QString &rawText, int kind, TMsgButtons buttons)
     box.exec();
     auto *clicked = box.clickedButton();
     if (!clicked)
-        return buttons == mbOK ? mrOk : mrCancel;
+        return buttons == mbOK ? mrOk : noByDefault ? mrNo : mrCancel;
     switch (box.standardButton(clicked)) {
     case QMessageBox::Yes: return mrYes;
     case QMessageBox::No: return mrNo;
@@ -131,6 +139,11 @@ int KxMsgDialogYN(const QString &AMessage, int AKind)
 int KxMsgDialogYNC(const QString &AMessage, int AKind)
 {
     return show(AMessage, AKind, mbYesNoCancel);
+}
+
+int KxMsgDialogYNSafe(const QString &AMessage, int AKind)
+{
+    return show(AMessage, AKind, mbYesNo, true);
 }
 
 bool AskToReplaceCustomOrder(const QString &strategy)

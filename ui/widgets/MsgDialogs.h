@@ -17,6 +17,9 @@ struct TMsgRequest {
     QString text;
     int kind;
     TMsgButtons buttons;
+    // An irreversible step: No is the default, and Escape or closing the box
+    // answers No.
+    bool noByDefault = false;
 };
 
 // Tests (and a headless run) answer the boxes here instead of a person.
@@ -28,6 +31,9 @@ void KxMsgDialog(const QString &AMessage, int AKind);
 void KxMsgDialogFmt(const QString &AFormat, int AKind, const QString &AArg);
 int KxMsgDialogYN(const QString &AMessage, int AKind);
 int KxMsgDialogYNC(const QString &AMessage, int AKind);
+// A question before something that cannot be undone: one Enter or Escape
+// keeps everything; only Yes goes on.
+int KxMsgDialogYNSafe(const QString &AMessage, int AKind);
 
 // The one question before a strategy replaces a hand-made debt order, asked
 // wherever the strategy can be changed: true to go on.

@@ -29,8 +29,6 @@ const QString kZero = QStringLiteral("Sorry, we can't accept a value of 0 (zero)
                                      "Please enter a value greater than 0 (zero) and try again.");
 const QString kLow = QStringLiteral("Sorry, that Payment is too low and cannot be used.\n"
                                     "Please enter a value greater than or equal to %1.");
-const QString kDelete = QStringLiteral("Are you sure you want to permanently delete this item?\n"
-                                       "( Warning, this action cannot be undone. )");
 
 } // namespace
 
@@ -612,9 +610,12 @@ private slots:
         }
 
         QCOMPARE(int(fx->boxes.size()), 1);
-        QCOMPARE(fx->boxes[0].text, kDelete);
+        // The question names the debt, and only Yes deletes it.
+        QCOMPARE(fx->boxes[0].text, QStringLiteral("Are you sure you want to permanently delete the debt \"B\"?\n"
+                                                   "( Warning, this action cannot be undone. )"));
         QCOMPARE(fx->boxes[0].kind, 0);
         QCOMPARE(fx->boxes[0].buttons, mbYesNo);
+        QVERIFY(fx->boxes[0].noByDefault);
         QCOMPARE(namesByRowid(), remaining);
         QCOMPARE(gridNames(), remaining);
         verifyNumbering();

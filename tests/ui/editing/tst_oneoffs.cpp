@@ -313,9 +313,10 @@ void Test_oneoffs::gridClicks()
         fx->answers.push_back(action.endsWith(QLatin1String("yes")) ? mrYes : mrNo);
         act(TfOneoffs::colDelete);
         QCOMPARE(fx->boxes.size(), std::size_t(1));
-        QCOMPARE(fx->boxes[0].text, QStringLiteral("Are you sure you want to permanently delete this item?\n"
-                                                   "( Warning, this action cannot be undone. )"));
+        QCOMPARE(fx->boxes[0].text, QStringLiteral("Are you sure you want to permanently delete the one-off payment "
+                                                   "of 100 on 07/01/2026?\n( Warning, this action cannot be undone. )"));
         QCOMPARE(fx->boxes[0].buttons, mbYesNo);
+        QVERIFY(fx->boxes[0].noByDefault);
         QCOMPARE(fx->boxes[0].kind, 0);
     } else {
         clickCell(0, TfOneoffs::colStartDate);

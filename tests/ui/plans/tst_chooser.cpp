@@ -216,6 +216,7 @@ private slots:
                                                    "( Warning, this action cannot be undone. )"));
         QCOMPARE(fx->boxes[0].kind, 0);
         QCOMPARE(fx->boxes[0].buttons, mbYesNo);
+        QVERIFY(fx->boxes[0].noByDefault);
         const bool deleted = answer == mrYes;
         const std::pair<const char *, int> sample2Rows[] = {{"hist_Plan", 1}, {"hist_Debts", 5}, {"hist_OneOffPayments", 2}};
         for (const auto &[table, rows] : sample2Rows)

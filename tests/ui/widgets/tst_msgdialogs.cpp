@@ -1,0 +1,84 @@
+// The real message boxes answered by keyboard: a question before something
+// that cannot be undone keeps everything on Enter and on Escape.
+#include "ui/widgets/MsgDialogs.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+class TestMsgDialogs : public QObject {
+    Q_OBJECT
+
+    // Presses `key` on the box once it is open; a box that stays open after
+    // it is answered No, so the test never hangs.
+    int answerWith(const std::function<int()> &ask, Qt::Key key, bool *stayedOpen)
+    {
+        *stayedOpen = false;
+        QTimer poll;
+        poll.setInterval(10);
+        bool pressed = false;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            if (!pressed) {
+                pressed = true;
+                QTest::keyClick(box, key);
+                return;
+            }
+            *stayedOpen = true;
+            box->button(QMessageBox::No)->click();
+        });
+        poll.start();
+        return ask();
+    }
+
+private slots:
+    void keys_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("stayedOpen");
+        // kind 0: irreversible, 1: yes/no, 2: yes/no/cancel
+        QTest::addRow("irreversible, Enter") << 0 << int(Qt::Key_Return) << mrNo << false;
+        QTest::addRow("irreversible, Escape") << 0 << int(Qt::Key_Escape) << mrNo << false;
+        QTest::addRow("yes/no, Enter") << 1 << int(Qt::Key_Return) << mrYes << false;
+        QTest::addRow("yes/no, Escape is no answer") << 1 << int(Qt::Key_Escape) << mrNo << true;
+        QTest::addRow("yes/no/cancel, Enter") << 2 << int(Qt::Key_Return) << mrYes << false;
+        QTest::addRow("yes/no/cancel, Escape") << 2 << int(Qt::Key_Escape) << mrCancel << false;
+    }
+    void keys()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, key);
+        QFETCH(int, answer);
+        QFETCH(bool, stayedOpen);
+        QWidget owner;
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        const QString text = QStringLiteral("Are you sure you want to permanently delete the debt \"Visa\"?");
+        const std::function<int()> ask[] = {[&] { return KxMsgDialogYNSafe(text, 0); },
+                                            [&] { return KxMsgDialogYN(text, 3); },
+                                            [&] { return KxMsgDialogYNC(text, 3); }};
+        bool open = false;
+        QCOMPARE(answerWith(ask[kind], Qt::Key(key), &open), answer);
+        QCOMPARE(open, stayedOpen);
+    }
+
+    // A run without anyone to ask takes the safe answer.
+    void scriptedRunKeepsEverything()
+    {
+        qputenv("ORVESSA_MESSAGES_TO_STDERR", "1");
+        QCOMPARE(KxMsgDialogYNSafe(QStringLiteral("Start over?"), 3), mrNo);
+        QCOMPARE(KxMsgDialogYN(QStringLiteral("Save first?"), 3), mrYes);
+        qunsetenv("ORVESSA_MESSAGES_TO_STDERR");
+    }
+};
+
+QTEST_MAIN(TestMsgDialogs)
+#include "tst_msgdialogs.moc"
