@@ -2,7 +2,7 @@
 -- into a fresh database that is embedded as the template.
 
 -- The layout version (store/SchemaVersion.h); an older file is upgraded to it.
-PRAGMA user_version = 3;
+PRAGMA user_version = 4;
 
 -- Working plan: always exactly one row, rowid 1.
 CREATE TABLE [Plan] (
@@ -28,7 +28,11 @@ CREATE TABLE [Debts] (
   -- Last, where an upgrade adds them, so old and new files have one layout.
   [PromoAPR] DECIMAL(19, 4),
   [PromoEndDate] DATE,
-  [PromoDeferred] INTEGER NOT NULL DEFAULT 0
+  [PromoDeferred] INTEGER NOT NULL DEFAULT 0,
+  -- The debt's identity within its plan, kept through every sort, save and
+  -- open; and the deferred interest a deferred promotion has held so far.
+  [DebtID] INTEGER,
+  [DeferredHeld] DECIMAL(19, 4) NOT NULL DEFAULT 0
 );
 
 CREATE TABLE [OneOffPayments] (
@@ -46,7 +50,9 @@ CREATE TABLE [Debts_Temp] (
   [Payment] DECIMAL(19, 4),
   [PromoAPR] DECIMAL(19, 4),
   [PromoEndDate] DATE,
-  [PromoDeferred] INTEGER NOT NULL DEFAULT 0
+  [PromoDeferred] INTEGER NOT NULL DEFAULT 0,
+  [DebtID] INTEGER,
+  [DeferredHeld] DECIMAL(19, 4) NOT NULL DEFAULT 0
 );
 
 CREATE TABLE [hist_Plan] (
@@ -73,7 +79,9 @@ CREATE TABLE [hist_Debts] (
   [Avalanche] DECIMAL(19, 12) GENERATED ALWAYS AS (ROUND ([APR] + [Snowball], 12)) VIRTUAL,
   [PromoAPR] DECIMAL(19, 4),
   [PromoEndDate] DATE,
-  [PromoDeferred] INTEGER NOT NULL DEFAULT 0
+  [PromoDeferred] INTEGER NOT NULL DEFAULT 0,
+  [DebtID] INTEGER,
+  [DeferredHeld] DECIMAL(19, 4) NOT NULL DEFAULT 0
 );
 
 CREATE TABLE [hist_OneOffPayments] (
@@ -90,10 +98,13 @@ CREATE INDEX [hist_OneOffPayments_PlanId] ON [hist_OneOffPayments] ([PlanId]);
 -- Following a saved plan: its schedule as it stood when balances were first
 -- recorded (owed before the payments of each month), and the balances
 -- recorded since, with what each replaced so the latest can be undone.
+-- DebtID names the debt a row is about; NULL is the whole plan, or a debt an
+-- older file could not tell.
 CREATE TABLE [hist_Baseline] (
   [PlanID] INTEGER,
   [Month] DATE,
-  [Balance] DECIMAL(19, 4)
+  [Balance] DECIMAL(19, 4),
+  [DebtID] INTEGER
 );
 
 CREATE TABLE [hist_CheckIns] (
@@ -102,7 +113,8 @@ CREATE TABLE [hist_CheckIns] (
   [CreditorName] VARCHAR(50),
   [Balance] DECIMAL(19, 4),
   [PriorBalance] DECIMAL(19, 4),
-  [PriorStartDate] DATE
+  [PriorStartDate] DATE,
+  [DebtID] INTEGER
 );
 
 CREATE INDEX [hist_Baseline_PlanID] ON [hist_Baseline] ([PlanID]);

@@ -62,11 +62,16 @@ void PlanProgress::FreezeBaseline(int planId, const std::vector<TOwedMonth> &row
     }
 }
 
-void PlanProgress::AddCheckIn(int planId, const TCheckIn &checkIn) const
+void PlanProgress::AddCheckIn(int planId, const TCheckIn &checkIn, const std::vector<int> &debtIds) const
 {
     Statement ins(m_db, QStringLiteral("INSERT INTO hist_CheckIns (PlanID, Month, CreditorName, Balance, PriorBalance, "
-                                       "PriorStartDate) VALUES (:pid, :m, :n, :b, :pb, :ps);"));
-    for (const TCheckInDebt &d : checkIn.Debts) {
+                                       "PriorStartDate, DebtID) VALUES (:pid, :m, :n, :b, :pb, :ps, :id);"));
+    for (std::size_t i = 0; i < checkIn.Debts.size(); ++i) {
+        const TCheckInDebt &d = checkIn.Debts[i];
+        if (i < debtIds.size() && debtIds[i] > 0)
+            ins.bind(":id", debtIds[i]);
+        else
+            ins.bindNull(":id");
         ins.bind(":pid", planId);
         ins.bind(":m", monthText(checkIn.Month));
         ins.bind(":n", d.CreditorName);
@@ -96,10 +101,10 @@ void PlanProgress::Copy(int fromPlanId, int toPlanId) const
     if (fromPlanId == toPlanId)
         return;
     Drop(toPlanId);
-    m_db.execBatch(QStringLiteral("INSERT INTO hist_Baseline (PlanID, Month, Balance) "
-                                  "SELECT :to, Month, Balance FROM hist_Baseline WHERE PlanID = :from ORDER BY rowid;"
+    m_db.execBatch(QStringLiteral("INSERT INTO hist_Baseline (PlanID, Month, Balance, DebtID) "
+                                  "SELECT :to, Month, Balance, DebtID FROM hist_Baseline WHERE PlanID = :from ORDER BY rowid;"
                                   "INSERT INTO hist_CheckIns (PlanID, Month, CreditorName, Balance, PriorBalance, "
-                                  "PriorStartDate) SELECT :to, Month, CreditorName, Balance, PriorBalance, PriorStartDate "
-                                  "FROM hist_CheckIns WHERE PlanID = :from ORDER BY rowid;"),
+                                  "PriorStartDate, DebtID) SELECT :to, Month, CreditorName, Balance, PriorBalance, "
+                                  "PriorStartDate, DebtID FROM hist_CheckIns WHERE PlanID = :from ORDER BY rowid;"),
                    {{QStringLiteral(":to"), toPlanId}, {QStringLiteral(":from"), fromPlanId}});
 }

@@ -19,7 +19,9 @@ public:
     std::vector<TCheckIn> CheckIns(int planId) const;
 
     void FreezeBaseline(int planId, const std::vector<TOwedMonth> &rows) const;
-    void AddCheckIn(int planId, const TCheckIn &checkIn) const;
+    // debtIds[i] is the DebtID of checkIn.Debts[i]; 0 or a missing entry
+    // stores none.
+    void AddCheckIn(int planId, const TCheckIn &checkIn, const std::vector<int> &debtIds = {}) const;
     void DeleteCheckIn(int planId, const QDate &month) const;
     // The baseline and every check-in.
     void Drop(int planId) const;

@@ -429,12 +429,14 @@ EditResult TPlanSession::RecordBalances(const QDate &month, const std::vector<st
             progress.FreezeBaseline(id, OwedByMonth(saved));
         }
         TCheckIn checkIn{FirstOfMonth(month), {}};
+        std::vector<int> debtIds;
         for (const DebtRow &d : debts) {
             const double now = given.at(d.rowId);
             checkIn.Debts.push_back({d.entry.creditor, now, d.entry.balance, plan.startDate});
+            debtIds.push_back(d.debtId);
             m_plan.SetDebtBalance(d.rowId, now);
         }
-        progress.AddCheckIn(id, checkIn);
+        progress.AddCheckIn(id, checkIn, debtIds);
         const QDate oldStart = QDate::fromString(plan.startDate, QStringLiteral("yyyy-MM-dd"));
         const QDate m = FirstOfMonth(month);
         const int day = oldStart.isValid() ? std::min(oldStart.day(), m.daysInMonth()) : 1;

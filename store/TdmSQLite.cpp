@@ -43,6 +43,8 @@ void checkPlanDatabase(Database &db, const QString &path)
                                                            : QStringLiteral("The tables of a plan are missing."));
         if (const int version = SchemaVersion(db); version > CurrentSchemaVersion)
             throw EDamagedDatabase(TdmSQLite::NewerDatabaseMessage(path, version).toStdString());
+        else if (version < 1)
+            throw EDamagedDatabase(TdmSQLite::UnknownLayoutMessage(path, version).toStdString());
     } catch (const EDamagedDatabase &) {
         throw;
     } catch (const DbError &e) {
@@ -169,15 +171,39 @@ QString TdmSQLite::NewerDatabaseMessage(const QString &path, int version)
         .arg(CurrentSchemaVersion);
 }
 
+QString TdmSQLite::UnknownLayoutMessage(const QString &path, int version)
+{
+    return QStringLiteral("The database %1 records a layout Orvessa does not know (%2; layouts run from 1 to %3). "
+                          "It was not changed.\n"
+                          "Another program may have made or changed it. Restore it from a backup, or move it away "
+                          "and start Orvessa again to get a new database.")
+        .arg(QDir::toNativeSeparators(path))
+        .arg(version)
+        .arg(CurrentSchemaVersion);
+}
+
+QString TdmSQLite::UpgradedButNotStartedMessage(const QString &path, const QString &copy, const QString &detail)
+{
+    return QStringLiteral("Orvessa brought the database %1 up to date for this version and kept a copy of it as it "
+                          "was in %2, but then could not start.\n"
+                          "Check that the file and the folder %3 can be read and written and that the disk has free "
+                          "space, then start again: the database is ready. The earlier version of Orvessa opens the "
+                          "copy, not the database.\n%4")
+        .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(copy),
+             QDir::toNativeSeparators(QFileInfo(path).absolutePath()), detail);
+}
+
 namespace {
 
 // Runs before the journal mode is set, so a failure leaves even the header of
 // a file that never had a write-ahead log as it was. The copy is made first
 // and goes again when the upgrade fails: the file is then the copy itself.
-void upgradeKeepingACopy(Database &db, const QString &path)
+// Returns the copy's path once the upgrade has committed; empty when the
+// file was current.
+QString upgradeKeepingACopy(Database &db, const QString &path)
 {
     if (SchemaVersion(db) >= CurrentSchemaVersion)
-        return;
+        return QString();
     const QString copy = UpgradeCopyPath(path);
     bool created = false;
     try {
@@ -199,16 +225,19 @@ void upgradeKeepingACopy(Database &db, const QString &path)
         }
         throw EUpgradeFailed(TdmSQLite::FailedUpgradeMessage(path, e).toStdString(), e.code());
     }
+    return copy;
 }
 
 } // namespace
 
 TdmSQLite::TdmSQLite(const QString &databasePath)
 {
+    // Set once the upgrade has committed: from then on the file has changed.
+    QString upgradeCopy;
     try {
         m_db.open(databasePath, [&](Database &db) {
             checkPlanDatabase(db, databasePath);
-            upgradeKeepingACopy(db, databasePath);
+            upgradeCopy = upgradeKeepingACopy(db, databasePath);
         });
         addLookupIndexes(m_db);
         InitializeNewPlan();
@@ -231,7 +260,9 @@ TdmSQLite::TdmSQLite(const QString &databasePath)
                              .arg(QDir::toNativeSeparators(path))
                          + detail;
         }
-        throw DbError(UnusableDatabaseMessage(databasePath, detail, true).toStdString());
+        throw DbError((upgradeCopy.isEmpty() ? UnusableDatabaseMessage(databasePath, detail, true)
+                                             : UpgradedButNotStartedMessage(databasePath, upgradeCopy, detail))
+                          .toStdString());
     }
 }
 

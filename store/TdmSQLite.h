@@ -45,6 +45,11 @@ public:
     // Why an older file could not be upgraded at start; it was left as it was.
     static QString FailedUpgradeMessage(const QString &path, const DbError &e);
     static QString NewerDatabaseMessage(const QString &path, int version);
+    // A layout number below 0, which no version of Orvessa writes.
+    static QString UnknownLayoutMessage(const QString &path, int version);
+    // A start that failed after the upgrade committed: the file is up to date
+    // and its earlier form is in `copy`.
+    static QString UpgradedButNotStartedMessage(const QString &path, const QString &copy, const QString &detail);
 
 private:
     Database m_db;

@@ -12,6 +12,8 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 const QString WorkingPlan::BlankValueMessage = QStringLiteral(
     "Sorry, we can't accept a blank value.\r\nPlease enter a value and try again.");
@@ -24,6 +26,7 @@ const AmountRule WorkingPlan::AprRule{"the APR", 60, 2, "18.99"};
 const AmountRule WorkingPlan::PromoAprRule{"the Promo APR", 60, 2, "2.99"};
 const AmountRule WorkingPlan::BalanceRule{"the Balance", 1'000'000'000, 2, "3,415.25", true};
 const AmountRule WorkingPlan::PaymentRule{"the Payment", 1'000'000'000, 2, "94.50"};
+const AmountRule WorkingPlan::DeferredHeldRule{"the deferred interest held", 1'000'000'000, 2, "125.40"};
 const AmountRule WorkingPlan::RecordedBalanceRule{"the balance", 1'000'000'000, 2, "3,415.25"};
 const AmountRule WorkingPlan::PledgeRule{"the Pledge Money", double(WorkingPlan::MaxPledgeMoney), 0, "1,500"};
 const AmountRule WorkingPlan::OneOffRule{"the One-Off amount", 1'000'000, 0, "1,500", true};
@@ -286,7 +289,7 @@ std::vector<DebtRow> WorkingPlan::Debts(const QString &sortClause) const
 {
     Statement st(m_db, Database::expandOrderBy(QStringLiteral(
         "SELECT rowid, Priority, DebtType, CreditorName, APR, Balance, Payment, PromoAPR, PromoEndDate, "
-        "PromoDeferred FROM Debts ORDER BY !ob;"),
+        "PromoDeferred, DebtID, DeferredHeld FROM Debts ORDER BY !ob;"),
         sortClause));
     std::vector<DebtRow> out;
     while (st.step()) {
@@ -303,6 +306,10 @@ std::vector<DebtRow> WorkingPlan::Debts(const QString &sortClause) const
         // NULL reads as 0 %.
         r.entry.promoApr = st.isNull(7) ? 0 : st.getDouble(7);
         r.entry.promoDeferred = st.getInt(9) != 0;
+        // An id that is no whole number from 1 up is none; the next save or
+        // open gives the debt one.
+        r.debtId = st.isInteger(10) && st.getInt64(10) >= 1 && st.getInt64(10) <= INT_MAX ? st.getInt(10) : 0;
+        r.entry.deferredHeld = st.isNull(11) ? 0 : st.getDouble(11);
         out.push_back(r);
     }
     return out;
@@ -377,6 +384,23 @@ EditResult WorkingPlan::SaveDebt(int rowId, const DebtEntry &typed, int minPmtAl
         if (!asStored && !CheckAmount(QString::number(e.promoApr, 'g', QLocale::FloatingPointShortest), PromoAprRule, &why))
             return refused(why, EditResult::Field::PromoApr);
     }
+    // Kept only while a deferred promotion holds it; any other debt stores 0.
+    const double held = e.HasPromotion() && e.promoDeferred ? e.deferredHeld : 0;
+    if (held != 0) {
+        const QString range = QStringLiteral("Sorry, %1 must be %2.\r\nPlease correct it and try again.")
+                                  .arg(QString::fromLatin1(DeferredHeldRule.what), RangeText(DeferredHeldRule));
+        if (!std::isfinite(held) || held < 0 || held > BalanceRule.max)
+            return refused(range, EditResult::Field::DeferredHeld);
+        // As for the Promo APR, an amount read from the debt and left as it
+        // was passes the form check, whatever another tool stored.
+        const bool asStored = rowId != 0
+            && m_db.scalar(QStringLiteral("SELECT DeferredHeld IS :dh FROM Debts WHERE RowID = :rid"),
+                           {{QStringLiteral(":dh"), held}, {QStringLiteral(":rid"), rowId}}).toInt() == 1;
+        QString why;
+        if (!asStored
+            && !CheckAmount(QString::number(held, 'f', QLocale::FloatingPointShortest), DeferredHeldRule, &why))
+            return refused(why, EditResult::Field::DeferredHeld);
+    }
     const double least = LeastPayment(e, minPmtAllowed, StartMonth());
     if (least > e.payment) {
         // The program's one form, whatever the system's language.
@@ -399,25 +423,29 @@ EditResult WorkingPlan::SaveDebt(int rowId, const DebtEntry &typed, int minPmtAl
         Statement st(m_db, QStringLiteral(
             "UPDATE Debts SET DebtType = :f1, CreditorName = :f2, APR = :f3, Balance = :f4, Payment = :f5, "
             "PromoAPR = :pa, PromoEndDate = CASE WHEN substr(PromoEndDate, 1, 7) IS substr(:pe, 1, 7) "
-            "THEN PromoEndDate ELSE :pe END, PromoDeferred = :pd "
+            "THEN PromoEndDate ELSE :pe END, PromoDeferred = :pd, DeferredHeld = :dh "
             "WHERE RowID = :rid AND (DebtType IS NOT :f1 OR CreditorName IS NOT :f2 OR APR IS NOT :f3 "
             "OR Balance IS NOT :f4 OR Payment IS NOT :f5 OR PromoAPR IS NOT :pa "
-            "OR substr(PromoEndDate, 1, 7) IS NOT substr(:pe, 1, 7) OR PromoDeferred IS NOT :pd);"));
+            "OR substr(PromoEndDate, 1, 7) IS NOT substr(:pe, 1, 7) OR PromoDeferred IS NOT :pd "
+            "OR DeferredHeld IS NOT :dh);"));
         st.bind(":f1", e.type).bind(":f2", e.creditor).bind(":f3", e.apr).bind(":f4", e.balance)
             .bind(":f5", e.payment).bind(":pa", promoApr).bind(":pe", promoEnd).bind(":pd", promoDeferred)
-            .bind(":rid", rowId);
+            .bind(":dh", held).bind(":rid", rowId);
         st.exec();
         EditResult r = changed(false);
         r.modified = m_db.changes() > 0;
         return r;
     }
     const int priority = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM Debts")).toInt() + 1;
+    // One above the plan's highest id: an id stays with its debt while the
+    // debt exists.
     Statement st(m_db, QStringLiteral(
         "INSERT INTO Debts ( Priority, DebtType, CreditorName, APR, Balance, Payment, PromoAPR, PromoEndDate, "
-        "PromoDeferred ) VALUES ( :f1, :f2, :f3, :f4, :f5, :f6, :pa, :pe, :pd );"));
+        "PromoDeferred, DeferredHeld, DebtID ) VALUES ( :f1, :f2, :f3, :f4, :f5, :f6, :pa, :pe, :pd, :dh, "
+        "( SELECT COALESCE(MAX(CASE WHEN typeof(DebtID) = 'integer' THEN DebtID END), 0) + 1 FROM Debts ) );"));
     st.bind(":f1", priority).bind(":f2", e.type).bind(":f3", e.creditor).bind(":f4", e.apr)
         .bind(":f5", e.balance).bind(":f6", e.payment).bind(":pa", promoApr).bind(":pe", promoEnd)
-        .bind(":pd", promoDeferred);
+        .bind(":pd", promoDeferred).bind(":dh", held);
     st.exec();
     // The figures follow when their tab comes to the front.
     return changed(false);
@@ -543,11 +571,13 @@ void WorkingPlan::Open(int planId) const
     m_db.execBatch(QStringLiteral(
                        "DELETE FROM Debts;"
                        "INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment, PromoAPR, "
-                       "PromoEndDate, PromoDeferred) "
+                       "PromoEndDate, PromoDeferred, DebtID, DeferredHeld) "
                        "SELECT Priority, DebtType, CreditorName, APR, Balance, Payment, PromoAPR, PromoEndDate, "
-                       "PromoDeferred FROM hist_Debts "
-                       "WHERE PlanId = :pid ORDER BY Priority;"),
+                       "COALESCE(PromoDeferred, 0), DebtID, COALESCE(DeferredHeld, 0) FROM hist_Debts "
+                       "WHERE PlanId = :pid ORDER BY Priority, rowid;"),
                    p);
+    // A saved plan another tool wrote may lack ids or repeat one.
+    NumberDebtsWithoutId(m_db, DebtTable::Working);
     tx.commit();
 }
 
@@ -573,15 +603,17 @@ int WorkingPlan::Save(int planId, const QDate &today) const
         // The working row belongs to the new saved plan from now on.
         m_db.execBatch(QStringLiteral("UPDATE Plan SET PlanId = :pid;"), {{QStringLiteral(":pid"), id}});
     }
+    // Debts written to the table without the program's rules get theirs here.
+    NumberDebtsWithoutId(m_db, DebtTable::Working);
     m_db.execBatch(QStringLiteral(
                        "DELETE FROM hist_OneOffPayments WHERE PlanID = :pid;"
                        "INSERT INTO hist_OneOffPayments (PlanID, OneOffDate, OneOffPayment) "
                        "SELECT :pid, OneOffDate, OneOffPayment FROM OneOffPayments;"
                        "DELETE FROM hist_Debts WHERE PlanID = :pid;"
                        "INSERT INTO hist_Debts (PlanID, Priority, DebtType, CreditorName, APR, Balance, Payment, "
-                       "PromoAPR, PromoEndDate, PromoDeferred) "
+                       "PromoAPR, PromoEndDate, PromoDeferred, DebtID, DeferredHeld) "
                        "SELECT :pid, Priority, DebtType, CreditorName, APR, Balance, Payment, PromoAPR, "
-                       "PromoEndDate, PromoDeferred FROM Debts;"),
+                       "PromoEndDate, PromoDeferred, DebtID, DeferredHeld FROM Debts;"),
                    {{QStringLiteral(":pid"), id}});
     tx.commit();
     return id;

@@ -36,6 +36,9 @@ struct DebtEntry {
     double promoApr = 0;
     QDate promoEnd = QDate();
     bool promoDeferred = false;
+    // Deferred interest a deferred promotion has held so far, charged if the
+    // balance is not paid by its end; 0 without a deferred promotion.
+    double deferredHeld = 0;
 
     bool HasPromotion() const { return promoEnd.isValid(); }
     // (year, month) of `month` <= (year, month) of promoEnd.
@@ -48,6 +51,9 @@ struct DebtRow {
     int rowId = 0;
     double priority = 0;
     DebtEntry entry;
+    // The debt's identity in its plan: kept through sorting, saving and
+    // opening, unlike rowId and priority. 0 for a debt stored without one.
+    int debtId = 0;
 };
 
 struct DebtTotals {
@@ -74,7 +80,7 @@ struct SavedPlanRow {
 // word for word what the person is shown. An accepted edit may carry a
 // message too: a blank value is stored as its replacement and reported.
 struct EditResult {
-    enum class Field { None, PlanName, PledgeMoney, Creditor, Apr, Balance, Payment, PromoApr, OneOffAmount };
+    enum class Field { None, PlanName, PledgeMoney, Creditor, Apr, Balance, Payment, PromoApr, OneOffAmount, DeferredHeld };
 
     bool accepted = true;
     QString message;
@@ -105,6 +111,8 @@ struct AmountRule {
 class WorkingPlan {
 public:
     static const AmountRule AprRule, PromoAprRule, BalanceRule, PaymentRule, PledgeRule, OneOffRule;
+    // Deferred interest held: up to the Balance's maximum.
+    static const AmountRule DeferredHeldRule;
     // A balance recorded while following a plan: 0 is a debt paid off.
     static const AmountRule RecordedBalanceRule;
     static constexpr int MaxNameLength = 50;
@@ -159,10 +167,12 @@ public:
     // plan's start month plus 1 % of the balance for a card, plus 5
     // otherwise, and never below the minimum payment allowed.
     static double LeastPayment(const DebtEntry &entry, int minPmtAllowed, const QDate &startMonth);
-    // Adds (rowId 0, at the end of the order) or updates a debt. The payment
-    // floor takes the rate in force in the stored plan's start month. A
-    // debt without promotion month stores no promotion. An update that
-    // stores what is already there reports no modification.
+    // Adds (rowId 0, at the end of the order, with the next DebtID) or
+    // updates a debt. The payment floor takes the rate in force in the stored
+    // plan's start month. A debt without promotion month stores no
+    // promotion; one without a deferred promotion stores no deferred interest
+    // held. An update that stores what is already there reports no
+    // modification.
     EditResult SaveDebt(int rowId, const DebtEntry &entry, int minPmtAllowed) const;
     // The plan's start month as stored; invalid when there is none.
     QDate StartMonth() const;

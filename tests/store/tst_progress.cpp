@@ -229,9 +229,14 @@ TEST_F(Following, SaveAsCopiesWhatIsFollowedAndDeleteDropsIt)
     record(QDate(2026, 7, 1), QDate(2026, 6, 20), expected(QDate(2026, 7, 1)));
     const auto followed = [&](int id) {
         return rows(QStringLiteral("SELECT (SELECT group_concat(Month || Balance) FROM hist_Baseline WHERE PlanID = %1) "
-                                   "|| '/' || (SELECT group_concat(Month || CreditorName || Balance) FROM hist_CheckIns "
-                                   "WHERE PlanID = %1)").arg(id));
+                                   "|| '/' || (SELECT group_concat(Month || CreditorName || Balance || '#' || DebtID) "
+                                   "FROM hist_CheckIns WHERE PlanID = %1)").arg(id));
     };
+    // Each recorded balance names its debt by id.
+    EXPECT_EQ(rows(QStringLiteral("SELECT CreditorName FROM hist_CheckIns c WHERE PlanID = 2 AND DebtID IS NOT "
+                                  "(SELECT DebtID FROM hist_Debts d WHERE d.PlanID = 2 AND d.CreditorName = c.CreditorName) "
+                                  "OR DebtID IS NULL")),
+              QStringList());
     const QStringList original = followed(2);
     const int copyId = session->SaveAs(QStringLiteral("Sample 2 followed"), QDate(2026, 6, 21));
     EXPECT_EQ(followed(copyId), original);

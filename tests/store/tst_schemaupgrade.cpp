@@ -14,6 +14,7 @@
 
 #include <sqlite3.h>
 
+#include <climits>
 #include <csignal>
 #include <functional>
 #include <map>
@@ -68,8 +69,28 @@ QStringList layout(Database &db)
 {
     return rows(db, QStringLiteral("SELECT m.type, m.name, p.name, p.type, p.\"notnull\", p.dflt_value, p.hidden "
                                    "FROM sqlite_master m, pragma_table_xinfo(m.name) p "
-                                   "WHERE m.name NOT LIKE 'sqlite%' ORDER BY m.name, p.cid"));
+                                   "WHERE m.name NOT LIKE 'sqlite%' ORDER BY m.name, p.cid"))
+           + rows(db, QStringLiteral("SELECT name, tbl_name FROM sqlite_master WHERE type = 'index' "
+                                     "AND name NOT LIKE 'sqlite%' ORDER BY name"));
 }
+
+// A followed plan in the columns layout 3 has.
+QStringList followedPlans(Database &db)
+{
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'hist_CheckIns'")).toInt() == 0)
+        return {};
+    return rows(db, QStringLiteral("SELECT PlanID, Month, Balance FROM hist_Baseline ORDER BY rowid"))
+           + rows(db, QStringLiteral("SELECT PlanID, Month, CreditorName, Balance, PriorBalance, PriorStartDate "
+                                     "FROM hist_CheckIns ORDER BY rowid"));
+}
+
+// Debts whose id is not their place in their plan's Priority order.
+const char kOutOfOrderIds[] = "SELECT PlanID, Priority, DebtID FROM hist_Debts d WHERE DebtID IS NOT (SELECT COUNT(*) "
+                              "FROM hist_Debts e WHERE e.PlanID = d.PlanID AND (e.Priority < d.Priority OR "
+                              "(e.Priority = d.Priority AND e.rowid <= d.rowid)))";
+// Each plan's debts have ids, none repeated.
+const char kMissingOrRepeatedIds[] = "SELECT PlanID, DebtID, COUNT(*) FROM hist_Debts GROUP BY PlanID, DebtID "
+                                     "HAVING COUNT(*) > 1 OR DebtID IS NULL";
 
 int fileVersion(const QString &path)
 {
@@ -79,15 +100,18 @@ int fileVersion(const QString &path)
 }
 
 // A database an earlier release left (layout 1: before layout versions;
-// layout 2: with promotions): its shipped file, never opened ("shipped", no
-// write-ahead log), or opened by it and holding a plan the person saved
-// ("used").
+// layout 2: with promotions; layout 3: following a plan, one plan followed):
+// its shipped file, never opened ("shipped", no write-ahead log), or opened by
+// it and holding a plan the person saved ("used").
 class OldDatabase {
 public:
     explicit OldDatabase(bool used, int version = 1)
     {
         path = dir.filePath(QStringLiteral("Orvessa.db"));
-        EXPECT_TRUE(QFile::copy(QString::fromUtf8(version == 1 ? ORVESSA_RELEASE_V1_DB : ORVESSA_RELEASE_V2_DB), path));
+        const char *shipped = version == 1 ? ORVESSA_RELEASE_V1_DB
+                              : version == 2 ? ORVESSA_RELEASE_V2_DB
+                                             : ORVESSA_RELEASE_V3_DB;
+        EXPECT_TRUE(QFile::copy(QString::fromUtf8(shipped), path));
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         if (!used)
             return;
@@ -134,25 +158,42 @@ TEST_P(Upgrade, KeepsEveryPlanAddsNoPromotionAndKeepsACopy)
     const QString promotions = QStringLiteral("SELECT PlanID, CreditorName, PromoAPR, PromoEndDate, PromoDeferred "
                                               "FROM hist_Debts WHERE PromoEndDate IS NOT NULL OR PromoDeferred <> 0");
     QStringList promotionsBefore;
-    if (version >= 2) {
+    QStringList followedBefore;
+    {
         Database db;
         db.openReadOnly(old.path);
-        promotionsBefore = rows(db, promotions);
+        if (version >= 2)
+            promotionsBefore = rows(db, promotions);
+        followedBefore = followedPlans(db);
     }
+    ASSERT_EQ(followedBefore.isEmpty(), version < 3);
     {
         TdmSQLite dm(old.path);
         Database &db = dm.conSQLite();
         EXPECT_EQ(SchemaVersion(db), CurrentSchemaVersion);
         EXPECT_EQ(savedPlans(db), before);
         EXPECT_EQ(rows(db, promotions), promotionsBefore);
-        EXPECT_EQ(rows(db, QStringLiteral("SELECT (SELECT COUNT(*) FROM hist_Baseline) + (SELECT COUNT(*) FROM hist_CheckIns)")),
+        EXPECT_EQ(followedPlans(db), followedBefore);
+        // Every saved debt is numbered by its place in its plan; nothing is
+        // held and no baseline row names a debt.
+        EXPECT_EQ(rows(db, QString::fromLatin1(kOutOfOrderIds)), QStringList());
+        EXPECT_EQ(rows(db, QStringLiteral("SELECT (SELECT COUNT(*) FROM hist_Debts WHERE DeferredHeld IS NOT 0) "
+                                          "+ (SELECT COUNT(*) FROM hist_Baseline WHERE DebtID IS NOT NULL)")),
                   QStringList{QStringLiteral("0")});
+        // A check-in names its debt where its creditor names one debt of its plan.
+        if (version == 3) {
+            EXPECT_EQ(rows(db, QStringLiteral("SELECT PlanID, CreditorName, DebtID FROM hist_CheckIns ORDER BY rowid")),
+                      (QStringList{QStringLiteral("2|Kohl's|1"), QStringLiteral("2|Mom & Dad|5"),
+                                   QStringLiteral("2|Kohl's|1"), QStringLiteral("2|Old card|")}));
+        }
         // Upgraded and new files have one layout.
         TemplateCopy fresh;
         Database current;
         current.openReadOnly(fresh.path);
         EXPECT_EQ(layout(db), layout(current));
         dm.CopyPlanFromHist(GetParam().used ? 36 : 2);
+        EXPECT_EQ(rows(db, QStringLiteral("SELECT group_concat(DebtID) FROM (SELECT DebtID FROM Debts ORDER BY Priority)")),
+                  QStringList{GetParam().used ? QStringLiteral("1,2") : QStringLiteral("1,2,3,4,5")});
         if (version == 1) {
             EXPECT_EQ(rows(db, QStringLiteral("SELECT DISTINCT PromoAPR, PromoEndDate, PromoDeferred FROM Debts")),
                       QStringList{QStringLiteral("||0")});
@@ -223,16 +264,27 @@ TEST_P(Upgrade, TheCommandLineCopyIsUpgradedAndTheFileIsNot)
 
 INSTANTIATE_TEST_SUITE_P(OldFiles, Upgrade,
                          ::testing::Values(Kind{"Shipped", false, 1}, Kind{"Used", true, 1}, Kind{"ShippedLayout2", false, 2},
-                                           Kind{"UsedLayout2", true, 2}),
+                                           Kind{"UsedLayout2", true, 2}, Kind{"ShippedLayout3", false, 3},
+                                           Kind{"UsedLayout3", true, 3}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST(NewerFile, IsRefusedWithAMessageAndNeverChanged)
+// A layout this program does not know, newer or below 0, is never treated as
+// an older one: refused with its own message, the folder left as it was.
+struct Unknown {
+    const char *name;
+    int version;
+    std::vector<const char *> message;
+};
+
+class UnknownLayout : public ::testing::TestWithParam<Unknown> {};
+
+TEST_P(UnknownLayout, IsRefusedWithAMessageAndNeverChanged)
 {
     TemplateCopy copy;
     {
         Database db;
         db.open(copy.path);
-        db.execBatch(QStringLiteral("PRAGMA user_version = 99;"));
+        db.execBatch(QStringLiteral("PRAGMA user_version = %1;").arg(GetParam().version));
     }
     const auto files = folderState(copy.dir.path());
     const std::vector<std::pair<const char *, std::function<void()>>> openers{
@@ -246,13 +298,154 @@ TEST(NewerFile, IsRefusedWithAMessageAndNeverChanged)
             ADD_FAILURE() << "opened";
         } catch (const DbError &e) {
             const QString text = QString::fromUtf8(e.what());
-            for (const char *part : {"was made by a newer version of Orvessa", "layout 99", "It was not changed."})
+            for (const char *part : GetParam().message)
                 EXPECT_TRUE(text.contains(QLatin1String(part))) << part << "\n" << e.what();
+            EXPECT_TRUE(text.contains(QLatin1String("It was not changed."))) << e.what();
             EXPECT_TRUE(text.contains(copy.path)) << e.what();
         }
         EXPECT_EQ(folderState(copy.dir.path()), files);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, UnknownLayout,
+                         ::testing::Values(Unknown{"Newer", 99, {"was made by a newer version of Orvessa", "layout 99"}},
+                                           Unknown{"Negative", -1, {"records a layout Orvessa does not know (-1;"}},
+                                           Unknown{"MostNegative", INT_MIN, {"does not know (-2147483648;"}}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// The program's own upgrade refuses one too, whoever calls it.
+TEST(UpgradeOfAnUnknownLayout, IsRefused)
+{
+    TemplateCopy copy;
+    Database db;
+    db.open(copy.path);
+    db.execBatch(QStringLiteral("PRAGMA user_version = -3;"));
+    const QStringList before = layout(db);
+    EXPECT_THROW(UpgradeSchema(db), DbError);
+    EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA user_version")).toInt(), -3);
+    EXPECT_EQ(layout(db), before);
+}
+
+// ------------------------------------------------------------ hand-upgraded files
+
+// A file that already has part of a newer layout, added by hand or by another
+// tool, upgrades and keeps what it holds.
+struct HandMade {
+    const char *name;
+    bool used;
+    int version;
+    const char *sql; // run on the old file, keeping its layout number
+    bool sameLayout; // the columns were added as the program adds them
+    // query -> rows after the upgrade
+    std::vector<std::pair<const char *, QStringList>> expected;
+};
+
+void PrintTo(const HandMade &h, std::ostream *os)
+{
+    *os << h.name;
+}
+
+const char kPromotionColumns[] = "ALTER TABLE [%1] ADD COLUMN [PromoAPR] DECIMAL(19, 4);"
+                                 "ALTER TABLE [%1] ADD COLUMN [PromoEndDate] DATE;"
+                                 "ALTER TABLE [%1] ADD COLUMN [PromoDeferred] INTEGER NOT NULL DEFAULT 0;";
+
+std::vector<HandMade> handMade()
+{
+    const QString promotions = QString::fromLatin1(kPromotionColumns);
+    static const QByteArray layout1WithPromotions =
+        (promotions.arg(QStringLiteral("Debts")) + promotions.arg(QStringLiteral("Debts_Temp"))
+         + promotions.arg(QStringLiteral("hist_Debts"))
+         + QStringLiteral("UPDATE hist_Debts SET PromoAPR = 1.5, PromoEndDate = '2027-06-01', PromoDeferred = 1 "
+                          "WHERE PlanID = 2 AND CreditorName = 'Visa';"))
+            .toUtf8();
+    return {
+        {"LayoutOneWithThePromotionColumns", false, 1, layout1WithPromotions.constData(), true,
+         {{"SELECT PlanID, CreditorName, PromoAPR, PromoEndDate, PromoDeferred FROM hist_Debts "
+           "WHERE PromoEndDate IS NOT NULL OR PromoDeferred <> 0",
+           {QStringLiteral("2|Visa|1.5|2027-06-01|1")}}}},
+        // Declared as another tool might: nullable, and before the rest.
+        {"LayoutOneWithANullablePromoDeferred", true, 1,
+         "ALTER TABLE hist_Debts ADD COLUMN PromoDeferred INTEGER;"
+         "UPDATE hist_Debts SET PromoDeferred = 1 WHERE PlanID = 36 AND Priority = 2;",
+         false,
+         {{"SELECT PlanID, Priority, PromoDeferred FROM hist_Debts WHERE PromoDeferred IS NOT 0",
+           {QStringLiteral("36|2|1")}}}},
+        {"LayoutTwoWithTheFollowTables", true, 2,
+         "CREATE TABLE [hist_Baseline] ([PlanID] INTEGER, [Month] DATE, [Balance] DECIMAL(19, 4));"
+         "CREATE TABLE [hist_CheckIns] ([PlanID] INTEGER, [Month] DATE, [CreditorName] VARCHAR(50), "
+         "[Balance] DECIMAL(19, 4), [PriorBalance] DECIMAL(19, 4), [PriorStartDate] DATE);"
+         "INSERT INTO hist_Baseline VALUES (36, '2026-09-01', 9912.45), (36, '2026-10-01', 9500);"
+         "INSERT INTO hist_CheckIns VALUES (36, '2026-10-01', 'Car', 8800, 9100, '2026-09-01');",
+         true,
+         {{"SELECT PlanID, Month, Balance, DebtID FROM hist_Baseline ORDER BY rowid",
+           {QStringLiteral("36|2026-09-01|9912.45|"), QStringLiteral("36|2026-10-01|9500|")}},
+          {"SELECT PlanID, Month, CreditorName, Balance, PriorBalance, PriorStartDate, DebtID FROM hist_CheckIns",
+           {QStringLiteral("36|2026-10-01|Car|8800|9100|2026-09-01|2")}}}},
+        // Some ids set, one of them repeated in its plan, and deferred
+        // interest held on a debt; a second debt makes a check-in's name
+        // name two debts.
+        {"LayoutThreeWithSomeDebtIds", false, 3,
+         "ALTER TABLE hist_Debts ADD COLUMN [DebtID] INTEGER;"
+         "ALTER TABLE hist_Debts ADD COLUMN [DeferredHeld] DECIMAL(19, 4) NOT NULL DEFAULT 0;"
+         "UPDATE hist_Debts SET DebtID = 9 WHERE PlanID = 1 AND CreditorName = 'Kohl''s';"
+         "UPDATE hist_Debts SET DebtID = 1 WHERE PlanID = 3 AND CreditorName = 'My House';"
+         "UPDATE hist_Debts SET DebtID = 4 WHERE PlanID = 2 AND CreditorName IN ('Discover', 'Visa');"
+         "UPDATE hist_Debts SET PromoAPR = 0, PromoEndDate = '2027-06-01', PromoDeferred = 1, DeferredHeld = 31.25 "
+         "WHERE PlanID = 2 AND CreditorName = 'Visa';"
+         "INSERT INTO hist_Debts (PlanID, Priority, DebtType, CreditorName, APR, Balance, Payment) VALUES "
+         "(2, 6, 'Loan', 'Mom & Dad', 0, 200, 20);",
+         true,
+         {{"SELECT PlanID, group_concat(DebtID) FROM (SELECT PlanID, DebtID FROM hist_Debts "
+           "ORDER BY PlanID, Priority, rowid) GROUP BY PlanID",
+           {QStringLiteral("1|1,9,3,4,5"), QStringLiteral("2|1,2,4,7,5,6"), QStringLiteral("3|7,2,3,4,5,1")}},
+          {"SELECT PlanID, CreditorName, DeferredHeld FROM hist_Debts WHERE DeferredHeld <> 0",
+           {QStringLiteral("2|Visa|31.25")}},
+          {"SELECT CreditorName, DebtID FROM hist_CheckIns ORDER BY rowid",
+           {QStringLiteral("Kohl's|1"), QStringLiteral("Mom & Dad|"), QStringLiteral("Kohl's|1"),
+            QStringLiteral("Old card|")}}}},
+    };
+}
+
+class HandUpgraded : public ::testing::TestWithParam<HandMade> {};
+
+TEST_P(HandUpgraded, UpgradesKeepingWhatTheFileHolds)
+{
+    const HandMade &c = GetParam();
+    OldDatabase old(c.used, c.version);
+    {
+        Database db;
+        db.open(old.path);
+        db.execBatch(QString::fromUtf8(c.sql));
+    }
+    const QStringList before = savedPlans(old.path);
+    TdmSQLite dm(old.path);
+    Database &db = dm.conSQLite();
+    EXPECT_EQ(SchemaVersion(db), CurrentSchemaVersion);
+    EXPECT_EQ(savedPlans(db), before);
+    EXPECT_EQ(rows(db, QString::fromLatin1(kMissingOrRepeatedIds)), QStringList());
+    for (const auto &[sql, expected] : c.expected)
+        EXPECT_EQ(rows(db, QString::fromUtf8(sql)), expected) << sql;
+    if (c.sameLayout) {
+        TemplateCopy fresh;
+        Database current;
+        current.openReadOnly(fresh.path);
+        EXPECT_EQ(layout(db), layout(current));
+    }
+    EXPECT_EQ(savedPlans(old.copyPath()), before);
+    // Every saved plan opens and saves again with its ids and amounts held.
+    const QString debts = QStringLiteral("SELECT PlanID, Priority, CreditorName, DebtID, DeferredHeld FROM hist_Debts "
+                                         "ORDER BY PlanID, Priority");
+    const QStringList upgraded = rows(db, debts);
+    for (const QString &id : rows(db, QStringLiteral("SELECT PlanID FROM hist_Plan ORDER BY PlanID"))) {
+        int planId = id.toInt();
+        dm.CopyPlanFromHist(planId);
+        dm.SavePlan(planId);
+    }
+    EXPECT_EQ(rows(db, debts), upgraded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HandUpgraded, ::testing::ValuesIn(handMade()),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------------ failures
 
@@ -280,17 +473,18 @@ std::vector<Failure> failures()
     return {
         {"LastStepFails", false, 1,
          [](const QString &path) {
-             // hist_Debts is upgraded last: the steps before it must go too.
+             // The saved debts are numbered last: the steps before must go too.
              // Not through Database: the file keeps its journal mode.
              std::unique_ptr<sqlite3, int (*)(sqlite3 *)> raw(nullptr, sqlite3_close);
              sqlite3 *h = nullptr;
              ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &h), SQLITE_OK);
              raw.reset(h);
-             ASSERT_EQ(sqlite3_exec(h, "ALTER TABLE hist_Debts ADD COLUMN PromoDeferred INTEGER;", nullptr, nullptr,
-                                    nullptr),
+             ASSERT_EQ(sqlite3_exec(h, "CREATE TRIGGER [no_update] BEFORE UPDATE ON hist_Debts "
+                                       "BEGIN SELECT RAISE(ABORT, 'hist_Debts is read-only here'); END;",
+                                    nullptr, nullptr, nullptr),
                        SQLITE_OK);
          },
-         [](const QString &) { return [] {}; }, {"duplicate column name"}, false},
+         [](const QString &) { return [] {}; }, {"hist_Debts is read-only here"}, false},
         {"LayoutThreeStepFails", true, 2,
          [](const QString &path) {
              Database db;
@@ -384,6 +578,36 @@ TEST_P(FailedUpgrade, LeavesTheFileAsItWasAndSaysWhy)
 
 INSTANTIATE_TEST_SUITE_P(Faults, FailedUpgrade, ::testing::ValuesIn(failures()),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// Once the upgrade has committed the file has changed: a start that fails
+// after it says so, and where the copy is. The fault is a file whose working
+// plan cannot be emptied, which strikes only after the upgrade.
+TEST(FailedStartAfterUpgrade, SaysTheFileWasUpgradedAndWhereTheCopyIs)
+{
+    OldDatabase old(true, 3);
+    {
+        Database db;
+        db.open(old.path);
+        db.execBatch(QStringLiteral("CREATE TRIGGER [keep_plan] BEFORE DELETE ON [Plan] "
+                                    "BEGIN SELECT RAISE(ABORT, 'the working plan cannot be emptied'); END;"));
+    }
+    const QStringList before = savedPlans(old.path);
+    QString text;
+    try {
+        TdmSQLite dm(old.path);
+        ADD_FAILURE() << "opened";
+    } catch (const DbError &e) {
+        text = QString::fromUtf8(e.what());
+    }
+    for (const QString &part : {QStringLiteral("brought the database"), QStringLiteral("up to date"), old.path,
+                                old.copyPath(), QStringLiteral("the working plan cannot be emptied")})
+        EXPECT_TRUE(text.contains(part)) << qPrintable(part) << "\n" << qPrintable(text);
+    EXPECT_FALSE(text.contains(QLatin1String("not changed"))) << qPrintable(text);
+    EXPECT_EQ(fileVersion(old.path), CurrentSchemaVersion);
+    EXPECT_EQ(savedPlans(old.path), before);
+    EXPECT_EQ(fileVersion(old.copyPath()), 3);
+    EXPECT_EQ(savedPlans(old.copyPath()), before);
+}
 
 // ------------------------------------------------------------ promotions travel
 

@@ -32,6 +32,8 @@ Debts|Avalanche|DECIMAL(19, 12)||2
 Debts|PromoAPR|DECIMAL(19, 4)||0
 Debts|PromoEndDate|DATE||0
 Debts|PromoDeferred|INTEGER|0|0
+Debts|DebtID|INTEGER||0
+Debts|DeferredHeld|DECIMAL(19, 4)|0|0
 Debts_Temp|Priority|DECIMAL(7, 1)||0
 Debts_Temp|DebtType|VARCHAR(20)||0
 Debts_Temp|CreditorName|VARCHAR(50)||0
@@ -41,6 +43,8 @@ Debts_Temp|Payment|DECIMAL(19, 4)||0
 Debts_Temp|PromoAPR|DECIMAL(19, 4)||0
 Debts_Temp|PromoEndDate|DATE||0
 Debts_Temp|PromoDeferred|INTEGER|0|0
+Debts_Temp|DebtID|INTEGER||0
+Debts_Temp|DeferredHeld|DECIMAL(19, 4)|0|0
 OneOffPayments|OneOffDate|DATE||0
 OneOffPayments|OneOffPayment|DECIMAL(19, 4)||0
 Plan|PlanID|INT|0|0
@@ -52,12 +56,14 @@ Plan|PlanType|VARCHAR(20)|'Immediate'|0
 hist_Baseline|PlanID|INTEGER||0
 hist_Baseline|Month|DATE||0
 hist_Baseline|Balance|DECIMAL(19, 4)||0
+hist_Baseline|DebtID|INTEGER||0
 hist_CheckIns|PlanID|INTEGER||0
 hist_CheckIns|Month|DATE||0
 hist_CheckIns|CreditorName|VARCHAR(50)||0
 hist_CheckIns|Balance|DECIMAL(19, 4)||0
 hist_CheckIns|PriorBalance|DECIMAL(19, 4)||0
 hist_CheckIns|PriorStartDate|DATE||0
+hist_CheckIns|DebtID|INTEGER||0
 hist_Debts|PlanID|INT||0
 hist_Debts|Priority|DECIMAL(7, 1)||0
 hist_Debts|DebtType|VARCHAR(20)||0
@@ -71,6 +77,8 @@ hist_Debts|Avalanche|DECIMAL(19, 12)||2
 hist_Debts|PromoAPR|DECIMAL(19, 4)||0
 hist_Debts|PromoEndDate|DATE||0
 hist_Debts|PromoDeferred|INTEGER|0|0
+hist_Debts|DebtID|INTEGER||0
+hist_Debts|DeferredHeld|DECIMAL(19, 4)|0|0
 hist_OneOffPayments|PlanId|INT||0
 hist_OneOffPayments|OneOffDate|DATE||0
 hist_OneOffPayments|OneOffPayment|DECIMAL(19, 4)||0
@@ -119,6 +127,10 @@ TEST_F(TemplateTest, IsAtThisProgramsLayoutVersion)
     // The shipped plans have no promotions.
     EXPECT_EQ(rows(db, QStringLiteral("SELECT DISTINCT PromoAPR, PromoEndDate, PromoDeferred FROM hist_Debts")),
               QStringList{QStringLiteral("||0")});
+    // Each plan's debts are numbered 1..n in their order and hold no deferred interest.
+    EXPECT_EQ(rows(db, QStringLiteral("SELECT PlanID, Priority, DebtID, DeferredHeld FROM hist_Debts "
+                                      "WHERE DebtID IS NOT Priority OR typeof(DebtID) <> 'integer' OR DeferredHeld <> 0")),
+              QStringList());
 }
 
 TEST_F(TemplateTest, ViewsHaveTheirColumns)

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <tuple>
 
@@ -531,6 +532,138 @@ TEST_F(WorkingPlanTest, PromotionUpdatesClearAndFollowTheStoredValues)
     EXPECT_TRUE(plan.SaveDebt(1, read, 25).accepted);
     EXPECT_FALSE(plan.SaveDebt(0, read, 25).accepted);
     EXPECT_EQ(count("Debts"), 1);
+}
+
+// ---------------------------------------------------------------- deferred interest held
+
+DebtEntry held(DebtEntry e, double amount)
+{
+    e.deferredHeld = amount;
+    return e;
+}
+
+struct HeldCase {
+    const char *name;
+    DebtEntry entry;
+    const char *stored;  // DeferredHeld as stored; null: refused
+    const char *message; // part of the refusal
+};
+PRINTS_AS_NAME(HeldCase)
+
+class DeferredHeldTest : public WorkingPlanBase, public ::testing::TestWithParam<HeldCase> {};
+
+// Kept as given while a deferred promotion holds it, 0 otherwise; an amount
+// no box would take is refused and nothing is stored.
+TEST_P(DeferredHeldTest, IsStoredAsGivenOnlyWithADeferredPromotion)
+{
+    const HeldCase &c = GetParam();
+    const EditResult r = plan.SaveDebt(0, c.entry, 25);
+    EXPECT_EQ(r.accepted, c.stored != nullptr);
+    if (!c.stored) {
+        EXPECT_EQ(r.field, Field::DeferredHeld);
+        EXPECT_TRUE(r.message.contains(QString::fromUtf8(c.message))) << r.message.toStdString();
+        EXPECT_EQ(count("Debts"), 0);
+        return;
+    }
+    EXPECT_EQ(rows(QStringLiteral("SELECT DeferredHeld FROM Debts")), QStringList{QString::fromUtf8(c.stored)});
+    EXPECT_EQ(plan.Debts(QStringLiteral("Priority")).at(0).entry.deferredHeld, QString::fromUtf8(c.stored).toDouble());
+}
+
+const DebtEntry kDeferred = promo(card("Store", 26.99, 800, 25), 0, QDate(2027, 6, 1), true);
+const char kHeldRange[] = "Sorry, the deferred interest held must be from 0 to 1,000,000,000.00.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeferredHeldTest,
+    ::testing::Values(
+        HeldCase{"Cents", held(kDeferred, 123.45), "123.45", nullptr},
+        HeldCase{"Zero", held(kDeferred, 0), "0", nullptr},
+        HeldCase{"AtTheBalanceMaximum", held(kDeferred, 1e9), "1000000000", nullptr},
+        HeldCase{"PromotionNotDeferred", held(promo(kDeferred, 0, QDate(2027, 6, 1), false), 50), "0", nullptr},
+        HeldCase{"NoPromotion", held(promo(kDeferred, 0, QDate(), true), 50), "0", nullptr},
+        HeldCase{"ThreeDecimals", held(kDeferred, 1.005), nullptr,
+                 "Sorry, the deferred interest held takes at most two decimals"},
+        HeldCase{"Negative", held(kDeferred, -0.01), nullptr, kHeldRange},
+        HeldCase{"OverTheBalanceMaximum", held(kDeferred, 1e9 + 0.01), nullptr, kHeldRange},
+        HeldCase{"NotANumber", held(kDeferred, std::nan("")), nullptr, kHeldRange},
+        HeldCase{"Infinite", held(kDeferred, HUGE_VAL), nullptr, kHeldRange}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Storing the same amount again changes nothing; a new amount, or the
+// promotion no longer deferred, is a change.
+TEST_F(WorkingPlanTest, DeferredHeldCountsInTheSameValueRule)
+{
+    ASSERT_TRUE(plan.SaveDebt(0, held(kDeferred, 40), 25).accepted);
+    EXPECT_FALSE(plan.SaveDebt(1, held(kDeferred, 40), 25).modified);
+    EXPECT_TRUE(plan.SaveDebt(1, held(kDeferred, 41.5), 25).modified);
+    EXPECT_TRUE(plan.SaveDebt(1, held(promo(kDeferred, 0, QDate(2027, 6, 1), false), 41.5), 25).modified);
+    EXPECT_EQ(rows(QStringLiteral("SELECT DeferredHeld FROM Debts")), QStringList{QStringLiteral("0")});
+    // An amount another tool stored with more decimals passes while left as it was.
+    db.execBatch(QStringLiteral("UPDATE Debts SET PromoDeferred = 1, DeferredHeld = 2.345;"));
+    const DebtEntry read = plan.Debts(QStringLiteral("Priority"))[0].entry;
+    EXPECT_TRUE(plan.SaveDebt(1, read, 25).accepted);
+    EXPECT_FALSE(plan.SaveDebt(0, read, 25).accepted);
+}
+
+// ---------------------------------------------------------------- debt identity
+
+// An added debt takes one above the plan's highest id; the ids and the
+// deferred interest held stay with their debts through every sort, save, open
+// and save as, while rowids and priorities change.
+TEST_F(WorkingPlanTest, EachDebtKeepsItsIdThroughSortSaveOpenAndSaveAs)
+{
+    db.execBatch(QStringLiteral("UPDATE Plan SET Strategy = 'Avalanche';"));
+    ASSERT_TRUE(plan.SaveDebt(0, card("Low", 9.9, 1000, 60), 25).accepted);
+    ASSERT_TRUE(plan.SaveDebt(0, card("Gone", 12, 1000, 60), 25).accepted);
+    ASSERT_TRUE(plan.SaveDebt(0, held(promo(card("High", 29.9, 1000, 60), 0, QDate(2027, 6, 1), true), 77.7), 25)
+                    .accepted);
+    ASSERT_TRUE(plan.DeleteDebt(2).accepted);
+    ASSERT_TRUE(plan.SaveDebt(0, card("Mid", 19.9, 1000, 60), 25).accepted);
+    const QString byName = QStringLiteral("SELECT CreditorName, DebtID, DeferredHeld FROM %1 ORDER BY CreditorName");
+    const QStringList expected{QStringLiteral("High|3|77.7"), QStringLiteral("Low|1|0"), QStringLiteral("Mid|4|0")};
+    EXPECT_EQ(rows(byName.arg(QStringLiteral("Debts"))), expected);
+
+    plan.Renumber(QStringLiteral("Avalanche DESC"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT CreditorName FROM Debts ORDER BY rowid")),
+              (QStringList{QStringLiteral("High"), QStringLiteral("Mid"), QStringLiteral("Low")}));
+    EXPECT_EQ(rows(byName.arg(QStringLiteral("Debts"))), expected);
+    std::map<QString, int> ids;
+    for (const DebtRow &d : plan.Debts(QStringLiteral("Priority")))
+        ids[d.entry.creditor] = d.debtId;
+    EXPECT_EQ(ids, (std::map<QString, int>{{QStringLiteral("High"), 3}, {QStringLiteral("Low"), 1}, {QStringLiteral("Mid"), 4}}));
+
+    const int id = plan.Save(0, QDate(2026, 12, 24));
+    EXPECT_EQ(rows(byName.arg(QStringLiteral("hist_Debts WHERE PlanID = %1").arg(id))), expected);
+    plan.New(QDate(2026, 12, 24));
+    plan.Open(id);
+    EXPECT_EQ(rows(byName.arg(QStringLiteral("Debts"))), expected);
+    const int copied = plan.SaveAs(QStringLiteral("Copy"), QDate(2026, 12, 24));
+    EXPECT_EQ(rows(byName.arg(QStringLiteral("hist_Debts WHERE PlanID = %1").arg(copied))), expected);
+    // The next debt of the copy continues after its highest id.
+    ASSERT_TRUE(plan.SaveDebt(0, card("Next", 5, 100, 30), 25).accepted);
+    EXPECT_EQ(rows(QStringLiteral("SELECT DebtID FROM Debts WHERE CreditorName = 'Next'")), QStringList{QStringLiteral("5")});
+}
+
+// Debts another tool stored without ids, with a repeated one or with one
+// that is no whole number get ids on open and save, each unique in its plan;
+// every sound id is kept.
+TEST_F(WorkingPlanTest, OpenAndSaveGiveMissingOrRepeatedIds)
+{
+    db.execBatch(QStringLiteral(
+        "INSERT INTO hist_Debts (PlanID, Priority, DebtType, CreditorName, APR, Balance, Payment, DebtID) VALUES "
+        "(1, 6, 'Loan', 'Twin', 1, 100, 10, 2), (1, 7, 'Loan', 'Text', 1, 100, 10, 'x'), "
+        "(1, 8, 'Loan', 'Half', 1, 100, 10, 2.5), (1, 9, 'Loan', 'Kept', 1, 100, 10, 6);"
+        "UPDATE hist_Debts SET DebtID = NULL WHERE PlanID = 1 AND Priority IN (1, 3);"));
+    plan.Open(1);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Priority, DebtID FROM Debts ORDER BY Priority")),
+              (QStringList{QStringLiteral("1|1"), QStringLiteral("2|2"), QStringLiteral("3|3"), QStringLiteral("4|4"),
+                           QStringLiteral("5|5"), QStringLiteral("6|10"), QStringLiteral("7|7"), QStringLiteral("8|8"),
+                           QStringLiteral("9|6")}));
+    db.execBatch(QStringLiteral("INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment) VALUES "
+                                "(10, 'Loan', 'Raw', 1, 100, 10);"));
+    plan.Save(1, QDate(2026, 12, 24));
+    EXPECT_EQ(rows(QStringLiteral("SELECT DebtID FROM hist_Debts WHERE PlanID = 1 AND CreditorName = 'Raw'")),
+              QStringList{QStringLiteral("11")});
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(DISTINCT DebtID) FROM hist_Debts WHERE PlanID = 1")).toInt(), 10);
 }
 
 // A plan's payment floor uses the rate in force in its start month, read

@@ -442,6 +442,7 @@ void TfDebts::ShowAddUpdateMode(int AMode)
 void TfDebts::ResetEntryFields(int AMode)
 {
     FRowID = 0;
+    FDeferredHeld = 0;
     while (edDebtType->count() > 2)
         edDebtType->removeItem(edDebtType->count() - 1);
     SetDebtType(kCreditCard);
@@ -469,6 +470,7 @@ void TfDebts::LoadEntryFromGrid(int Row)
     SetPromoEnd(promo ? d->entry.promoEnd : QDate());
     edPromoAPR->setValue(promo ? d->entry.promoApr : 0);
     ckPromoDeferred->setChecked(promo && d->entry.promoDeferred);
+    FDeferredHeld = d ? d->entry.deferredHeld : 0;
 }
 
 void TfDebts::btnAddUpdateClick()
@@ -495,6 +497,7 @@ void TfDebts::btnAddUpdateClick()
     entry.promoEnd = PromoEnd();
     entry.promoApr = PromoAPR();
     entry.promoDeferred = PromoDeferred();
+    entry.deferredHeld = FDeferredHeld;
     const EditResult r = m_session.SaveDebt(FRowID, entry);
     if (!r.accepted) {
         KxMsgDialog(r.message, 1);
@@ -509,6 +512,7 @@ void TfDebts::btnAddUpdateClick()
             edBalance->setFocus();
             break;
         case EditResult::Field::PromoApr:
+        case EditResult::Field::DeferredHeld:
             edPromoAPR->setFocus();
             edPromoAPR->selectAll();
             break;

@@ -142,6 +142,9 @@ private:
     void RunOnCurrentRow(int Column);
 
     int FRowID = 0;
+    // The debt's deferred interest held, which no box shows: an update
+    // stores it as it was.
+    double FDeferredHeld = 0;
     QList<QAction *> m_gridActions;
     TDebtsModel *m_model = nullptr;
 };
