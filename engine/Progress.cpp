@@ -7,6 +7,8 @@
 #include <QLocale>
 
 #include <cstdlib>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -94,42 +96,137 @@ long long ExpectedCents(const std::vector<TOwedMonth> &baseline, const QDate &mo
     return baseline[std::size_t(k)].OwedCents;
 }
 
-TProgressSummary SummarizeProgress(std::vector<TOwedMonth> baseline, const std::vector<TCheckIn> &checkIns,
-                                   std::vector<TOwedMonth> forecast)
+std::vector<TBaselineRow> OwedByDebtAndMonth(const TPaymentPlan &recorded, const std::vector<int> &debtIds)
 {
+    std::vector<TBaselineRow> out;
+    const std::size_t n = recorded.arrDebts.size();
+    if (n == 0 || debtIds.size() != n)
+        return out;
+    std::vector<long long> balance(n);
+    for (std::size_t i = 0; i < n; ++i)
+        balance[i] = ToCents(recorded.arrDebts[i].Balance);
+    const QDate start = FirstOfMonth(ToQDate(recorded.StartDate));
+    const auto pushMonth = [&](const QDate &month) {
+        for (std::size_t i = 0; i < n; ++i)
+            out.push_back({month, debtIds[i], balance[i]});
+    };
+    pushMonth(start);
+    std::size_t next = 0;
+    const TKXPayments &records = recorded.KXPayments;
+    for (int m = 1; m <= recorded.NumMonths; ++m) {
+        for (; next < records.size() && records[next].PaymentNumber == m; ++next) {
+            const std::size_t i = std::size_t(records[next].Priority - 1);
+            if (i < n)
+                balance[i] = ToCents(records[next].NewBalance);
+        }
+        pushMonth(start.addMonths(m));
+    }
+    return out;
+}
+
+TProgressSummary SummarizeProgress(const std::vector<TBaselineRow> &baseline, const std::vector<TCheckIn> &checkIns,
+                                   std::vector<TOwedMonth> forecast, const std::vector<TDebtNow> &now)
+{
+    std::set<int> started; // the debts the frozen plan has, by id
+    for (const TBaselineRow &r : baseline)
+        if (r.DebtID != 0)
+            started.insert(r.DebtID);
+    const bool perDebt = !started.empty();
+    std::map<int, const TDebtNow *> current;
+    for (const TDebtNow &d : now)
+        current[d.DebtID] = &d;
+    const auto removed = [&](int id) { return perDebt && id != 0 && started.count(id) && !current.count(id); };
+    // A debt the plan started with; one recorded before ids cannot be told apart and counts.
+    const auto inPlan = [&](int id) { return !perDebt || id == 0 || started.count(id); };
+
+    std::map<QDate, long long> totals;
+    for (const TBaselineRow &r : baseline)
+        if (!removed(r.DebtID))
+            totals[r.Month] += r.OwedCents;
+    std::vector<TOwedMonth> line;
+    for (const auto &[month, cents] : totals)
+        line.push_back({month, cents});
+
     TProgressSummary s;
     s.Followed = !baseline.empty();
     for (const TCheckIn &c : checkIns) {
         TProgressRow row;
         row.Month = c.Month;
-        row.OwedCents = c.OwedCents();
-        row.ExpectedCents = ExpectedCents(baseline, c.Month);
+        for (const TCheckInDebt &d : c.Debts) {
+            if (removed(d.DebtID))
+                continue;
+            (inPlan(d.DebtID) ? row.OwedCents : row.OwedNotInPlanCents) += ToCents(d.Balance);
+        }
+        row.ExpectedCents = ExpectedCents(line, c.Month);
         row.DifferenceCents = row.OwedCents - row.ExpectedCents;
         row.Debts = c.Debts;
         s.Rows.push_back(std::move(row));
     }
-    s.BaselineDebtFree = lastPaymentMonth(baseline);
+    s.BaselineDebtFree = lastPaymentMonth(line);
     s.ForecastDebtFree = lastPaymentMonth(forecast);
+    long long latestOwed = 0;
+    if (!checkIns.empty())
+        latestOwed = checkIns.back().OwedCents();
     // Nothing left to pay: debt-free with the payments of the month before.
-    if (!s.ForecastDebtFree.isValid() && !checkIns.empty() && checkIns.back().OwedCents() == 0)
+    if (!s.ForecastDebtFree.isValid() && !checkIns.empty() && latestOwed == 0)
         s.ForecastDebtFree = checkIns.back().Month.addMonths(-1);
     if (s.BaselineDebtFree.isValid() && s.ForecastDebtFree.isValid())
         s.MonthsAhead = MonthsBetween(s.ForecastDebtFree, s.BaselineDebtFree);
-    if (!checkIns.empty()) {
+
+    if (perDebt) {
+        const QDate first = line.empty() ? QDate() : line.front().Month;
+        for (int id : started) {
+            long long atStart = 0;
+            for (const TBaselineRow &r : baseline)
+                if (r.DebtID == id && r.Month == first)
+                    atStart = r.OwedCents;
+            QString lastName;
+            QDate lastMonth;
+            long long lastRecorded = -1;
+            for (const TCheckIn &c : checkIns)
+                for (const TCheckInDebt &d : c.Debts)
+                    if (d.DebtID == id) {
+                        lastName = d.CreditorName;
+                        lastMonth = c.Month;
+                        lastRecorded = ToCents(d.Balance);
+                    }
+            const auto it = current.find(id);
+            if (it == current.end()) {
+                s.Removed.push_back({lastName, lastMonth});
+                continue;
+            }
+            const bool zeroNow = it->second->BalanceCents == 0 || lastRecorded == 0;
+            if (atStart > 0 && zeroNow)
+                s.PaidOff << it->second->Name;
+        }
+        for (const TDebtNow &d : now)
+            if (!started.count(d.DebtID))
+                s.NotInPlan.push_back(d);
+    } else if (!checkIns.empty()) {
         const TCheckIn &first = checkIns.front(), &latest = checkIns.back();
         for (const TCheckInDebt &was : first.Debts) {
             if (ToCents(was.PriorBalance) <= 0)
                 continue;
-            for (const TCheckInDebt &now : latest.Debts)
-                if (now.CreditorName == was.CreditorName && ToCents(now.Balance) == 0) {
+            for (const TCheckInDebt &then : latest.Debts)
+                if (then.CreditorName == was.CreditorName && ToCents(then.Balance) == 0) {
                     s.PaidOff << was.CreditorName;
                     break;
                 }
         }
     }
-    s.Baseline = std::move(baseline);
+    s.Baseline = std::move(line);
     s.Forecast = std::move(forecast);
     return s;
+}
+
+TProgressSummary SummarizeProgress(std::vector<TOwedMonth> baseline, const std::vector<TCheckIn> &checkIns,
+                                   std::vector<TOwedMonth> forecast)
+{
+    std::vector<TBaselineRow> rows;
+    rows.reserve(baseline.size());
+    for (const TOwedMonth &m : baseline)
+        rows.push_back({m.Month, 0, m.OwedCents});
+    return SummarizeProgress(rows, checkIns, std::move(forecast), {});
 }
 
 QString TProgressSummary::Headline() const
@@ -139,11 +236,15 @@ QString TProgressSummary::Headline() const
     if (!BaselineDebtFree.isValid() || !ForecastDebtFree.isValid())
         return QStringLiteral("The plan does not pay everything off, so there is no debt-free month to compare.");
     const QString when = MonthText(ForecastDebtFree), planned = MonthText(BaselineDebtFree);
+    // The forecast pays the added debts too; the plan as started never had them.
+    const QString added = NotInPlan.empty() ? QString()
+                                            : QStringLiteral(" This counts the debts added since you started.");
     if (MonthsAhead == 0)
-        return QStringLiteral("On schedule: debt-free in %1.").arg(when);
+        return QStringLiteral("On schedule: debt-free in %1.").arg(when) + added;
     return QStringLiteral("%1 %2 your plan: debt-free in %3 instead of %4.")
-        .arg(monthsText(std::abs(MonthsAhead)), MonthsAhead > 0 ? QStringLiteral("ahead of") : QStringLiteral("behind"),
-             when, planned);
+               .arg(monthsText(std::abs(MonthsAhead)), MonthsAhead > 0 ? QStringLiteral("ahead of") : QStringLiteral("behind"),
+                    when, planned)
+           + added;
 }
 
 QString TProgressSummary::OwedLine() const
@@ -157,6 +258,28 @@ QString TProgressSummary::OwedLine() const
     return head + QStringLiteral(" \u2014 the plan expected %1 (%2 %3).")
                       .arg(money(r.ExpectedCents), money(std::llabs(r.DifferenceCents)),
                            r.DifferenceCents < 0 ? QStringLiteral("less") : QStringLiteral("more"));
+}
+
+QString TProgressSummary::NotInPlanLine() const
+{
+    if (NotInPlan.empty())
+        return {};
+    QStringList items;
+    for (const TDebtNow &d : NotInPlan)
+        items << QStringLiteral("%1 %2").arg(d.Name, money(d.BalanceCents));
+    return QStringLiteral("Not in the plan you started with: %1.").arg(items.join(QStringLiteral(", ")));
+}
+
+QString TProgressSummary::RemovedLine() const
+{
+    if (Removed.empty())
+        return {};
+    QStringList items;
+    for (const TRemovedDebt &d : Removed)
+        items << (d.LastRecorded.isValid()
+                      ? QStringLiteral("%1 (last recorded before the payments of %2)").arg(d.Name, MonthText(d.LastRecorded))
+                      : d.Name);
+    return QStringLiteral("Removed from the plan you started with: %1.").arg(items.join(QStringLiteral(", ")));
 }
 
 QString TProgressSummary::PaidOffLine() const

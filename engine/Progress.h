@@ -18,10 +18,11 @@ struct TOwedMonth {
 };
 
 struct TCheckInDebt {
-    QString CreditorName;
+    QString CreditorName;    ///< as it was called then; only shown
     double Balance = 0;      ///< as recorded
     double PriorBalance = 0; ///< the plan's balance before this check-in
     QString PriorStartDate;  ///< the plan's start before it, yyyy-MM-dd as stored
+    int DebtID = 0;          ///< 0: recorded before debts had ids
 };
 
 struct TCheckIn {
@@ -30,12 +31,34 @@ struct TCheckIn {
     long long OwedCents() const;
 };
 
+/// One row of the frozen plan: what a debt was expected to owe before the payments of Month.
+/// DebtID 0 is the whole plan, as a file kept it before debts had ids.
+struct TBaselineRow {
+    QDate Month;
+    int DebtID = 0;
+    long long OwedCents = 0;
+};
+
+/// A debt of the plan as it stands now.
+struct TDebtNow {
+    int DebtID = 0;
+    QString Name;
+    long long BalanceCents = 0;
+};
+
 struct TProgressRow {
     QDate Month;
-    long long OwedCents = 0;
-    long long ExpectedCents = 0;
+    long long OwedCents = 0;    ///< the debts of the plan as started, still in it
+    long long ExpectedCents = 0; ///< what the frozen plan expected of those debts
     long long DifferenceCents = 0; ///< owed - expected: below 0 is ahead
+    long long OwedNotInPlanCents = 0; ///< debts added since the plan was started
     std::vector<TCheckInDebt> Debts;
+};
+
+/// A debt of the plan as started that is no longer in it.
+struct TRemovedDebt {
+    QString Name;
+    QDate LastRecorded; ///< the latest check-in that had it; invalid when none did
 };
 
 struct TProgressSummary {
@@ -46,7 +69,9 @@ struct TProgressSummary {
     QDate BaselineDebtFree; ///< last payment month of the frozen plan
     QDate ForecastDebtFree; ///< last payment month of the plan as it stands
     int MonthsAhead = 0;    ///< BaselineDebtFree - ForecastDebtFree in calendar months; < 0 behind
-    QStringList PaidOff;    ///< owed at the first check-in's prior balances, 0 at the latest
+    QStringList PaidOff;    ///< owed when started, 0 now or at the latest check-in; current names
+    std::vector<TDebtNow> NotInPlan;     ///< debts added since the plan was started, as they stand
+    std::vector<TRemovedDebt> Removed;   ///< debts taken out of the plan since
 
     /// "2 months ahead of your plan: debt-free in July 2029 instead of September 2029."
     /// "1 month behind your plan: …" / "On schedule: debt-free in September 2029."
@@ -56,6 +81,11 @@ struct TProgressSummary {
     QString OwedLine() const;
     /// "Paid off since you started: Visa, Kohl's."; empty when none.
     QString PaidOffLine() const;
+    /// "Not in the plan you started with: Dentist 400.00."; empty when none.
+    QString NotInPlanLine() const;
+    /// "Removed from the plan you started with: Car (last recorded before the payments of
+    /// March 2027)."; empty when none.
+    QString RemovedLine() const;
 };
 
 /// The first day of the month of `d`.
@@ -72,5 +102,14 @@ std::vector<TOwedMonth> OwedByMonth(const TPaymentPlan &recorded);
 /// The baseline's row of `month`: 0 after its last row, row 0 before its first.
 long long ExpectedCents(const std::vector<TOwedMonth> &baseline, const QDate &month);
 
+/// Rows k = 0 … N of each debt of a recorded accelerated run; debtIds[i] names arrDebts[i].
+std::vector<TBaselineRow> OwedByDebtAndMonth(const TPaymentPlan &recorded, const std::vector<int> &debtIds);
+
+/// Like for like: a check-in's owed and expected amounts sum only the debts the plan started
+/// with that are still in it (`now`); debts added since are counted apart, debts removed since
+/// stop counting on both sides. A baseline of whole-plan rows (DebtID 0) is compared as totals.
+TProgressSummary SummarizeProgress(const std::vector<TBaselineRow> &baseline, const std::vector<TCheckIn> &checkIns,
+                                   std::vector<TOwedMonth> forecast, const std::vector<TDebtNow> &now);
+/// A baseline of totals, every recorded debt counted.
 TProgressSummary SummarizeProgress(std::vector<TOwedMonth> baseline, const std::vector<TCheckIn> &checkIns,
                                    std::vector<TOwedMonth> forecast);

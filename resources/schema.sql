@@ -99,7 +99,8 @@ CREATE INDEX [hist_OneOffPayments_PlanId] ON [hist_OneOffPayments] ([PlanId]);
 -- recorded (owed before the payments of each month), and the balances
 -- recorded since, with what each replaced so the latest can be undone.
 -- DebtID names the debt a row is about; NULL is the whole plan, or a debt an
--- older file could not tell.
+-- older file could not tell. PriorPlan is the saved plan as it was before the
+-- check-in (JSON), on each of its rows, so that undoing it restores every field.
 CREATE TABLE [hist_Baseline] (
   [PlanID] INTEGER,
   [Month] DATE,
@@ -114,7 +115,8 @@ CREATE TABLE [hist_CheckIns] (
   [Balance] DECIMAL(19, 4),
   [PriorBalance] DECIMAL(19, 4),
   [PriorStartDate] DATE,
-  [DebtID] INTEGER
+  [DebtID] INTEGER,
+  [PriorPlan] TEXT
 );
 
 CREATE INDEX [hist_Baseline_PlanID] ON [hist_Baseline] ([PlanID]);

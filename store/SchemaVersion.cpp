@@ -93,7 +93,7 @@ void upgradeToV4(Database &db)
     for (const char *table : kDebtTables)
         addMissingColumns(db, table, {{"DebtID", "INTEGER"}, {"DeferredHeld", "DECIMAL(19, 4) NOT NULL DEFAULT 0", "0"}});
     addMissingColumns(db, "hist_Baseline", {{"DebtID", "INTEGER"}});
-    addMissingColumns(db, "hist_CheckIns", {{"DebtID", "INTEGER"}});
+    addMissingColumns(db, "hist_CheckIns", {{"DebtID", "INTEGER"}, {"PriorPlan", "TEXT"}});
     for (DebtTable table : {DebtTable::Working, DebtTable::Scratch, DebtTable::Saved})
         NumberDebtsWithoutId(db, table);
     // Baseline rows are the plan's totals and stay NULL; a check-in names its

@@ -6,6 +6,7 @@
 #include "engine/CalendarDate.h"
 #include "store/DebtOrder.h"
 #include "store/PlanProgress.h"
+#include "store/PlanSnapshot.h"
 #include "store/TdmSQLite.h"
 
 
@@ -419,6 +420,8 @@ EditResult TPlanSession::RecordBalances(const QDate &month, const std::vector<st
     const PlanProgress progress(db);
     {
         Transaction tx(db);
+        // Undo puts back the saved plan as it is now, every field.
+        const QString before = SavedPlanSnapshot(db, id);
         if (!progress.IsFollowed(id)) {
             // The plan as saved, not as it is open: unsaved edits are no promise.
             TPaymentPlan saved;
@@ -426,17 +429,21 @@ EditResult TPlanSession::RecordBalances(const QDate &month, const std::vector<st
             TPaymentRecEngine::InitializeWorkArrays(saved);
             TPaymentRecEngine::GrowKXPayments(saved);
             m_rec.Engine().DoKorvoCalculations(saved, 0, false, true);
-            progress.FreezeBaseline(id, OwedByMonth(saved));
+            progress.FreezeBaseline(id, OwedByDebtAndMonth(saved, m_plan.SavedDebtIds(id)));
         }
         TCheckIn checkIn{FirstOfMonth(month), {}};
-        std::vector<int> debtIds;
         for (const DebtRow &d : debts) {
             const double now = given.at(d.rowId);
-            checkIn.Debts.push_back({d.entry.creditor, now, d.entry.balance, plan.startDate});
-            debtIds.push_back(d.debtId);
+            TCheckInDebt recorded;
+            recorded.CreditorName = d.entry.creditor;
+            recorded.DebtID = d.debtId;
+            recorded.Balance = now;
+            recorded.PriorBalance = d.entry.balance;
+            recorded.PriorStartDate = plan.startDate;
+            checkIn.Debts.push_back(recorded);
             m_plan.SetDebtBalance(d.rowId, now);
         }
-        progress.AddCheckIn(id, checkIn, debtIds);
+        progress.AddCheckIn(id, checkIn, before);
         const QDate oldStart = QDate::fromString(plan.startDate, QStringLiteral("yyyy-MM-dd"));
         const QDate m = FirstOfMonth(month);
         const int day = oldStart.isValid() ? std::min(oldStart.day(), m.daysInMonth()) : 1;
@@ -467,27 +474,40 @@ EditResult TPlanSession::UndoLatestCheckIn(const QDate &today)
     const PlanRowData plan = *m_plan.Plan();
     {
         Transaction tx(db);
-        // By name, in order: the n-th debt of a name takes the n-th recorded one.
-        const std::vector<DebtRow> debts = m_plan.Debts(QStringLiteral("Priority"));
-        std::vector<bool> used(debts.size(), false);
-        for (const TCheckInDebt &d : last.Debts)
-            for (std::size_t i = 0; i < debts.size(); ++i)
-                if (!used[i] && debts[i].entry.creditor == d.CreditorName) {
-                    used[i] = true;
-                    m_plan.SetDebtBalance(debts[i].rowId, d.PriorBalance);
-                    break;
-                }
-        if (!last.Debts.empty()) {
-            const QDate start = QDate::fromString(last.Debts.front().PriorStartDate, QStringLiteral("yyyy-MM-dd"));
-            if (start.isValid())
-                m_plan.SetStartMonth(plan.rowId, start);
+        const QString before = progress.PriorPlan(id, last.Month);
+        if (!before.isEmpty()) {
+            // The saved plan exactly as it was: debts deleted since come back,
+            // debts added since go. A name another saved plan took since stays
+            // as it is now, so two plans never share one.
+            RestoreSavedPlan(db, id, before);
+            const auto taken = m_plan.SavedPlanNamed(m_plan.SavedPlanName(id));
+            if (taken && taken->first != id)
+                m_plan.RenameSaved(id, plan.name);
+            m_plan.Open(id);
+        } else {
+            // Kept before whole plans were: each debt takes back its balance,
+            // found by id, else by name in order.
+            const std::vector<DebtRow> debts = m_plan.Debts(QStringLiteral("Priority"));
+            std::vector<bool> used(debts.size(), false);
+            for (const TCheckInDebt &d : last.Debts)
+                for (std::size_t i = 0; i < debts.size(); ++i)
+                    if (!used[i] && (d.DebtID != 0 ? debts[i].debtId == d.DebtID : debts[i].entry.creditor == d.CreditorName)) {
+                        used[i] = true;
+                        m_plan.SetDebtBalance(debts[i].rowId, d.PriorBalance);
+                        break;
+                    }
+            if (!last.Debts.empty()) {
+                const QDate start = QDate::fromString(last.Debts.front().PriorStartDate, QStringLiteral("yyyy-MM-dd"));
+                if (start.isValid())
+                    m_plan.SetStartMonth(plan.rowId, start);
+            }
+            m_plan.Renumber(SortClause());
+            m_plan.Save(id, today);
         }
         progress.DeleteCheckIn(id, last.Month);
         // The first check-in froze the schedule; without it nothing is followed.
         if (done.size() == 1)
             progress.Drop(id);
-        m_plan.Renumber(SortClause());
-        m_plan.Save(id, today);
         tx.commit();
     }
     setModified(false);
@@ -515,11 +535,15 @@ const TProgressSummary &TPlanSession::Progress()
     if (!m_progress) {
         const int id = savedPlanId();
         const PlanProgress progress(m_db.conSQLite());
-        std::vector<TOwedMonth> baseline = id != 0 ? progress.Baseline(id) : std::vector<TOwedMonth>{};
-        if (baseline.empty())
+        const std::vector<TBaselineRow> baseline = id != 0 ? progress.Baseline(id) : std::vector<TBaselineRow>{};
+        if (baseline.empty()) {
             m_progress = TProgressSummary{};
-        else
-            m_progress = SummarizeProgress(std::move(baseline), progress.CheckIns(id), OwedByMonth(Result().Schedules.Plan));
+        } else {
+            std::vector<TDebtNow> now;
+            for (const DebtRow &d : m_plan.Debts(QStringLiteral("Priority")))
+                now.push_back({d.debtId, d.entry.creditor, ToCents(d.entry.balance)});
+            m_progress = SummarizeProgress(baseline, progress.CheckIns(id), OwedByMonth(Result().Schedules.Plan), now);
+        }
     }
     return *m_progress;
 }

@@ -666,6 +666,28 @@ std::optional<std::pair<int, QString>> WorkingPlan::SavedPlanNamed(const QString
     return std::nullopt;
 }
 
+std::vector<int> WorkingPlan::SavedDebtIds(int planId) const
+{
+    std::vector<int> ids;
+    Statement q(m_db, QStringLiteral("SELECT DebtID FROM hist_Debts WHERE PlanID = :pid ORDER BY Priority, rowid;"));
+    q.bind(":pid", planId);
+    while (q.step())
+        ids.push_back(q.isNull(0) ? 0 : q.getInt(0));
+    return ids;
+}
+
+QString WorkingPlan::SavedPlanName(int planId) const
+{
+    return m_db.scalar(QStringLiteral("SELECT PlanName FROM hist_Plan WHERE PlanID = :pid"), {{QStringLiteral(":pid"), planId}})
+        .toString();
+}
+
+void WorkingPlan::RenameSaved(int planId, const QString &name) const
+{
+    m_db.execBatch(QStringLiteral("UPDATE hist_Plan SET PlanName = :n WHERE PlanID = :pid;"),
+                   {{QStringLiteral(":n"), name}, {QStringLiteral(":pid"), planId}});
+}
+
 void WorkingPlan::DeleteSaved(int planId) const
 {
     Transaction tx(m_db);

@@ -215,6 +215,11 @@ public:
     // and its name as stored.
     std::optional<std::pair<int, QString>> SavedPlanNamed(const QString &name) const;
     void DeleteSaved(int planId) const;
+    // The DebtIDs of a saved plan's debts in the order its schedule runs them
+    // (Priority, then row); 0 for a debt without one.
+    std::vector<int> SavedDebtIds(int planId) const;
+    QString SavedPlanName(int planId) const;
+    void RenameSaved(int planId, const QString &name) const;
     // Every saved plan but one (0 for none), sorted by name.
     std::vector<SavedPlanRow> SavedPlans(int exceptPlanId) const;
 

@@ -129,3 +129,63 @@ TEST(Progress, APlanThatNeverPaysOffHasNoDebtFreeMonth)
     EXPECT_EQ(s.MonthsAhead, 0);
     EXPECT_TRUE(s.Headline().contains(QLatin1String("does not pay everything off")));
 }
+
+// Debts that change after the plan is started, compared like for like: a
+// frozen plan of Visa (id 1, 1,000.00, 100.00 less a month) and Car (id 2,
+// 2,000.00, 200.00 less a month) from January 2027; one check-in in March.
+struct LikeForLikeCase {
+    const char *name;
+    std::vector<TDebtNow> now;
+    std::vector<std::pair<int, double>> recorded; // id, balance before the payments of March
+    long long owed, expected, notInPlan;
+    const char *paidOff, *notInPlanLine, *removedLine;
+    bool addedSaid;
+};
+
+class LikeForLike : public ::testing::TestWithParam<LikeForLikeCase> {};
+
+TEST_P(LikeForLike, CountsOnlyTheDebtsThePlanStartedWithThatAreStillInIt)
+{
+    const LikeForLikeCase &c = GetParam();
+    std::vector<TBaselineRow> baseline;
+    for (int k = 0; k <= 10; ++k) {
+        const QDate m = QDate(2027, 1, 1).addMonths(k);
+        baseline.push_back({m, 1, std::max(0LL, 100000 - 10000LL * k)});
+        baseline.push_back({m, 2, std::max(0LL, 200000 - 20000LL * k)});
+    }
+    TCheckIn march{QDate(2027, 3, 1), {}};
+    for (const auto &[id, balance] : c.recorded) {
+        TCheckInDebt d;
+        d.CreditorName = id == 1 ? QStringLiteral("Visa") : id == 2 ? QStringLiteral("Car") : QStringLiteral("Dentist");
+        d.DebtID = id;
+        d.Balance = balance;
+        march.Debts.push_back(d);
+    }
+    const TProgressSummary s = SummarizeProgress(baseline, {march}, series(QDate(2027, 3, 1), 240000, 30000), c.now);
+    ASSERT_EQ(s.Rows.size(), 1u);
+    EXPECT_EQ(s.Rows[0].OwedCents, c.owed);
+    EXPECT_EQ(s.Rows[0].ExpectedCents, c.expected);
+    EXPECT_EQ(s.Rows[0].OwedNotInPlanCents, c.notInPlan);
+    EXPECT_EQ(s.PaidOffLine(), QString::fromUtf8(c.paidOff));
+    EXPECT_EQ(s.NotInPlanLine(), QString::fromUtf8(c.notInPlanLine));
+    EXPECT_EQ(s.RemovedLine(), QString::fromUtf8(c.removedLine));
+    EXPECT_EQ(s.Headline().contains(QLatin1String("debts added since")), c.addedSaid);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LikeForLike,
+    ::testing::Values(
+        LikeForLikeCase{"Unchanged", {{1, "Visa", 80000}, {2, "Car", 160000}}, {{1, 800}, {2, 1600}},
+                        240000, 240000, 0, "", "", "", false},
+        // A new name changes nothing but the name shown.
+        LikeForLikeCase{"Renamed", {{1, "Visa Gold", 0}, {2, "Car", 160000}}, {{1, 0}, {2, 1600}},
+                        160000, 240000, 0, "Paid off since you started: Visa Gold.", "", "", false},
+        // Removed from the plan: neither side counts it any more.
+        LikeForLikeCase{"Removed", {{2, "Car", 160000}}, {{1, 800}, {2, 1600}}, 160000, 160000, 0, "", "",
+                        "Removed from the plan you started with: Visa (last recorded before the payments of March 2027).",
+                        false},
+        // Added after the start: counted apart, and the headline says the forecast has it.
+        LikeForLikeCase{"Added", {{1, "Visa", 80000}, {2, "Car", 160000}, {3, "Dentist", 40000}},
+                        {{1, 800}, {2, 1600}, {3, 400}}, 240000, 240000, 40000, "",
+                        "Not in the plan you started with: Dentist 400.00.", "", true}),
+    [](const auto &info) { return std::string(info.param.name); });

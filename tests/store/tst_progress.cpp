@@ -86,16 +86,21 @@ TEST_F(Following, ThreeCheckInsAheadBehindAndPaidOffThenUndoneExactly)
     const QStringList before1 = state();
     record(QDate(2026, 7, 1), QDate(2026, 6, 20), expected(QDate(2026, 7, 1), {{QStringLiteral("Kohl's"), -1500}}));
     EXPECT_GT(progressSignals, 0);
-    // The baseline is the saved plan's schedule, month by month, from June 2026.
-    const QStringList baseline = rows(QStringLiteral("SELECT Month, Balance FROM hist_Baseline WHERE PlanID = 2 ORDER BY rowid"));
+    // The baseline is the saved plan's schedule, debt by debt and month by
+    // month, from June 2026: its months add up to the plan's balance line.
+    const QString baselineRows = QStringLiteral("SELECT Month, DebtID, Balance FROM hist_Baseline WHERE PlanID = 2 ORDER BY rowid");
+    const QStringList frozen = rows(baselineRows);
+    const QStringList baseline = rows(QStringLiteral(
+        "SELECT Month, CAST(ROUND(SUM(Balance) * 100) AS INTEGER), COUNT(*), COUNT(DISTINCT DebtID) FROM hist_Baseline "
+        "WHERE PlanID = 2 GROUP BY Month ORDER BY Month"));
     ASSERT_EQ(baseline.size(), qsizetype(schedule.size()));
     ASSERT_EQ(qsizetype(schedule.size()), planned.MonthsKorvo() + 1);
     for (std::size_t k = 0; k < schedule.size(); ++k)
-        EXPECT_EQ(baseline[qsizetype(k)],
-                  QStringLiteral("%1|%2").arg(QDate(2026, 6, 1).addMonths(int(k)).toString(Qt::ISODate))
-                      .arg(QVariant(double(schedule[k]) / 100).toString()))
+        EXPECT_EQ(baseline[qsizetype(k)], QStringLiteral("%1|%2|5|5")
+                                              .arg(QDate(2026, 6, 1).addMonths(int(k)).toString(Qt::ISODate))
+                                              .arg(schedule[k]))
             << k;
-    EXPECT_EQ(baseline.last(), QStringLiteral("%1|0").arg(QDate(2026, 6, 1).addMonths(planned.MonthsKorvo()).toString(Qt::ISODate)));
+    EXPECT_EQ(baseline.last(), QStringLiteral("%1|0|5|5").arg(QDate(2026, 6, 1).addMonths(planned.MonthsKorvo()).toString(Qt::ISODate)));
     // The plan now starts in July on the recorded balances, and is saved so.
     EXPECT_EQ(rows(QStringLiteral("SELECT StartDate FROM hist_Plan WHERE PlanID = 2")), QStringList{"2026-07-05"});
     EXPECT_EQ(rows(QStringLiteral("SELECT StartDate FROM Plan")), QStringList{"2026-07-05"});
@@ -130,7 +135,7 @@ TEST_F(Following, ThreeCheckInsAheadBehindAndPaidOffThenUndoneExactly)
     EXPECT_EQ(s.PaidOffLine(), QStringLiteral("Paid off since you started: Mom & Dad."));
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM hist_CheckIns WHERE PlanID = 2")), QStringList{"15"});
     // The baseline never moves.
-    EXPECT_EQ(rows(QStringLiteral("SELECT Month, Balance FROM hist_Baseline WHERE PlanID = 2 ORDER BY rowid")), baseline);
+    EXPECT_EQ(rows(baselineRows), frozen);
 
     for (const QStringList &was : {before3, before2, before1}) {
         const EditResult r = session->UndoLatestCheckIn(QDate(2026, 9, 2));
@@ -164,7 +169,7 @@ TEST_F(Following, TheBaselineIsThePlanAsSavedNotItsUnsavedEdits)
     const WorkingPlan &wp = session->Plan();
     ASSERT_TRUE(session->SetPledgeMoney(wp.Plan()->rowId, QStringLiteral("900"), QStringLiteral("100")).accepted);
     record(QDate(2026, 7, 1), QDate(2026, 6, 20), expected(QDate(2026, 7, 1)));
-    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM hist_Baseline WHERE PlanID = 2")),
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(DISTINCT Month) FROM hist_Baseline WHERE PlanID = 2")),
               QStringList{QString::number(schedule.size())});
     // The edit is saved with the check-in.
     EXPECT_EQ(rows(QStringLiteral("SELECT PledgeMoney FROM hist_Plan WHERE PlanID = 2")), QStringList{"900"});

@@ -64,6 +64,7 @@ hist_CheckIns|Balance|DECIMAL(19, 4)||0
 hist_CheckIns|PriorBalance|DECIMAL(19, 4)||0
 hist_CheckIns|PriorStartDate|DATE||0
 hist_CheckIns|DebtID|INTEGER||0
+hist_CheckIns|PriorPlan|TEXT||0
 hist_Debts|PlanID|INT||0
 hist_Debts|Priority|DECIMAL(7, 1)||0
 hist_Debts|DebtType|VARCHAR(20)||0
