@@ -236,11 +236,13 @@ void cmdProgress(TPlanSession &session, const QString &plan, bool json)
         checkIns.append(QJsonObject{{QStringLiteral("Month"), month(r.Month)},
                                     {QStringLiteral("Owed"), amount(r.OwedCents)},
                                     {QStringLiteral("PlanExpected"), amount(r.ExpectedCents)},
-                                    {QStringLiteral("Difference"), amount(r.DifferenceCents)}});
+                                    {QStringLiteral("Difference"), amount(r.DifferenceCents)},
+                                    {QStringLiteral("OwedNotInPlan"), amount(r.OwedNotInPlanCents)}});
     if (json) {
         const QJsonObject o{{QStringLiteral("BaselineDebtFree"), month(s.BaselineDebtFree)},
                             {QStringLiteral("ForecastDebtFree"), month(s.ForecastDebtFree)},
                             {QStringLiteral("MonthsAhead"), s.MonthsAhead},
+                            {QStringLiteral("PaidOff"), QJsonArray::fromStringList(s.PaidOff)},
                             {QStringLiteral("CheckIns"), checkIns}};
         out() << QJsonDocument(o).toJson(QJsonDocument::Compact) << '\n';
         return;
@@ -248,11 +250,13 @@ void cmdProgress(TPlanSession &session, const QString &plan, bool json)
     out() << "BaselineDebtFree: " << month(s.BaselineDebtFree).toString() << '\n'
           << "ForecastDebtFree: " << month(s.ForecastDebtFree).toString() << '\n'
           << "MonthsAhead: " << s.MonthsAhead << '\n'
-          << "Month\tOwed\tPlanExpected\tDifference\n";
+          << "PaidOff: " << s.PaidOff.join(QStringLiteral(", ")) << '\n'
+          << "Month\tOwed\tPlanExpected\tDifference\tOwedNotInPlan\n";
     for (const TProgressRow &r : s.Rows)
         out() << r.Month.toString(Qt::ISODate) << '\t' << QString::number(amount(r.OwedCents), 'f', 2) << '\t'
               << QString::number(amount(r.ExpectedCents), 'f', 2) << '\t'
-              << QString::number(amount(r.DifferenceCents), 'f', 2) << '\n';
+              << QString::number(amount(r.DifferenceCents), 'f', 2) << '\t'
+              << QString::number(amount(r.OwedNotInPlanCents), 'f', 2) << '\n';
 }
 
 void cmdReport(TPlanSession &session, TReportKind kind, const QString &pdfPath)

@@ -113,6 +113,37 @@ EditResult TPlanSession::SaveDebt(int rowId, const DebtEntry &entry)
     return announce(r, Debts | Order);
 }
 
+bool TPlanSession::IsStartedDebt(int rowId)
+{
+    const int id = savedPlanId();
+    if (id == 0)
+        return false;
+    int debtId = 0;
+    for (const DebtRow &d : m_plan.Debts(QStringLiteral("Priority")))
+        if (d.rowId == rowId)
+            debtId = d.debtId;
+    if (debtId == 0)
+        return false;
+    for (const TBaselineRow &r : PlanProgress(m_db.conSQLite()).Baseline(id))
+        if (r.DebtID == debtId || r.DebtID == 0)
+            return true;
+    return false;
+}
+
+EditResult TPlanSession::MarkPaidOff(int rowId)
+{
+    {
+        Transaction tx(m_db.conSQLite());
+        m_plan.SetDebtBalance(rowId, 0);
+        m_plan.Renumber(SortClause());
+        tx.commit();
+    }
+    EditResult r;
+    r.modified = true;
+    r.recompute = true;
+    return announce(r, Debts | Order);
+}
+
 EditResult TPlanSession::SetDebtPriority(int rowId, double priority)
 {
     {

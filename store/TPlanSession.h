@@ -89,6 +89,11 @@ public:
     // The payment floor takes the minimum payment allowed.
     EditResult SaveDebt(int rowId, const DebtEntry &entry);
     EditResult DeleteDebt(int rowId);
+    // A debt the followed plan started with: deleting it asks whether it was
+    // paid off or leaves the plan.
+    bool IsStartedDebt(int rowId);
+    // The debt stays in the plan at 0, paid off.
+    EditResult MarkPaidOff(int rowId);
     // A debt's place given by number; the strategy's order puts it back
     // unless the order is custom.
     EditResult SetDebtPriority(int rowId, double priority);

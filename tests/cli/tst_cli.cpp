@@ -251,18 +251,20 @@ TEST_F(CliTest, ProgressOfAFollowedPlan)
     const Result r = cli({QStringLiteral("progress"), QStringLiteral("--plan"), QStringLiteral("Sample 2"), QStringLiteral("--json")});
     ASSERT_EQ(r.code, 0) << qPrintable(r.err);
     const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
-    EXPECT_EQ(o.keys(), (QStringList{"BaselineDebtFree", "CheckIns", "ForecastDebtFree", "MonthsAhead"}));
+    EXPECT_EQ(o.keys(), (QStringList{"BaselineDebtFree", "CheckIns", "ForecastDebtFree", "MonthsAhead", "PaidOff"}));
+    EXPECT_EQ(o.value("PaidOff").toArray(), QJsonArray());
     EXPECT_EQ(o.value("BaselineDebtFree").toString(), QStringLiteral("2026-07-01"));
     EXPECT_EQ(o.value("ForecastDebtFree").toString(), QDate(debtFree.year(), debtFree.month(), 1).toString(Qt::ISODate));
     EXPECT_EQ(o.value("MonthsAhead").toInt(), -((debtFree.year() - 2026) * 12 + debtFree.month() - 7));
     const QJsonArray checkIns = o.value("CheckIns").toArray();
     ASSERT_EQ(checkIns.size(), 1);
     EXPECT_EQ(checkIns[0].toObject(), (QJsonObject{{"Month", "2026-07-01"}, {"Owed", 6742.5}, {"PlanExpected", 5000},
-                                                    {"Difference", 1742.5}}));
+                                                    {"Difference", 1742.5}, {"OwedNotInPlan", 0}}));
 
     const Result text = cli({QStringLiteral("progress"), QStringLiteral("--plan"), QStringLiteral("2")});
     ASSERT_EQ(text.code, 0) << qPrintable(text.err);
-    EXPECT_TRUE(text.out.endsWith(QStringLiteral("Month\tOwed\tPlanExpected\tDifference\n2026-07-01\t6742.50\t5000.00\t1742.50\n")))
+    EXPECT_TRUE(text.out.endsWith(QStringLiteral("PaidOff: \nMonth\tOwed\tPlanExpected\tDifference\tOwedNotInPlan\n"
+                                                 "2026-07-01\t6742.50\t5000.00\t1742.50\t0.00\n")))
         << qPrintable(text.out);
 
     const QString pdf = dir.filePath(QStringLiteral("progress.pdf"));

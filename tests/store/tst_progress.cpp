@@ -256,3 +256,58 @@ TEST_F(Following, SaveAsCopiesWhatIsFollowedAndDeleteDropsIt)
     EXPECT_EQ(followed(copyId), QStringList{QString()});
     EXPECT_EQ(followed(2), original);
 }
+
+// After the first check-in Visa is renamed, Discover removed and a dentist's
+// bill added: the next check-in compares only the debts the plan started
+// with, names the others, and undoing both check-ins brings back the plan as
+// it was before, every debt and field.
+TEST_F(Following, DebtsChangedAfterTheStartAreComparedLikeForLikeAndUndoneExactly)
+{
+    const QStringList original = state();
+    record(QDate(2026, 7, 1), QDate(2026, 6, 20), expected(QDate(2026, 7, 1)));
+    int visa = 0, discover = 0;
+    DebtEntry visaEntry;
+    for (const DebtRow &d : session->Plan().Debts(QStringLiteral("Priority"))) {
+        if (d.entry.creditor == QLatin1String("Visa")) {
+            visa = d.rowId;
+            visaEntry = d.entry;
+        }
+        if (d.entry.creditor == QLatin1String("Discover"))
+            discover = d.rowId;
+    }
+    ASSERT_TRUE(visa && discover);
+    visaEntry.creditor = QStringLiteral("Visa Gold");
+    visaEntry.apr = 9.99;
+    ASSERT_TRUE(session->SaveDebt(visa, visaEntry).accepted);
+    ASSERT_TRUE(session->DeleteDebt(discover).accepted);
+    ASSERT_TRUE(session->SaveDebt(0, {WorkingPlan::Loan, QStringLiteral("Dentist"), 0, 400, 50}).accepted);
+    ASSERT_TRUE(session->Save(QDate(2026, 7, 10)).accepted);
+
+    std::vector<std::pair<int, double>> august = expected(QDate(2026, 8, 1));
+    record(QDate(2026, 8, 1), QDate(2026, 7, 28), august);
+    const TProgressSummary s = session->Progress();
+    ASSERT_EQ(s.Rows.size(), 2u);
+    long long started = 0, added = 0;
+    for (const TCheckInDebt &d : s.Rows[1].Debts)
+        (d.CreditorName == QLatin1String("Dentist") ? added : started) += llround(d.Balance * 100);
+    EXPECT_EQ(s.Rows[1].OwedCents, started);
+    EXPECT_EQ(s.Rows[1].OwedNotInPlanCents, added);
+    EXPECT_GT(added, 0);
+    EXPECT_TRUE(s.NotInPlanLine().startsWith(QLatin1String("Not in the plan you started with: Dentist "))) << qPrintable(s.NotInPlanLine());
+    EXPECT_EQ(s.RemovedLine(), QStringLiteral("Removed from the plan you started with: Discover (last recorded before the "
+                                              "payments of July 2026)."));
+    EXPECT_TRUE(s.Headline().contains(QLatin1String("debts added since"))) << qPrintable(s.Headline());
+    // The July row still counts Discover: it was in the plan then, and the
+    // frozen line without it is compared without it.
+    EXPECT_EQ(s.Rows[0].DifferenceCents, s.Rows[0].OwedCents - s.Rows[0].ExpectedCents);
+
+    ASSERT_TRUE(session->UndoLatestCheckIn(QDate(2026, 8, 2)).accepted);
+    // Back to the plan as saved before August: the edits stay, August goes.
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(DISTINCT Month) FROM hist_CheckIns WHERE PlanID = 2")), QStringList{"1"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT CreditorName FROM hist_Debts WHERE PlanID = 2 AND CreditorName IN ('Visa Gold', "
+                                  "'Dentist', 'Discover') ORDER BY CreditorName")),
+              (QStringList{"Dentist", "Visa Gold"}));
+    ASSERT_TRUE(session->UndoLatestCheckIn(QDate(2026, 8, 2)).accepted);
+    // Before July: Discover back, Visa as it was, the dentist gone, the date too.
+    EXPECT_EQ(state(), original);
+}

@@ -673,6 +673,23 @@ void TfDebts::AskDeleteDebt(int rowid, int Column)
     for (const DebtRow &d : m_session.Plan().Debts(QStringLiteral("Priority")))
         if (d.rowId == rowid)
             name = d.entry.creditor;
+    if (m_session.IsStartedDebt(rowid)) {
+        // Gone from the list either way; the followed plan must know why.
+        const int answer = KxMsgDialogYNC(QStringLiteral("\"%1\" is in the plan you are following. Was it paid off?\r\n\r\n"
+                                                         "Yes: it stays in the plan at 0 and counts as paid off.\r\n"
+                                                         "No: it is removed from the plan; the plan you started with "
+                                                         "stops counting it.\r\nCancel: nothing changes.")
+                                              .arg(name),
+                                          3);
+        if (answer == mrYes)
+            m_session.MarkPaidOff(rowid);
+        else if (answer == mrNo)
+            m_session.DeleteDebt(rowid);
+        else
+            return;
+        SetModifiedToTrue(ColumnName(Column));
+        return;
+    }
     if (KxMsgDialogYNSafe(QStringLiteral("Are you sure you want to permanently delete the debt \"%1\"?\r\n"
                                          "( Warning, this action cannot be undone. )")
                               .arg(name),

@@ -97,7 +97,13 @@ void TfProgress::SetSummary(const TProgressSummary &s, const QDate &today)
         lblHeadline->setAccessibleName(headline);
     lblHeadline->setText(headline);
     const QString owed = s.Followed ? s.OwedLine() : QString();
-    const QString paidOff = s.Followed ? s.PaidOffLine() : QString();
+    // What changed in the plan since it was started, one sentence a line.
+    QStringList changes;
+    if (s.Followed)
+        for (const QString &line : {s.PaidOffLine(), s.NotInPlanLine(), s.RemovedLine()})
+            if (!line.isEmpty())
+                changes << line;
+    const QString paidOff = changes.join(u'\n');
     lblOwed->setAccessibleName(owed);
     lblOwed->setText(owed);
     lblOwed->setVisible(!owed.isEmpty());
