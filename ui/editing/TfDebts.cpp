@@ -17,7 +17,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -104,7 +103,7 @@ TfDebts::TfDebts(TPlanSession &session, TMainHost *host, QWidget *parent)
     // promotion, then to the buttons.
     Label6 = caption(QStringLiteral("Promotion through:"), "Label6", entry);
     Label7 = caption(QStringLiteral("Promo APR:"), "Label7", entry);
-    dtPromoEnd = new QDateEdit(entry);
+    dtPromoEnd = new TMonthEdit(entry);
     dtPromoEnd->setObjectName(QStringLiteral("dtPromoEnd"));
     dtPromoEnd->setDisplayFormat(QStringLiteral("MMMM yyyy"));
     // The box is as wide as its range's texts: ending the range in September

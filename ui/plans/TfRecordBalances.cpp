@@ -6,7 +6,6 @@
 #include "ui/widgets/MsgDialogs.h"
 #include "ui/widgets/TdmImages.h"
 
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -67,7 +66,7 @@ TfRecordBalances::TfRecordBalances(QWidget *parent)
 
     lblMonth = new QLabel(QStringLiteral("Balances before the payments of &month:"), this);
     lblMonth->setObjectName(QStringLiteral("lblMonth"));
-    dtMonth = new QDateEdit(this);
+    dtMonth = new TMonthEdit(this);
     dtMonth->setObjectName(QStringLiteral("dtMonth"));
     dtMonth->setLocale(DisplayLocale());
     dtMonth->setDisplayFormat(QStringLiteral("MMMM yyyy"));

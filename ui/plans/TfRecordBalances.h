@@ -4,6 +4,7 @@
 // until every typed balance is accepted.
 
 #include "store/TPlanSession.h"
+#include "ui/widgets/TMonthEdit.h"
 
 #include <QDate>
 #include <QDialog>
@@ -12,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-class QDateEdit;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -27,7 +27,7 @@ public:
     explicit TfRecordBalances(QWidget *parent = nullptr);
 
     QLabel *lblMonth = nullptr;
-    QDateEdit *dtMonth = nullptr;
+    TMonthEdit *dtMonth = nullptr;
     QLabel *lblNote = nullptr;
     QScrollArea *scrDebts = nullptr;
     QPushButton *btnOk = nullptr;
