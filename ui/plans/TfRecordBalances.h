@@ -26,6 +26,19 @@ public:
 
     explicit TfRecordBalances(QWidget *parent = nullptr);
 
+    // The month the dialog opens on, or, when no month can be recorded,
+    // a message that says when one can.
+    struct Opening {
+        QDate month;
+        QString message;
+    };
+    // `refusal(month, today)` says why a month cannot be recorded on a day.
+    // Next month when it can be; else the latest month before it that can,
+    // no earlier than the plan's start and after the latest recorded month.
+    static Opening OpeningMonth(const std::function<QString(const QDate &month, const QDate &today)> &refusal,
+                                const QDate &today, const QDate &nextMonth, const QDate &latestRecorded,
+                                const QDate &planStart);
+
     QLabel *lblMonth = nullptr;
     TMonthEdit *dtMonth = nullptr;
     QLabel *lblNote = nullptr;

@@ -151,14 +151,11 @@ QDateTime TMonthEdit::dateTimeFromText(const QString &text) const
     return month.isValid() ? QDateTime(WithDay(month), time()) : dateTime();
 }
 
-void TMonthEdit::NoteUnread()
+QString TMonthEdit::Unread() const
 {
     QString text = lineEdit()->text();
     int pos = lineEdit()->cursorPosition();
-    if (Shown() || validate(text, pos) == QValidator::Acceptable)
-        m_unread.clear();
-    else
-        m_unread = lineEdit()->text();
+    return Shown() || validate(text, pos) == QValidator::Acceptable ? QString() : text;
 }
 
 void TMonthEdit::keyPressEvent(QKeyEvent *event)
@@ -171,8 +168,14 @@ void TMonthEdit::keyPressEvent(QKeyEvent *event)
             stepBy(key == Qt::Key_PageUp ? 12 : -12);
         return;
     }
-    if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        NoteUnread();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // Looked at before the date edit puts back the month it shows; kept
+        // after it, as it announces that month as a change.
+        const QString unread = Unread();
+        TDateBox::keyPressEvent(event);
+        m_unread = unread;
+        return;
+    }
     const bool typed = !event->text().isEmpty() && event->text().at(0).isPrint()
                        && !(mods & ~Qt::ShiftModifier);
     if (typed || key == Qt::Key_Backspace || key == Qt::Key_Delete) {
@@ -189,6 +192,7 @@ void TMonthEdit::keyPressEvent(QKeyEvent *event)
 
 void TMonthEdit::focusOutEvent(QFocusEvent *event)
 {
-    NoteUnread();
+    const QString unread = Unread();
     TDateBox::focusOutEvent(event);
+    m_unread = unread;
 }

@@ -35,7 +35,8 @@ private:
     QDate Stepped(int months) const;
     QDate WithDay(const QDate &month) const;
     bool Shown() const;
-    void NoteUnread();
+    // The text shown when it is neither the month held nor one read.
+    QString Unread() const;
 
     int m_day = 1;      // the day the person or the program set
     QDate m_dayFor;     // the date m_day was kept for

@@ -473,11 +473,9 @@ private slots:
         QTRY_VERIFY(w->fPlan->edPlanName->hasFocus());
         QStringList order;
         for (int i = 0; i < 40; ++i) {
+            // One Tab per control: a date box is a single stop.
             QWidget *at = QApplication::focusWidget();
-            // A date box takes one Tab per date part before passing it on.
-            const QString name = (at->focusProxy() ? at->focusProxy() : at)->objectName();
-            if (order.isEmpty() || order.last() != name)
-                order << name;
+            order << (at->focusProxy() ? at->focusProxy() : at)->objectName();
             QTest::keyClick(at, Qt::Key_Tab);
             if (w->fPlan->edPlanName->hasFocus())
                 break;
