@@ -344,11 +344,6 @@ bool TfDebts::PromoEndKeyPress(const QKeyEvent *key)
     }
     if (PromoEnd().isValid() || (mods & ~Qt::ShiftModifier) != Qt::NoModifier)
         return false;
-    // The box keeps Tab while it shows "None", as it has no part to move to.
-    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-        focusNextPrevChild(key->key() == Qt::Key_Tab && mods == Qt::NoModifier);
-        return true;
-    }
     const bool step = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_PageUp
                       || key->key() == Qt::Key_PageDown;
     const bool typed = !key->text().isEmpty() && key->text().at(0).isLetterOrNumber();

@@ -152,7 +152,7 @@ private slots:
         QVERIFY(target);
         QVERIFY(target->focusPolicy() == Qt::StrongFocus || !steps);
         QVERIFY(!target->hasFocus());
-        // Mid-year: a month section does not step past December.
+        // Mid-year, mid-month: every box has room to step.
         if (auto *date = qobject_cast<QDateEdit *>(target))
             date->setDate(QDate(2027, 6, 15));
         const QString before = shown(target);
