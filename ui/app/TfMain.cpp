@@ -1012,6 +1012,17 @@ void TfMain::mbRecordBalancesClick()
     const QPointer<QWidget> before = QApplication::focusWidget();
     if (!PlanReadyToFollow())
         return;
+    const QDate today = Clock::Today();
+    const std::vector<TProgressRow> &recorded = m_session->Progress().Rows;
+    const TfRecordBalances::Opening opening = TfRecordBalances::OpeningMonth(
+        [this](const QDate &month, const QDate &day) { return m_session->CheckInMonthRefusal(month, day); }, today,
+        m_session->NextCheckInMonth(today), recorded.empty() ? QDate() : recorded.back().Month,
+        m_session->Plan().StartMonth());
+    // A dialog that would refuse every month is not opened.
+    if (!opening.month.isValid()) {
+        KxMsgDialog(opening.message, 2);
+        return;
+    }
     TfRecordBalances dlg(this);
     UseDarkTitleBar(&dlg, TAppinfo::GetThemeStyle() == tsDark);
     dlg.ExpectedFor = [this](const QDate &month) { return m_session->ExpectedBalances(month); };
@@ -1025,7 +1036,7 @@ void TfMain::mbRecordBalancesClick()
             r.accepted = false;
         return r;
     };
-    dlg.SetMonth(m_session->NextCheckInMonth(Clock::Today()));
+    dlg.SetMonth(opening.month);
     if (dlg.exec() != QDialog::Accepted) {
         activateWindow();
         return;

@@ -17,7 +17,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -104,7 +103,7 @@ TfDebts::TfDebts(TPlanSession &session, TMainHost *host, QWidget *parent)
     // promotion, then to the buttons.
     Label6 = caption(QStringLiteral("Promotion through:"), "Label6", entry);
     Label7 = caption(QStringLiteral("Promo APR:"), "Label7", entry);
-    dtPromoEnd = new QDateEdit(entry);
+    dtPromoEnd = new TMonthEdit(entry);
     dtPromoEnd->setObjectName(QStringLiteral("dtPromoEnd"));
     dtPromoEnd->setDisplayFormat(QStringLiteral("MMMM yyyy"));
     // The box is as wide as its range's texts: ending the range in September
@@ -345,11 +344,6 @@ bool TfDebts::PromoEndKeyPress(const QKeyEvent *key)
     }
     if (PromoEnd().isValid() || (mods & ~Qt::ShiftModifier) != Qt::NoModifier)
         return false;
-    // The box keeps Tab while it shows "None", as it has no part to move to.
-    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-        focusNextPrevChild(key->key() == Qt::Key_Tab && mods == Qt::NoModifier);
-        return true;
-    }
     const bool step = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_PageUp
                       || key->key() == Qt::Key_PageDown;
     const bool typed = !key->text().isEmpty() && key->text().at(0).isLetterOrNumber();

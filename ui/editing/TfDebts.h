@@ -3,6 +3,7 @@
 // and the manual ordering of the debts (move up / move down).
 
 #include "ui/editing/TDebtsModel.h"
+#include "ui/widgets/TMonthEdit.h"
 #include "ui/widgets/TPanel.h"
 
 #include <QDoubleSpinBox>
@@ -12,7 +13,6 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -52,7 +52,7 @@ public:
     // The promotion: its last month ("None" for none), its rate, and
     // whether its interest is deferred. Rate and check box count only with
     // a month.
-    QDateEdit *dtPromoEnd = nullptr;
+    TMonthEdit *dtPromoEnd = nullptr;
     TNumberBox *edPromoAPR = nullptr;
     QCheckBox *ckPromoDeferred = nullptr;
     QToolButton *btnAddUpdate = nullptr;

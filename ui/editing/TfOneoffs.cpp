@@ -15,7 +15,6 @@
 #include "store/TPlanSession.h"
 #include "store/WorkingPlan.h"
 
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -56,7 +55,7 @@ TfOneoffs::TfOneoffs(TPlanSession &session, TMainHost *host, QWidget *parent)
     auto *entry = new QHBoxLayout;
     entry->setContentsMargins(0, 0, 0, 0);
     entry->setSpacing(3);
-    dtOneOffDate = new QDateEdit(lytOneoffs);
+    dtOneOffDate = new TDateBox(lytOneoffs);
     dtOneOffDate->setObjectName(QStringLiteral("dtOneOffDate"));
     dtOneOffDate->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
     dtOneOffDate->setCalendarPopup(true);

@@ -2,12 +2,12 @@
 // The one-off payments panel: lump sums on given dates.
 
 #include "ui/editing/TOneOffsModel.h"
+#include "ui/widgets/TDateBox.h"
 #include "ui/widgets/TPanel.h"
 
 #include <QDate>
 #include <QObject>
 
-class QDateEdit;
 class QKeyEvent;
 class QLabel;
 class TNumberBox;
@@ -31,7 +31,7 @@ public:
     // The panel itself; the main window places it in its left column.
     QWidget *lytOneoffs = nullptr;
     QLabel *lblTitle = nullptr;
-    QDateEdit *dtOneOffDate = nullptr;
+    TDateBox *dtOneOffDate = nullptr;
     TNumberBox *nbOneOffAmount = nullptr;
     QToolButton *btnAddUpdate = nullptr;
     QToolButton *btnCancel = nullptr;

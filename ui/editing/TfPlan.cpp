@@ -11,7 +11,6 @@
 
 #include <QColor>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -50,7 +49,7 @@ TfPlan::TfPlan(TPlanSession &session, TMainHost *host, QWidget *parent)
     edPlanName->setObjectName(QStringLiteral("edPlanName"));
 
     lblStartMonth = Caption(QStringLiteral("Start Month"), "lblStartMonth", lytPlan);
-    dtStartMonth = new QDateEdit(lytPlan);
+    dtStartMonth = new TMonthEdit(lytPlan);
     dtStartMonth->setObjectName(QStringLiteral("dtStartMonth"));
     dtStartMonth->setDisplayFormat(QStringLiteral("MMMM yyyy"));
     dtStartMonth->setCalendarPopup(true);

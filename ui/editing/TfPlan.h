@@ -11,10 +11,10 @@
 #include <optional>
 
 #include "store/WorkingPlan.h"
+#include "ui/widgets/TMonthEdit.h"
 #include "ui/widgets/TPanel.h"
 
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -39,7 +39,7 @@ public:
     QLabel *lblPlanName = nullptr;
     QLineEdit *edPlanName = nullptr;
     QLabel *lblStartMonth = nullptr;
-    QDateEdit *dtStartMonth = nullptr;
+    TMonthEdit *dtStartMonth = nullptr;
     QLabel *lblStrategy = nullptr;
     QComboBox *cbPayoffStrategy = nullptr;
     QLabel *lblPledgeMoney = nullptr;

@@ -6,7 +6,6 @@
 #include "ui/widgets/MsgDialogs.h"
 #include "ui/widgets/TdmImages.h"
 
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -67,7 +66,7 @@ TfRecordBalances::TfRecordBalances(QWidget *parent)
 
     lblMonth = new QLabel(QStringLiteral("Balances before the payments of &month:"), this);
     lblMonth->setObjectName(QStringLiteral("lblMonth"));
-    dtMonth = new QDateEdit(this);
+    dtMonth = new TMonthEdit(this);
     dtMonth->setObjectName(QStringLiteral("dtMonth"));
     dtMonth->setLocale(DisplayLocale());
     dtMonth->setDisplayFormat(QStringLiteral("MMMM yyyy"));
@@ -130,6 +129,39 @@ TfRecordBalances::TfRecordBalances(QWidget *parent)
     layout->addWidget(lblNote);
     layout->addWidget(scrDebts, 1);
     layout->addLayout(buttons);
+}
+
+TfRecordBalances::Opening TfRecordBalances::OpeningMonth(
+    const std::function<QString(const QDate &, const QDate &)> &refusal, const QDate &today, const QDate &nextMonth,
+    const QDate &latestRecorded, const QDate &planStart)
+{
+    const QDate next = FirstOfMonth(nextMonth);
+    const QString nextRefused = refusal(next, today);
+    if (nextRefused.isEmpty())
+        return {next, {}};
+    QDate earliest = planStart.isValid() ? FirstOfMonth(planStart) : QDate();
+    if (latestRecorded.isValid() && (!earliest.isValid() || FirstOfMonth(latestRecorded) >= earliest))
+        earliest = FirstOfMonth(latestRecorded).addMonths(1);
+    if (earliest.isValid())
+        for (QDate m = next.addMonths(-1); m >= earliest; m = m.addMonths(-1))
+            if (refusal(m, today).isEmpty())
+                return {m, {}};
+    // None yet: the first month that can be, and the day it can be, when the
+    // month before it has come.
+    if (earliest.isValid() && earliest > next) {
+        const QDate from = earliest.addMonths(-1);
+        if (refusal(earliest, from).isEmpty()) {
+            const QString day = DisplayLocale().toString(from, QStringLiteral("MMMM d, yyyy"));
+            if (latestRecorded.isValid())
+                return {{}, QStringLiteral("Balances before the payments of %1 are recorded already.\r\n"
+                                           "The next check-in, for the payments of %2, can be recorded from %3.")
+                                .arg(MonthText(latestRecorded), MonthText(earliest), day)};
+            return {{}, QStringLiteral("The plan starts in %1.\r\nIts first check-in, for the payments of %1, "
+                                       "can be recorded from %2.")
+                            .arg(MonthText(earliest), day)};
+        }
+    }
+    return {{}, nextRefused};
 }
 
 void TfRecordBalances::SetMonth(const QDate &month)
@@ -234,6 +266,17 @@ std::optional<TfRecordBalances::Balances> TfRecordBalances::TypedBalances(QStrin
 
 void TfRecordBalances::btnOkClick()
 {
+    // A month typed but not read was put back by the box: say so rather
+    // than record the month it shows.
+    if (const QString unread = dtMonth->UnreadText(); !unread.isEmpty()) {
+        KxMsgDialog(QStringLiteral("Nothing was recorded: the month typed, \"%1\", is not a month the box can take, "
+                                   "so it still shows %2.\r\nType the month as 06/2027 or June 2027, "
+                                   "or choose it with the arrow keys.")
+                        .arg(unread.trimmed(), MonthText(Month())),
+                    1);
+        dtMonth->setFocus();
+        return;
+    }
     if (const QString refused = MonthRefusal ? MonthRefusal(Month()) : QString(); !refused.isEmpty()) {
         KxMsgDialog(refused, 1);
         dtMonth->setFocus();

@@ -4,6 +4,7 @@
 // until every typed balance is accepted.
 
 #include "store/TPlanSession.h"
+#include "ui/widgets/TMonthEdit.h"
 
 #include <QDate>
 #include <QDialog>
@@ -12,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-class QDateEdit;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -26,8 +26,21 @@ public:
 
     explicit TfRecordBalances(QWidget *parent = nullptr);
 
+    // The month the dialog opens on, or, when no month can be recorded,
+    // a message that says when one can.
+    struct Opening {
+        QDate month;
+        QString message;
+    };
+    // `refusal(month, today)` says why a month cannot be recorded on a day.
+    // Next month when it can be; else the latest month before it that can,
+    // no earlier than the plan's start and after the latest recorded month.
+    static Opening OpeningMonth(const std::function<QString(const QDate &month, const QDate &today)> &refusal,
+                                const QDate &today, const QDate &nextMonth, const QDate &latestRecorded,
+                                const QDate &planStart);
+
     QLabel *lblMonth = nullptr;
-    QDateEdit *dtMonth = nullptr;
+    TMonthEdit *dtMonth = nullptr;
     QLabel *lblNote = nullptr;
     QScrollArea *scrDebts = nullptr;
     QPushButton *btnOk = nullptr;

@@ -18,6 +18,7 @@
 #include "ui/pages/TfProgress.h"
 #include "ui/reports/TfReports.h"
 #include "ui/plans/TfChooser.h"
+#include "ui/plans/TfRecordBalances.h"
 #include "ui/plans/TfSaveAs.h"
 
 #include <QAction>
@@ -151,7 +152,7 @@ private slots:
         QVERIFY(target);
         QVERIFY(target->focusPolicy() == Qt::StrongFocus || !steps);
         QVERIFY(!target->hasFocus());
-        // Mid-year: a month section does not step past December.
+        // Mid-year, mid-month: every box has room to step.
         if (auto *date = qobject_cast<QDateEdit *>(target))
             date->setDate(QDate(2027, 6, 15));
         const QString before = shown(target);
@@ -165,6 +166,65 @@ private slots:
         QTRY_VERIFY(target->hasFocus());
         turnWheel(target, delta);
         QCOMPARE(shown(target) != before, steps);
+    }
+
+    // Every date box is one Tab stop, each way. The month boxes step month by
+    // month from whatever part the cursor is in, into the next year, and read
+    // a month typed as 06/2027.
+    void dateBoxes_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<bool>("month");
+        QTest::addRow("start month") << "dtStartMonth" << "cbPayoffStrategy" << true;
+        QTest::addRow("one-off date") << "dtOneOffDate" << "nbOneOffAmount" << false;
+        QTest::addRow("promotion month") << "dtPromoEnd" << "edPromoAPR" << true;
+        QTest::addRow("record balances month") << "dtMonth" << "edBalance1" << true;
+    }
+    void dateBoxes()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, next);
+        QFETCH(bool, month);
+        addDebt(QStringLiteral("Card"));
+        std::unique_ptr<TfRecordBalances> dlg;
+        QWidget *window = w.get();
+        if (box == QLatin1String("dtMonth")) {
+            dlg = std::make_unique<TfRecordBalances>();
+            dlg->ExpectedFor = [](const QDate &) { return std::vector<TExpectedDebt>{{1, QStringLiteral("Card"), 900, 1000}}; };
+            dlg->SetMonth(QDate(2026, 12, 1));
+            dlg->show();
+            window = dlg.get();
+        } else {
+            w->tcRight->setCurrentIndex(TfMain::tabIdxDebts);
+        }
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        auto *date = window->findChild<QDateEdit *>(box);
+        QVERIFY(date);
+        date->setDate(QDate(2026, 12, 1));
+
+        date->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(date->hasFocus());
+        QTest::keyClick(date, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), next);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), date);
+        if (!month)
+            return;
+
+        // The cursor in the year, where Up used to step the year.
+        QTest::keyClick(date, Qt::Key_End);
+        QTest::keyClick(date, Qt::Key_Up);
+        QCOMPARE(date->date(), QDate(2027, 1, 1));
+        QTest::keyClick(date, Qt::Key_Down);
+        QCOMPARE(date->date(), QDate(2026, 12, 1));
+        turnWheel(date, 120);
+        QCOMPARE(date->date(), QDate(2027, 1, 1));
+
+        QTest::keyClicks(date, QStringLiteral("06/2027"));
+        QTest::keyClick(date, Qt::Key_Tab);
+        QCOMPARE(date->date(), QDate(2027, 6, 1));
+        QCOMPARE(date->text(), QStringLiteral("June 2027"));
     }
 
     // Escape in any field of an entry bar in edit mode does what Cancel does:
@@ -413,11 +473,9 @@ private slots:
         QTRY_VERIFY(w->fPlan->edPlanName->hasFocus());
         QStringList order;
         for (int i = 0; i < 40; ++i) {
+            // One Tab per control: a date box is a single stop.
             QWidget *at = QApplication::focusWidget();
-            // A date box takes one Tab per date part before passing it on.
-            const QString name = (at->focusProxy() ? at->focusProxy() : at)->objectName();
-            if (order.isEmpty() || order.last() != name)
-                order << name;
+            order << (at->focusProxy() ? at->focusProxy() : at)->objectName();
             QTest::keyClick(at, Qt::Key_Tab);
             if (w->fPlan->edPlanName->hasFocus())
                 break;

@@ -118,6 +118,89 @@ private slots:
         QVERIFY(!w->fReports->btnProgressReport->isEnabled());
     }
 
+    // Tab leaves the month box at once: a balance typed next goes into the
+    // first balance box and is what is recorded.
+    void tabFromTheMonthThenABalanceIsRecorded()
+    {
+        QString afterTab;
+        inNextDialog<TfRecordBalances>([&afterTab](TfRecordBalances *d) {
+            // The window under a modal dialog counts as active with it;
+            // keys go to the dialog once it has the focus itself.
+            d->activateWindow();
+            if (!QTest::qWaitFor([d] { return QApplication::activeWindow() == d; }))
+                return d->reject();
+            d->dtMonth->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(d->dtMonth, Qt::Key_Tab);
+            QWidget *at = QApplication::focusWidget();
+            if (!at)
+                return d->reject();
+            afterTab = at->objectName();
+            QTest::keyClicks(at, QStringLiteral("1234.56"));
+            QTest::keyClick(at, Qt::Key_Return);
+            if (d->isVisible())
+                d->reject();
+        });
+        QTest::keyClick(w.get(), Qt::Key_R, Qt::ControlModifier);
+        QVERIFY(dialogSeen);
+        QCOMPARE(afterTab, QStringLiteral("edBalance1"));
+        QVERIFY2(fx->boxes.empty(), fx->boxes.empty() ? "" : qPrintable(fx->boxes.front().text));
+        QCOMPARE(debts().front().entry.balance, 1234.56);
+    }
+
+    // The dialog opens on a month it takes, or not at all with a message
+    // that says from when a check-in can be recorded. Today is September 10, 2026.
+    void opensOnAMonthItTakes_data()
+    {
+        QTest::addColumn<QDate>("recordedBefore");
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<QDate>("opensOn"); // invalid: no dialog
+        QTest::addColumn<QString>("message");
+        QTest::addRow("nothing recorded") << QDate() << QDate() << QDate(2026, 10, 1) << "";
+        QTest::addRow("this month recorded") << QDate(2026, 9, 1) << QDate() << QDate(2026, 10, 1) << "";
+        QTest::addRow("next month recorded")
+            << QDate(2026, 10, 1) << QDate() << QDate()
+            << "Balances before the payments of October 2026 are recorded already.\n"
+               "The next check-in, for the payments of November 2026, can be recorded from October 1, 2026.";
+        QTest::addRow("plan starts after next month")
+            << QDate() << QDate(2027, 3, 1) << QDate()
+            << "The plan starts in March 2027.\n"
+               "Its first check-in, for the payments of March 2027, can be recorded from February 1, 2027.";
+    }
+    void opensOnAMonthItTakes()
+    {
+        QFETCH(QDate, recordedBefore);
+        QFETCH(QDate, start);
+        QFETCH(QDate, opensOn);
+        QFETCH(QString, message);
+        if (recordedBefore.isValid()) {
+            TfRecordBalances::Balances balances;
+            for (const DebtRow &d : debts())
+                balances.emplace_back(d.rowId, d.entry.balance);
+            const EditResult r = w->Session().RecordBalances(recordedBefore, balances, Clock::Today());
+            QVERIFY2(r.accepted, qPrintable(r.message));
+        }
+        if (start.isValid()) {
+            const auto plan = w->Session().Plan().Plan();
+            QVERIFY(w->Session().SetStartMonth(plan->rowId, start).accepted);
+            QVERIFY(w->Session().Save(Clock::Today()).accepted);
+        }
+        fx->boxes.clear();
+        QDate shown;
+        inNextDialog<TfRecordBalances>([&shown](TfRecordBalances *d) {
+            shown = d->Month();
+            d->reject();
+        });
+        action("mbRecordBalances")->trigger();
+        QCOMPARE(dialogSeen, opensOn.isValid());
+        QCOMPARE(shown, opensOn);
+        if (message.isEmpty()) {
+            QVERIFY2(fx->boxes.empty(), fx->boxes.empty() ? "" : qPrintable(fx->boxes.front().text));
+        } else {
+            QCOMPARE(fx->boxes.size(), 1u);
+            QCOMPARE(fx->boxes[0].text, message);
+        }
+    }
+
     // Behind another tab the summary waits for the tab, and is current then.
     void aChangeMadeElsewhereShowsWhenTheTabComesForward()
     {

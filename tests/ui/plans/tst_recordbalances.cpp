@@ -196,6 +196,51 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), dlg->dtMonth);
     }
 
+    // A month typed into the box is recorded when the box reads it; text it
+    // cannot read stops OK, by Enter or by a click, with a message that
+    // quotes it, and nothing is recorded.
+    void aTypedMonthIsReadOrRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("enter"); // else a click on OK
+        QTest::addColumn<QDate>("month"); // invalid: refused
+        QTest::addRow("month/year, Enter") << "11/2026" << true << QDate(2026, 11, 1);
+        QTest::addRow("name and year, OK") << "november 2026" << false << QDate(2026, 11, 1);
+        QTest::addRow("short name, Enter") << "Nov 2026" << true << QDate(2026, 11, 1);
+        QTest::addRow("year cut short, Enter") << "06/20" << true << QDate();
+        QTest::addRow("year cut short, OK") << "06/20" << false << QDate();
+        QTest::addRow("name only, OK") << "June" << false << QDate();
+        // A balance typed into the month box: only what can start a month is taken.
+        QTest::addRow("a balance, Enter") << "250" << true << QDate();
+    }
+    void aTypedMonthIsReadOrRefused()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, enter);
+        QFETCH(QDate, month);
+        answer.accepted = true;
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
+        dlg->dtMonth->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(dlg->dtMonth, typed);
+        if (enter)
+            QTest::keyClick(dlg->dtMonth, Qt::Key_Return);
+        else
+            QTest::mouseClick(dlg->btnOk, Qt::LeftButton);
+        if (month.isValid()) {
+            QVERIFY2(boxes.empty(), boxes.empty() ? "" : qPrintable(boxes[0].text));
+            QCOMPARE(recorded.size(), 1u);
+            QCOMPARE(recorded[0].first, month);
+            return;
+        }
+        QVERIFY(recorded.empty());
+        QCOMPARE(boxes.size(), 1u);
+        QVERIFY2(boxes[0].text.startsWith(QStringLiteral("Nothing was recorded: the month typed, \"")), qPrintable(boxes[0].text));
+        QVERIFY(boxes[0].text.contains(QStringLiteral("still shows September 2026")));
+        QCOMPARE(QApplication::focusWidget(), dlg->dtMonth);
+        QVERIFY(dlg->isVisible());
+    }
+
     // Tab runs from the month through every balance to the buttons; Enter
     // in a balance is OK; Alt+M goes back to the month.
     void keyboardReachesEverything()
@@ -203,12 +248,11 @@ private slots:
         dlg->show();
         QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
         dlg->dtMonth->setFocus();
-        // A date box takes one Tab per date part before passing it on.
+        // One Tab per control: the month box is a single stop.
         QList<QWidget *> order{QApplication::focusWidget()};
-        for (int i = 0; i < 8 && order.size() < 6; ++i) {
+        for (int i = 0; i < 5; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            if (order.last() != QApplication::focusWidget())
-                order << QApplication::focusWidget();
+            order << QApplication::focusWidget();
         }
         const QList<QWidget *> want{dlg->dtMonth, edit(0), edit(1), edit(2), dlg->btnOk, dlg->btnCancel};
         QCOMPARE(order, want);
