@@ -10,6 +10,10 @@
 #include "store/TdmSQLite.h"
 
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <cmath>
 #include <map>
 
@@ -546,6 +550,38 @@ EditResult TPlanSession::UndoLatestCheckIn(const QDate &today)
     EditResult r;
     r.recompute = true;
     return r;
+}
+
+QStringList TPlanSession::UndoChanges()
+{
+    const int id = savedPlanId();
+    if (id == 0)
+        return {};
+    const PlanProgress progress(m_db.conSQLite());
+    const std::vector<TCheckIn> done = progress.CheckIns(id);
+    if (done.empty())
+        return {};
+    const QJsonArray before =
+        QJsonDocument::fromJson(progress.PriorPlan(id, done.back().Month).toUtf8()).object().value(QStringLiteral("Debts")).toArray();
+    if (before.isEmpty())
+        return {};
+    std::map<int, QString> was, now;
+    for (const QJsonValue &d : before)
+        was[d.toObject().value(QStringLiteral("DebtID")).toInt()] = d.toObject().value(QStringLiteral("CreditorName")).toString();
+    for (const DebtRow &d : m_plan.Debts(QStringLiteral("Priority")))
+        now[d.debtId] = d.entry.creditor;
+    QStringList out;
+    for (const auto &[debtId, name] : was) {
+        const auto it = now.find(debtId);
+        if (it == now.end())
+            out << QStringLiteral("%1 comes back.").arg(name);
+        else if (it->second != name)
+            out << QStringLiteral("%1 is named %2 again.").arg(it->second, name);
+    }
+    for (const auto &[debtId, name] : now)
+        if (!was.count(debtId))
+            out << QStringLiteral("%1 is removed: it was added after these balances.").arg(name);
+    return out;
 }
 
 void TPlanSession::StartOver()

@@ -143,6 +143,9 @@ public:
     // The latest check-in's balances and start go back exactly, and the plan
     // is saved; undoing the first drops the frozen schedule too.
     EditResult UndoLatestCheckIn(const QDate &today);
+    // What undoing the latest check-in changes besides balances and start,
+    // one sentence each: debts that come back, go, or get their old name.
+    QStringList UndoChanges();
     // Forgets the frozen schedule and every check-in; the plan stays.
     void StartOver();
     // Computed on the first call after a change.

@@ -307,6 +307,11 @@ TEST_F(Following, DebtsChangedAfterTheStartAreComparedLikeForLikeAndUndoneExactl
     EXPECT_EQ(rows(QStringLiteral("SELECT CreditorName FROM hist_Debts WHERE PlanID = 2 AND CreditorName IN ('Visa Gold', "
                                   "'Dentist', 'Discover') ORDER BY CreditorName")),
               (QStringList{"Dentist", "Visa Gold"}));
+    // The question before undoing July says what else it changes.
+    QStringList changes = session->UndoChanges();
+    changes.sort();
+    EXPECT_EQ(changes, (QStringList{"Dentist is removed: it was added after these balances.", "Discover comes back.",
+                                    "Visa Gold is named Visa again."}));
     ASSERT_TRUE(session->UndoLatestCheckIn(QDate(2026, 8, 2)).accepted);
     // Before July: Discover back, Visa as it was, the dentist gone, the date too.
     EXPECT_EQ(state(), original);

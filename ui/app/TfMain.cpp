@@ -1052,11 +1052,12 @@ void TfMain::mbUndoCheckInClick()
         return;
     }
     const QDate latest = m_session->Progress().Rows.empty() ? QDate() : m_session->Progress().Rows.back().Month;
-    if (KxMsgDialogYNSafe(QStringLiteral("Undo the balances recorded for %1?\r\n"
-                                     "The debts get back the balances and the start month they had before.")
-                          .arg(FormatMonthYear(latest)),
-                      3)
-        != mrYes)
+    QString question = QStringLiteral("Undo the balances recorded for %1?\r\n"
+                                      "The debts get back the balances and the start month they had before.")
+                           .arg(FormatMonthYear(latest));
+    if (const QStringList changes = m_session->UndoChanges(); !changes.isEmpty())
+        question += QStringLiteral("\r\n") + changes.join(QStringLiteral("\r\n"));
+    if (KxMsgDialogYNSafe(question, 3) != mrYes)
         return;
     EditResult r;
     if (!TryChange(QStringLiteral("undo the latest check-in"), [&] { r = m_session->UndoLatestCheckIn(Clock::Today()); }))
