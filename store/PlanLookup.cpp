@@ -12,19 +12,29 @@ int SavedPlanId(Database &db, const QString &plan)
     if (isId && db.scalar(QStringLiteral("SELECT COUNT(*) FROM hist_Plan WHERE PlanID = :pid"),
                           {{QStringLiteral(":pid"), id}}).toInt() == 1)
         return id;
-    Statement st(db, QStringLiteral("SELECT PlanID FROM hist_Plan WHERE PlanName = :name ORDER BY PlanID"));
-    st.bind(":name", plan);
-    QList<int> ids;
-    while (st.step())
-        ids << st.getInt(0);
+    // As the window finds a name: exactly as stored first, else in any
+    // letter case (Qt folds case beyond ASCII, which SQLite's NOCASE does not).
+    QList<int> ids, folded;
+    Statement st(db, QStringLiteral("SELECT PlanID, PlanName FROM hist_Plan ORDER BY PlanID"));
+    while (st.step()) {
+        const QString name = st.getText(1);
+        if (name == plan)
+            ids << st.getInt(0);
+        else if (name.trimmed().compare(plan.trimmed(), Qt::CaseInsensitive) == 0)
+            folded << st.getInt(0);
+    }
     if (ids.isEmpty())
-        throw EPlanLookup(QStringLiteral("No saved plan has the id or name \"%1\".").arg(plan).toStdString());
+        ids = folded;
+    // A name pasted by mistake may be a whole page: the message shows its start.
+    const QString shown = plan.size() > 60 ? plan.left(57) + QStringLiteral("...") : plan;
+    if (ids.isEmpty())
+        throw EPlanLookup(QStringLiteral("No saved plan has the id or name \"%1\".").arg(shown).toStdString());
     if (ids.size() > 1) {
         QStringList list;
         for (int i : ids)
             list << QString::number(i);
         throw EPlanLookup(QStringLiteral("Several saved plans are named \"%1\" (ids %2); give the id instead.")
-                              .arg(plan, list.join(QStringLiteral(", "))).toStdString());
+                              .arg(shown, list.join(QStringLiteral(", "))).toStdString());
     }
     return ids.first();
 }

@@ -84,6 +84,32 @@ TEST_F(CliTest, SummaryAsJson)
     EXPECT_EQ(hash(), before); // the file is never changed
 }
 
+// A plan is found by name as the window finds it: in any letter case, an
+// exact match first; a name that finds nothing is echoed short.
+TEST_F(CliTest, PlanNamesAreFoundInAnyLetterCase)
+{
+    const struct {
+        const char *plan;
+        int code;
+        const char *err; // part of standard error; empty for none
+    } cases[] = {
+        {"Sample 2", 0, ""},
+        {"sample 2", 0, ""},
+        {"  SAMPLE 2 ", 0, ""},
+        {"Sample 9", 2, "No saved plan has the id or name \"Sample 9\"."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.plan);
+        const Result r = cli({QStringLiteral("summary"), QStringLiteral("--plan"), QString::fromUtf8(c.plan)});
+        EXPECT_EQ(r.code, c.code) << qPrintable(r.err);
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.err))) << qPrintable(r.err);
+    }
+    const Result longName = cli({QStringLiteral("summary"), QStringLiteral("--plan"), QString(5000, u'x')});
+    EXPECT_EQ(longName.code, 2);
+    EXPECT_TRUE(longName.err.contains(QString(57, u'x') + QStringLiteral("...\""))) << qPrintable(longName.err.left(200));
+    EXPECT_LT(longName.err.size(), 300);
+}
+
 // Money prints with two decimals under the header words both schedules
 // share; --exact keeps the stored numbers and the table's column names.
 TEST_F(CliTest, ScheduleAmountsHaveCentsUnlessExact)
