@@ -16,13 +16,24 @@ inline double RoundToCents(double x)
     return std::trunc(x / f + 0.5) * f;
 }
 
-/// Monthly rate of an APR given in percent: APR / 1200.
-double MonthlyRate(double apr);
+/// Money times a rate, exact to the cent at the half. Every product of money and a rate in the
+/// engine (a month's interest in both schedules, held deferred interest, the 1 % of a card's
+/// minimum, the payment floors) is this one function. Amount and rate are read as the decimals
+/// they are written as, to 4 places as stored (whole cents are read exactly):
+///   a = round(amount × 10⁴),  r = round(percent × 10⁴),  p = round(plus × 10⁴)
+///   cents = round½((a × r + p × 10⁶ × periods) / (10⁸ × periods))     in exact integers
+/// where round½ rounds half away from zero. For a month's interest on c whole cents that is
+///   interest = MoneyTimesRate(balance, APR, 12) = round½(c × r / (1200 × 10⁴)) cents,
+/// so 4,078.50 at 12 % is 40.785 → 40.79 and 1,952.50 at 12 % is 19.525 → 19.53 in both
+/// schedules. The result is the double RoundToCents gives for those cents (cents × 0.01).
+/// Amounts beyond ±1.8e15 or rates beyond ±4.6e14 %, and NaN or infinite input, have no exact
+/// reading: they give RoundToCents(amount × percent / (100 × periods) + plus).
+double MoneyTimesRate(double amount, double percent, int periods = 1, double plus = 0);
 
-/// Lowest card payment accepted on entry:
-///   RoundToCents(balance * MonthlyRate(apr) + balance * 0.01), or RoundToCents(balance * 0.01) at 0 %.
+/// Lowest card payment accepted on entry: a month's interest plus 1 % of the balance, rounded
+/// once (1 % a month is 12 % a year):  MoneyTimesRate(balance, apr + 12, 12)
 double InterestPlusOnePercent(double apr, double balance);
 
 /// Lowest payment accepted on entry for other debt types:
-///   RoundToCents(balance * MonthlyRate(apr) + 5), or 5.00 at 0 %.
+///   MoneyTimesRate(balance, apr, 12, 5), or 5.00 at 0 %.
 double InterestPlusFive(double apr, double balance);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/CentsSum.h"
+
 #include <QString>
 
 #include <array>
@@ -34,6 +36,11 @@ struct TDebts {
     /// Deferred interest: the standard-rate interest waived during the promotion is charged in
     /// the first month after it when the debt is not paid off by then.
     bool PromoDeferred = false;
+    /// Deferred interest held back before the plan's start month. It counts only when the
+    /// promotion is deferred and in force in the start month: both schedules start their held
+    /// amount from it (to whole cents, halves away from zero), and it is charged or waived with
+    /// what they hold back themselves. Ignored otherwise, and when not above 0.
+    double DeferredHeld = 0;
 };
 
 /// Constants of one debt for the accelerated run.
@@ -50,6 +57,7 @@ struct TKXDebts {
     double PromoA = 0; ///< PromoAPR
     std::chrono::year_month_day PromoEnd{}; ///< no promotion when not ok()
     bool PromoDeferred = false;
+    double DeferredHeld = 0; ///< TDebts::DeferredHeld
 };
 
 /// One debt's state in the month being computed.
@@ -63,6 +71,9 @@ struct TKXPmtBal {
     double WorkPmt = 0;
     double PrevBal = 0;
     double WorkBal = 0;
+    /// Interest charged so far in the run, every month with a balance, paid or not
+    /// (a month without a payment has no record but its balance still grows).
+    TCentsSum Interest;
 };
 
 /// One row of the minimum-payment schedule.

@@ -7,17 +7,6 @@
 
 using std::chrono::year_month_day;
 
-long long ToCents(double amount)
-{
-    return std::llround(amount * 100);
-}
-
-double WholeUnits(long long cents)
-{
-    const long long whole = cents >= 0 ? (cents + 50) / 100 : -((-cents + 50) / 100);
-    return static_cast<double>(whole);
-}
-
 namespace {
 
 const QString kCustom = QStringLiteral("Custom");
@@ -33,31 +22,43 @@ void RunPlan(const TPaymentRecEngine &engine, TPaymentPlan &plan, std::vector<TD
     engine.DoKorvoCalculations(plan, 0, false, true);
 }
 
-long long OwedAfterRun(const TPaymentPlan &plan)
+// Total of the debts' starting balances; out of range when it or one of them is.
+TCentsSum StartingBalances(const std::vector<TDebts> &debts)
 {
-    long long left = 0;
-    for (const TKXPmtBal &s : plan.TempKXPmtBal)
-        left += std::max(0LL, ToCents(s.WorkBal));
-    return left;
+    TCentsSum total;
+    for (const TDebts &debt : debts)
+        total.Add(debt.Balance);
+    return total;
 }
 
 TStrategyResult PlanRow(const TPaymentPlan &plan, const QString &strategy)
 {
     TStrategyResult r;
     r.Name = r.Strategy = strategy;
+    bool outOfRange = StartingBalances(plan.arrDebts).OutOfRange();
     for (const TKXPayment &p : plan.KXPayments) {
         r.Months = std::max(r.Months, p.PaymentNumber);
         if (p.PaymentDate > r.DebtFreeDate)
             r.DebtFreeDate = p.PaymentDate;
-        r.InterestCents += ToCents(p.Interest);
+        outOfRange = outOfRange || !IsMeaningfulAmount(p.StartBalance) || !IsMeaningfulAmount(p.PaymentAmount)
+            || !IsMeaningfulAmount(p.NewBalance);
         if (r.FirstPayoffMonth == 0 && ToCents(p.NewBalance) == 0) {
             r.FirstPayoffMonth = p.PaymentNumber;
             r.FirstPayoffDate = p.PaymentDate;
             r.FirstPayoffCreditor = p.CreditorName;
         }
     }
-    r.BalanceLeftCents = OwedAfterRun(plan);
+    // The run's own interest totals: the records leave out the months a debt got no payment.
+    TCentsSum interest, left;
+    for (const TKXPmtBal &s : plan.TempKXPmtBal) {
+        interest.Add(s.Interest);
+        outOfRange = outOfRange || !IsMeaningfulAmount(s.WorkBal);
+        left.AddCents(std::max(0LL, ToCents(s.WorkBal)));
+    }
+    r.InterestCents = interest.Cents();
+    r.BalanceLeftCents = left.Cents();
     r.Finished = r.BalanceLeftCents == 0;
+    r.OutOfRange = outOfRange || interest.OutOfRange() || left.OutOfRange();
     return r;
 }
 
@@ -89,6 +90,8 @@ TStrategyResult MinimumPaymentsRow(const TMinPmtArray &rows, const std::vector<T
     const std::size_t n = debts.size();
     std::vector<int> months(n, 0);
     std::vector<long long> last(n, 0);
+    bool outOfRange = StartingBalances(debts).OutOfRange();
+    TCentsSum interest, left;
     for (const TMinimumPayments &row : rows) {
         const std::size_t i = static_cast<std::size_t>(row.Debt);
         months[i] = row.PmtNumber;
@@ -96,7 +99,9 @@ TStrategyResult MinimumPaymentsRow(const TMinPmtArray &rows, const std::vector<T
         r.Months = std::max(r.Months, row.PmtNumber);
         if (row.PmtDate > r.DebtFreeDate)
             r.DebtFreeDate = row.PmtDate;
-        r.InterestCents += ToCents(row.Interest);
+        interest.Add(row.Interest);
+        outOfRange = outOfRange || !IsMeaningfulAmount(row.Balance) || !IsMeaningfulAmount(row.Payment)
+            || !IsMeaningfulAmount(row.NewBalance);
     }
     std::vector<year_month_day> payoff(n);
     for (const TMinimumPayments &row : rows)
@@ -104,14 +109,17 @@ TStrategyResult MinimumPaymentsRow(const TMinPmtArray &rows, const std::vector<T
             payoff[static_cast<std::size_t>(row.Debt)] = row.PmtDate;
     for (std::size_t i = 0; i < n; ++i) {
         if (last[i] > 0) {
-            r.BalanceLeftCents += last[i];
+            left.AddCents(last[i]);
         } else if (r.FirstPayoffMonth == 0 || months[i] < r.FirstPayoffMonth) {
             r.FirstPayoffMonth = months[i];
             r.FirstPayoffDate = payoff[i];
             r.FirstPayoffCreditor = debts[i].CreditorName;
         }
     }
+    r.InterestCents = interest.Cents();
+    r.BalanceLeftCents = left.Cents();
     r.Finished = r.BalanceLeftCents == 0;
+    r.OutOfRange = outOfRange || interest.OutOfRange() || left.OutOfRange();
     r.TotalInterest = WholeUnits(r.InterestCents);
     return r;
 }
@@ -204,28 +212,37 @@ TPayoffAnalysis AnalysePayoff(const TPaymentRecEngine &engine, TPaymentPlan &pla
         d.DebtType = own[i].DebtType;
         d.CreditorName = own[i].CreditorName;
     }
-    const TStrategyResult minRow = MinimumPaymentsRow(minRows, own);
+    TStrategyResult minRow = MinimumPaymentsRow(minRows, own);
     std::vector<long long> lastMinBalance(n, 0);
+    std::vector<TCentsSum> minInterest(n);
     for (const TMinimumPayments &row : minRows) {
         TDebtPayoff &d = a.Debts[static_cast<std::size_t>(row.Debt)];
         d.MinMonths = row.PmtNumber;
         d.MinPayoffDate = row.PmtDate;
-        d.MinInterestCents += ToCents(row.Interest);
+        minInterest[static_cast<std::size_t>(row.Debt)].Add(row.Interest);
         lastMinBalance[static_cast<std::size_t>(row.Debt)] = ToCents(row.NewBalance);
     }
-    for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t i = 0; i < n; ++i) {
         a.Debts[i].MinFinished = lastMinBalance[i] <= 0;
+        a.Debts[i].MinInterestCents = minInterest[i].Cents();
+        minRow.OutOfRange = minRow.OutOfRange || minInterest[i].OutOfRange();
+    }
 
     // Total owed month by month: each debt's balance after its payment, held
     // at what is left once its schedule stops.
-    a.MinBalanceCents.assign(static_cast<std::size_t>(minRow.Months) + 1, 0);
+    std::vector<TCentsSum> minOwed(static_cast<std::size_t>(minRow.Months) + 1);
     for (const TDebts &debt : own)
-        a.MinBalanceCents[0] += ToCents(debt.Balance);
+        minOwed[0].Add(debt.Balance);
     for (const TMinimumPayments &row : minRows)
-        a.MinBalanceCents[static_cast<std::size_t>(row.PmtNumber)] += ToCents(row.NewBalance);
+        minOwed[static_cast<std::size_t>(row.PmtNumber)].Add(row.NewBalance);
     for (std::size_t i = 0; i < n; ++i) {
-        for (std::size_t m = static_cast<std::size_t>(a.Debts[i].MinMonths) + 1; m < a.MinBalanceCents.size(); ++m)
-            a.MinBalanceCents[m] += std::max(0LL, lastMinBalance[i]);
+        for (std::size_t m = static_cast<std::size_t>(a.Debts[i].MinMonths) + 1; m < minOwed.size(); ++m)
+            minOwed[m].AddCents(std::max(0LL, lastMinBalance[i]));
+    }
+    a.MinBalanceCents.reserve(minOwed.size());
+    for (const TCentsSum &owed : minOwed) {
+        a.MinBalanceCents.push_back(owed.Cents());
+        minRow.OutOfRange = minRow.OutOfRange || owed.OutOfRange();
     }
 
     const QString planStrategy = PlanStrategy(plan);
@@ -248,20 +265,19 @@ TPayoffAnalysis AnalysePayoff(const TPaymentRecEngine &engine, TPaymentPlan &pla
     RunPlan(engine, plan, own);
     TStrategyResult mine = PlanRow(plan, planStrategy);
     mine.IsPlanStrategy = true;
-    if (planStrategy == kCustom)
-        a.Strategies.push_back(mine);
-    else
-        a.Strategies.insert(a.Strategies.begin() + (avalanche ? 1 : 2), mine);
-    Rank(a.Strategies);
 
     std::vector<long long> balance(n);
     for (std::size_t i = 0; i < n; ++i)
         balance[i] = ToCents(own[i].Balance);
+    const auto owedNow = [&balance, &mine] {
+        TCentsSum total;
+        for (long long b : balance)
+            total.AddCents(b);
+        mine.OutOfRange = mine.OutOfRange || total.OutOfRange();
+        return total.Cents();
+    };
     a.PlanBalanceCents.assign(static_cast<std::size_t>(mine.Months) + 1, 0);
-    long long total = 0;
-    for (long long b : balance)
-        total += b;
-    a.PlanBalanceCents[0] = total;
+    a.PlanBalanceCents[0] = owedNow();
     std::size_t next = 0;
     const TKXPayments &records = plan.KXPayments;
     for (int m = 1; m <= mine.Months; ++m) {
@@ -269,18 +285,22 @@ TPayoffAnalysis AnalysePayoff(const TPaymentRecEngine &engine, TPaymentPlan &pla
             const TKXPayment &p = records[next];
             const std::size_t i = static_cast<std::size_t>(p.Priority - 1);
             TDebtPayoff &d = a.Debts[i];
-            d.PlanInterestCents += ToCents(p.Interest);
             d.PlanMonths = m;
             d.PlanPayoffDate = p.PaymentDate;
             balance[i] = ToCents(p.NewBalance);
         }
-        total = 0;
-        for (long long b : balance)
-            total += b;
-        a.PlanBalanceCents[static_cast<std::size_t>(m)] = total;
+        a.PlanBalanceCents[static_cast<std::size_t>(m)] = owedNow();
     }
+    if (planStrategy == kCustom)
+        a.Strategies.push_back(mine);
+    else
+        a.Strategies.insert(a.Strategies.begin() + (avalanche ? 1 : 2), mine);
+    Rank(a.Strategies);
+
     for (std::size_t i = 0; i < n; ++i) {
         TDebtPayoff &d = a.Debts[i];
+        // The run's own total: also the months the debt got no payment.
+        d.PlanInterestCents = plan.TempKXPmtBal[i].Interest.Cents();
         d.PlanFinished = ToCents(plan.TempKXPmtBal[i].WorkBal) <= 0;
         // RunPlan numbered the debts 1..n.
         d.HasPromotion = PromotionRuns(own[i], plan.StartDate);

@@ -3,11 +3,12 @@
 // every strategy side by side, each debt's payoff under both schedules and the
 // total balance month by month. Nothing here reads or writes a table.
 //
-// Money that is summed is kept in whole cents (long long), so a total never
-// depends on the order it was added in; a figure the debt-reduction page shows
-// in whole currency units is rounded from those cents the same way the page
-// rounds it.
+// Money that is summed is kept in whole cents (long long, added up in a
+// TCentsSum so no sum can overflow), so a total never depends on the order it
+// was added in; a figure the debt-reduction page shows in whole currency units
+// is rounded from those cents the same way the page rounds it.
 
+#include "engine/CentsSum.h"
 #include "engine/PaymentPlan.h"
 #include "engine/PromotionEvents.h"
 
@@ -17,11 +18,6 @@
 #include <vector>
 
 class TPaymentRecEngine;
-
-/// Exact cents of an amount the engine has already rounded to cents.
-long long ToCents(double amount);
-/// Whole currency units from cents, halves away from zero.
-double WholeUnits(long long cents);
 
 /// One row of the strategy comparison.
 struct TStrategyResult {
@@ -40,6 +36,12 @@ struct TStrategyResult {
     /// False when the schedule stopped at its cap with money still owed.
     bool Finished = true;
     long long BalanceLeftCents = 0; ///< owed when it stopped; 0 when finished
+    /// The schedule's money left the range a person can mean: some balance, payment or
+    /// interest, the total owed at the start, the interest total or the balance left is
+    /// beyond MaxMeaningfulAmount (10¹⁵), or not a number. Its money figures are then held at
+    /// that limit and mean nothing: say the plan runs away instead of showing them.
+    /// AnalysePayoff also sets it when the total owed in some month is beyond the limit.
+    bool OutOfRange = false;
 };
 
 /// One debt under both schedules.

@@ -26,8 +26,10 @@ TPlanResult ComputePlan(const TPaymentRecEngine &engine, TPaymentPlan plan, int 
     TPlanResult r;
     TPlanFigures &f = r.Figures;
     f.Debts = static_cast<int>(plan.arrDebts.size());
+    TCentsSum total;
     for (const TDebts &d : plan.arrDebts)
-        f.TotalBalanceCents += ToCents(d.Balance);
+        total.Add(d.Balance);
+    f.TotalBalanceCents = total.Cents();
     r.Schedules.Minimum = engine.MinimumPaymentSchedule(plan.arrDebts, plan.StartDate, minPmtAllowed);
     f.MinimumPayments = MinimumPaymentsRow(r.Schedules.Minimum, plan.arrDebts);
     TPaymentRecEngine::InitializeWorkArrays(plan);

@@ -31,6 +31,10 @@ struct TPlanFigures {
     /// What a schedule still owed when it stopped at its cap; 0 when it pays everything off.
     double BalanceLeftMinPmt() const { return double(MinimumPayments.BalanceLeftCents) / 100; }
     double BalanceLeftKorvo() const { return double(Plan.BalanceLeftCents) / 100; }
+    /// A schedule's money left the range a person can mean (TStrategyResult::OutOfRange);
+    /// its figures, and TotalBalanceCents when the start is beyond it, mean nothing.
+    bool OutOfRangeMinPmt() const { return MinimumPayments.OutOfRange; }
+    bool OutOfRangeKorvo() const { return Plan.OutOfRange; }
     std::chrono::year_month_day DebtFreeDateMinPmt() const { return MinimumPayments.DebtFreeDate; }
     std::chrono::year_month_day DebtFreeDateKorvo() const { return Plan.DebtFreeDate; }
     QString YearsMonths() const;

@@ -49,10 +49,10 @@ QString MonthText(const QDate &month)
 
 long long TCheckIn::OwedCents() const
 {
-    long long total = 0;
+    TCentsSum total;
     for (const TCheckInDebt &d : Debts)
-        total += ToCents(d.Balance);
-    return total;
+        total.Add(d.Balance);
+    return total.Cents();
 }
 
 std::vector<TOwedMonth> OwedByMonth(const TPaymentPlan &recorded)
@@ -63,11 +63,16 @@ std::vector<TOwedMonth> OwedByMonth(const TPaymentPlan &recorded)
         return out;
     // Keyed by place in the run's order, as the records are.
     std::vector<long long> balance(n);
-    long long total = 0;
+    const auto owedNow = [&balance] {
+        TCentsSum total;
+        for (long long b : balance)
+            total.AddCents(b);
+        return total.Cents();
+    };
     for (std::size_t i = 0; i < n; ++i)
-        total += balance[i] = ToCents(recorded.arrDebts[i].Balance);
+        balance[i] = ToCents(recorded.arrDebts[i].Balance);
     const QDate start = FirstOfMonth(ToQDate(recorded.StartDate));
-    out.push_back({start, total});
+    out.push_back({start, owedNow()});
     std::size_t next = 0;
     const TKXPayments &records = recorded.KXPayments;
     for (int m = 1; m <= recorded.NumMonths; ++m) {
@@ -76,10 +81,7 @@ std::vector<TOwedMonth> OwedByMonth(const TPaymentPlan &recorded)
             if (i < n)
                 balance[i] = ToCents(records[next].NewBalance);
         }
-        total = 0;
-        for (long long b : balance)
-            total += b;
-        out.push_back({start.addMonths(m), total});
+        out.push_back({start.addMonths(m), owedNow()});
     }
     return out;
 }

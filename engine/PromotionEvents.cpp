@@ -17,15 +17,16 @@ QLocale English()
     return QLocale(QLocale::English, QLocale::UnitedStates);
 }
 
-// Fed one debt's months in order; the interest at APR is the schedule's own expression.
+// Fed one debt's months in order; the interest at APR is computed as both schedules compute it.
 class OutcomeReader
 {
 public:
-    explicit OutcomeReader(const TDebts &debt) : m_end(MonthKey(debt.PromoEnd)), m_deferred(debt.PromoDeferred) {}
+    explicit OutcomeReader(const TDebts &debt)
+        : m_end(MonthKey(debt.PromoEnd)), m_deferred(debt.PromoDeferred), m_apr(debt.APR)
+    {
+    }
 
-    template <class StandardInterest>
-    void Month(const year_month_day &date, double balance, double interest, double newBalance,
-               StandardInterest standard)
+    void Month(const year_month_day &date, double balance, double interest, double newBalance)
     {
         if (m_done)
             return;
@@ -39,13 +40,14 @@ public:
             return;
         m_outcome.RateChange = date;
         if (m_deferred)
-            m_outcome.DeferredCents = ToCents(interest) - ToCents(standard(balance));
+            m_outcome.DeferredCents = ToCents(interest) - ToCents(MoneyTimesRate(balance, m_apr, 12));
     }
     TPromotionOutcome Outcome() const { return m_outcome; }
 
 private:
     int m_end;
     bool m_deferred;
+    double m_apr;
     bool m_done = false;
     TPromotionOutcome m_outcome;
 };
@@ -60,11 +62,9 @@ bool PromotionRuns(const TDebts &debt, year_month_day start)
 TPromotionOutcome MinimumPromotionOutcome(const TDebts &debt, int index, const TMinPmtArray &rows)
 {
     OutcomeReader reader(debt);
-    const double rate = MonthlyRate(debt.APR);
     for (const TMinimumPayments &row : rows) {
         if (row.Debt == index)
-            reader.Month(row.PmtDate, row.Balance, row.Interest, row.NewBalance,
-                         [rate](double b) { return RoundToCents(b * rate); });
+            reader.Month(row.PmtDate, row.Balance, row.Interest, row.NewBalance);
     }
     return reader.Outcome();
 }
@@ -72,11 +72,9 @@ TPromotionOutcome MinimumPromotionOutcome(const TDebts &debt, int index, const T
 TPromotionOutcome PlanPromotionOutcome(const TDebts &debt, int priority, const TKXPayments &records)
 {
     OutcomeReader reader(debt);
-    const double apr = debt.APR;
     for (const TKXPayment &p : records) {
         if (p.Priority == priority)
-            reader.Month(p.PaymentDate, p.StartBalance, p.Interest, p.NewBalance,
-                         [apr](double b) { return RoundToCents(b * apr / 1200); });
+            reader.Month(p.PaymentDate, p.StartBalance, p.Interest, p.NewBalance);
     }
     return reader.Outcome();
 }

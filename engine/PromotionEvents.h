@@ -40,11 +40,10 @@ struct TPromotionEvents {
 bool PromotionRuns(const TDebts &debt, std::chrono::year_month_day start);
 
 /// The promotion of debt `index` in the minimum schedule `rows`. The deferred amount is the
-/// charge month's interest less its interest at APR:
-///   S = Interest - RoundToCents(b × MonthlyRate(APR))
+/// charge month's interest less its interest at APR (DeferredHeld included):
+///   S = Interest - MoneyTimesRate(b, APR, 12)
 TPromotionOutcome MinimumPromotionOutcome(const TDebts &debt, int index, const TMinPmtArray &rows);
-/// The same in an accelerated schedule whose records carry `priority` for this debt:
-///   S = Interest - RoundToCents(b × APR / 1200)
+/// The same in an accelerated schedule whose records carry `priority` for this debt.
 TPromotionOutcome PlanPromotionOutcome(const TDebts &debt, int priority, const TKXPayments &records);
 
 /// One debt's events: `index` in the minimum schedule, `priority` in the accelerated one.

@@ -49,6 +49,15 @@ double PromotionInterest(bool inPromotion, bool deferred, double balance, double
     return standard;
 }
 
+// The held amount a schedule starts from: TDebts::DeferredHeld to whole cents (100 % of it,
+// rounded as every product is), when the promotion is deferred and in force in the start month.
+double HeldAtStart(bool deferred, bool inForceAtStart, double deferredHeld)
+{
+    if (!deferred || !inForceAtStart || !(deferredHeld > 0))
+        return 0;
+    return MoneyTimesRate(deferredHeld, 100);
+}
+
 } // namespace
 
 TPaymentRecEngine::TPaymentRecEngine(TEngineLog* log) noexcept : FLog(log) {}
@@ -85,6 +94,7 @@ void TPaymentRecEngine::InitializeWorkArrays(TPaymentPlan& plan)
         k.PromoA = debt.PromoAPR;
         k.PromoEnd = debt.PromoEnd;
         k.PromoDeferred = debt.PromoDeferred;
+        k.DeferredHeld = debt.DeferredHeld;
 
         TKXPmtBal& s = plan.TempKXPmtBal[i];
         s.RecordNum = i + 1;
@@ -94,6 +104,7 @@ void TPaymentRecEngine::InitializeWorkArrays(TPaymentPlan& plan)
         s.PmtDate = plan.StartDate;
         s.PrevPmt = s.WorkPmt = debt.Payment;
         s.PrevBal = s.WorkBal = debt.Balance;
+        s.Interest = {};
     }
     plan.KXPayments.clear();
     plan.KXPayments.reserve(InitialKXCapacity);
@@ -140,17 +151,16 @@ TMinPmtArray TPaymentRecEngine::MinimumPaymentSchedule(const std::vector<TDebts>
     for (int j = 0; j < static_cast<int>(debts.size()); ++j) {
         const TDebts& debt = debts[j];
         const bool isLoan = debt.DebtType == QLatin1String("Loan");
-        const double rate = MonthlyRate(debt.APR);
         const bool hasPromotion = debt.PromoEnd.ok();
         const int promotionEnd = hasPromotion ? MonthKey(debt.PromoEnd) : 0;
-        const double promotionRate = MonthlyRate(debt.PromoAPR);
-        double held = 0;
+        double held = HeldAtStart(debt.PromoDeferred, hasPromotion && MonthKey(startDate) <= promotionEnd,
+                                  debt.DeferredHeld);
         auto interestOf = [&](double b, const year_month_day& d) {
-            const double standard = RoundToCents(b * rate);
+            const double standard = MoneyTimesRate(b, debt.APR, 12);
             if (!hasPromotion)
                 return standard;
             return PromotionInterest(MonthKey(d) <= promotionEnd, debt.PromoDeferred, b, standard,
-                                     RoundToCents(b * promotionRate), held);
+                                     MoneyTimesRate(b, debt.PromoAPR, 12), held);
         };
         double balance = debt.Balance;
         double payment = debt.Payment;
@@ -170,7 +180,7 @@ TMinPmtArray TPaymentRecEngine::MinimumPaymentSchedule(const std::vector<TDebts>
             ++number;
             date = AddOneMonth(date);
             interest = interestOf(balance, date);
-            payment = isLoan ? debt.Payment : RoundToCents(balance * 0.01 + interest);
+            payment = isLoan ? debt.Payment : MoneyTimesRate(balance, 1, 1, interest);
             if (payment < floorPayment)
                 payment = floorPayment;
             if (payment >= balance + interest)
@@ -269,12 +279,15 @@ void TPaymentRecEngine::DoKorvoCalculations(TPaymentPlan& plan, double overrideA
     std::vector<char> hasPromotion(n);
     std::vector<int> promotionEnd(n);
     std::vector<double> held(n);
+    const int startKey = MonthKey(plan.StartDate);
     for (std::size_t i = 0; i < n; ++i) {
         const TKXDebts& k = plan.TempKXDebts[i];
         exactPayment[i] = RoundToCents(k.P) == k.P;
         finiteRate[i] = std::isfinite(k.A);
         hasPromotion[i] = k.PromoEnd.ok();
         promotionEnd[i] = hasPromotion[i] ? MonthKey(k.PromoEnd) : 0;
+        held[i] = HeldAtStart(k.PromoDeferred, hasPromotion[i] && startKey <= promotionEnd[i], k.DeferredHeld);
+        plan.TempKXPmtBal[i].Interest = {};
     }
 
     const bool deferred = plan.PlanType == QLatin1String("Deferred");
@@ -291,22 +304,25 @@ void TPaymentRecEngine::DoKorvoCalculations(TPaymentPlan& plan, double overrideA
         extra += GetOneOffsForMonth(plan, date);
 
         // Regular payments; whatever a cleared or paid-off debt does not need goes to the pool.
-        // due = b + RoundToCents(b * A / 1200), at the rate in force under a promotion
+        // due = b + MoneyTimesRate(b, A, 12), at the rate in force under a promotion. The
+        // interest counts in the debt's total whether or not the debt gets a payment.
         const int monthKey = MonthKey(date);
         double pool = 0;
         for (std::size_t i = 0; i < n; ++i) {
             const TKXDebts& k = plan.TempKXDebts[i];
             TKXPmtBal& s = plan.TempKXPmtBal[i];
             const double b = s.WorkBal;
-            if (!hasPromotion[i]) {
-                due[i] = (b == 0 && finiteRate[i]) ? 0.0 : b + RoundToCents(b * k.A / 1200);
+            const bool inPromotion = hasPromotion[i] && monthKey <= promotionEnd[i];
+            const bool finite = hasPromotion[i] ? std::isfinite(inPromotion ? k.PromoA : k.A) : finiteRate[i];
+            if (b == 0 && finite) {
+                due[i] = 0.0; // nothing held is charged on a zero balance either
             } else {
-                const bool inPromotion = monthKey <= promotionEnd[i];
-                const bool finite = std::isfinite(inPromotion ? k.PromoA : k.A);
-                const double interest =
-                    PromotionInterest(inPromotion, k.PromoDeferred, b, RoundToCents(b * k.A / 1200),
-                                      RoundToCents(b * k.PromoA / 1200), held[i]);
-                due[i] = (b == 0 && finite) ? 0.0 : b + interest;
+                const double interest = hasPromotion[i]
+                    ? PromotionInterest(inPromotion, k.PromoDeferred, b, MoneyTimesRate(b, k.A, 12),
+                                        MoneyTimesRate(b, k.PromoA, 12), held[i])
+                    : MoneyTimesRate(b, k.A, 12);
+                due[i] = b + interest;
+                s.Interest.Add(interest);
             }
             paidRegular[i] = false;
             double payment = 0;
@@ -383,9 +399,13 @@ double TPaymentRecEngine::GetOneMonthPledge(const TPaymentPlan& plan)
     double balances = 0;
     double interest = 0;
     double payments = 0;
+    const int startKey = MonthKey(plan.StartDate);
     for (const TDebts& debt : plan.arrDebts) {
         balances += debt.Balance;
-        interest += debt.OMI;
+        // A promotion in force charges its own rate; deferred interest is waived when the debt
+        // is paid off in the month, as it is here.
+        const bool promotion = debt.PromoEnd.ok() && startKey <= MonthKey(debt.PromoEnd);
+        interest += promotion ? MoneyTimesRate(debt.Balance, debt.PromoAPR, 12) : debt.OMI;
         payments += debt.Payment;
     }
     return balances + interest - payments;

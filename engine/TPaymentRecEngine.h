@@ -38,8 +38,9 @@ public:
     void SetLog(TEngineLog* log) noexcept;
     TEngineLog* Log() const noexcept;
 
-    /// Builds TempKXDebts and TempKXPmtBal from arrDebts and empties KXPayments. Also sets
-    /// NumDebts and NumOneOffs to the array sizes. Needed before every accelerated run.
+    /// Builds TempKXDebts and TempKXPmtBal from arrDebts (interest totals at 0) and empties
+    /// KXPayments. Also sets NumDebts and NumOneOffs to the array sizes. Needed before every
+    /// accelerated run.
     static void InitializeWorkArrays(TPaymentPlan& plan);
 
     /// Reserves room for more payment records: 100 when empty, else 2 * (capacity - 1).
@@ -49,13 +50,16 @@ public:
     static TTotals GetTotals(const TPaymentPlan& plan);
 
     /// Every debt paid on its own with its minimum payment, all starting at startDate.
-    /// Per debt: interest = RoundToCents(balance * MonthlyRate(rate in force)); after the first payment a
-    /// "Loan" pays its entered payment, any other type RoundToCents(balance * 0.01 + interest);
+    /// Per debt: interest = MoneyTimesRate(balance, rate in force, 12); after the first payment a
+    /// "Loan" pays its entered payment, any other type MoneyTimesRate(balance, 1, 1, interest)
+    /// (1 % of the balance plus the interest, rounded once);
     /// from the second payment on at least minPmtAllowed; never more than balance + interest;
     /// at most MaxMinimumPayments payments.
     /// The rate in force is PromoAPR through the calendar month of PromoEnd, else APR. With
-    /// PromoDeferred the APR interest of each promotion month (balance > 0) is held back and
-    /// added to the interest of the first month after the promotion that starts above 0.
+    /// PromoDeferred the APR interest of each promotion month (balance > 0) is held back, on
+    /// top of DeferredHeld when the promotion is in force in the start month, and added to the
+    /// interest of the first month after the promotion that starts above 0; a debt paid off by
+    /// the promotion's last month never pays it.
     TMinPmtArray MinimumPaymentSchedule(const std::vector<TDebts>& debts, std::chrono::year_month_day startDate,
                                         int minPmtAllowed) const;
 
@@ -63,7 +67,10 @@ public:
     /// (pledge or override, one-offs, payments freed by paid-off debts) goes to the first unpaid
     /// debt in order, and what it does not need to the next. Sets NumMonths; with record set
     /// fills KXPayments, otherwise leaves it empty. Stops after MaxKorvoMonths months.
-    /// Interest follows the promotions as in MinimumPaymentSchedule, dated by the month's payment date.
+    /// Interest = MoneyTimesRate(balance, rate in force, 12) and follows the promotions (and
+    /// DeferredHeld) as in MinimumPaymentSchedule, dated by the month's payment date. Each debt's
+    /// TempKXPmtBal Interest sums the interest of every month, also of months in which the
+    /// debt gets no payment and so has no record.
     /// Expects freshly initialised work arrays (initialises them if their sizes do not match).
     void DoKorvoCalculations(TPaymentPlan& plan, double overrideAmount, bool useOverride, bool record) const;
 
@@ -79,7 +86,10 @@ public:
     /// Appends this month's payment records (one per debt with WorkPmt > 0).
     void RecordKXPayments(int& recordCount, TPaymentPlan& plan, int month) const;
 
-    /// Extra money that pays off every debt in the first month: sum(Balance) + sum(OMI) - sum(Payment).
+    /// Extra money that pays off every debt in the first month:
+    ///   sum(Balance) + sum(interest) - sum(Payment), where a debt's interest is its OMI, or MoneyTimesRate(Balance, PromoAPR, 12) when its
+    /// promotion is in force in the start month (as the schedule charges it; deferred interest
+    /// is waived for a debt paid off then).
     static double GetOneMonthPledge(const TPaymentPlan& plan);
 
     /// Months of the accelerated plan without any pledge money (one-offs still count).

@@ -191,6 +191,49 @@ TEST(DateFinder, SearchEndsForBalancesBeyondWholeAmountPrecision)
     }
 }
 
+struct OneMonthCase {
+    const char* name;
+    double promoApr;
+    std::chrono::year_month_day promoEnd; ///< no promotion when not ok()
+    bool deferred;
+    double deferredHeld;
+    double pledge;
+};
+
+// 600.01 at 24 % (OMI 12.00 as the database rounds it) with a payment of 100: the month's
+// interest is the rate in force's, as the schedule charges it.
+TEST(DateFinder, OneMonthCountsTheInterestOfThePromotionInForce)
+{
+    const OneMonthCase cases[] = {
+        {"zero promotion in force: 600.01 + 0 - 100", 0, Ymd(2027, 6, 30), false, 0, 501},
+        {"deferred: nothing held is charged when paid off", 0, Ymd(2027, 6, 30), true, 0, 501},
+        {"deferred with interest held before the start, waived too", 0, Ymd(2027, 6, 30), true, 40, 501},
+        {"promotion ending in the start month is in force", 0, Ymd(2027, 1, 15), false, 0, 501},
+        {"promotional rate of 6 %: 3.00 of interest", 6, Ymd(2027, 6, 30), false, 0, 504},
+        {"promotion over before the start: 12.00 at 24 %", 0, Ymd(2026, 12, 31), false, 0, 513},
+        {"no promotion: 12.00 at 24 %", 0, {}, false, 0, 513},
+    };
+    for (const OneMonthCase& c : cases) {
+        TPaymentPlan plan;
+        plan.StartDate = Ymd(2027, 1, 1);
+        plan.PlanType = QStringLiteral("Immediate");
+        TDebts debt = Debt(1, "Credit Card", "Store Card", 24, 600.01, 100, 12.00);
+        debt.PromoAPR = c.promoApr;
+        debt.PromoEnd = c.promoEnd;
+        debt.PromoDeferred = c.deferred;
+        debt.DeferredHeld = c.deferredHeld;
+        plan.arrDebts = {debt};
+        TPaymentRecEngine::InitializeWorkArrays(plan);
+
+        const TDateFinderResult result = TPaymentRecEngine().DateFinderSearch(plan, 1);
+        EXPECT_TRUE(result.Reached) << c.name;
+        EXPECT_EQ(result.TargetMonths, 1) << c.name;
+        EXPECT_EQ(result.PledgeMoney, c.pledge) << c.name;
+        EXPECT_EQ(plan.NumMonths, 1) << c.name;
+        EXPECT_GT(MonthsAsStored(plan, c.pledge - 1), 1) << c.name;
+    }
+}
+
 TEST(DateFinder, LogsTheSearch)
 {
     TLogLines log;

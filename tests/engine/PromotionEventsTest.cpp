@@ -91,10 +91,10 @@ TEST_P(PromotionEventCases, BothSchedulesAgreeWithTheHeldBackRule)
             minRows.emplace_back(row.PmtDate, row.Balance);
         for (const TKXPayment &p : result.Schedules.Plan.KXPayments)
             planRows.emplace_back(p.PaymentDate, p.StartBalance);
-        EXPECT_EQ(e.Minimum.DeferredCents,
-                  HeldForward(minRows, c.promoEnd, [](double b) { return RoundToCents(b * MonthlyRate(24)); }));
-        EXPECT_EQ(e.Plan.DeferredCents,
-                  HeldForward(planRows, c.promoEnd, [](double b) { return RoundToCents(b * 24 / 1200); }));
+        // Both schedules hold a month's interest as the one product of money and a rate.
+        const auto standard = [](double b) { return MoneyTimesRate(b, 24, 12); };
+        EXPECT_EQ(e.Minimum.DeferredCents, HeldForward(minRows, c.promoEnd, standard));
+        EXPECT_EQ(e.Plan.DeferredCents, HeldForward(planRows, c.promoEnd, standard));
     }
 }
 
@@ -160,6 +160,19 @@ TEST(PromotionEvents, ComparisonCarriesEachDebtsEvents)
         EXPECT_TRUE(d.Promotion.Plan.RateChange.ok());
     }
     EXPECT_EQ(promoted, 1);
+}
+
+TEST(PromotionEvents, DeferredInterestHeldBeforeTheStartIsPartOfTheCharge)
+{
+    TDebts debt = Promoted(1200, 140, Ymd(2027, 6, 30), true);
+    debt.DeferredHeld = 50;
+    const TPlanFigures f = ComputePlan(TPaymentRecEngine(), PlanOf({debt}), MinPmtAllowed).Figures;
+    ASSERT_EQ(f.Promotions.size(), 1u);
+    EXPECT_EQ(f.Promotions[0].Minimum.DeferredCents, 15200);
+    EXPECT_EQ(f.Promotions[0].Plan.DeferredCents, 15200);
+    EXPECT_EQ(f.DeferredInterestNotes(),
+              QStringList{QStringLiteral("Store Card: 152.00 of deferred interest is charged in July 2027 unless "
+                                         "paid off by June 2027")});
 }
 
 TEST(PromotionEvents, ShortText)

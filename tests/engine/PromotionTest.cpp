@@ -28,6 +28,13 @@ TDebts Promoted(const char* type, double apr, double balance, double payment, do
     return debt;
 }
 
+// The same debt with deferred interest already held back before the start.
+TDebts Held(TDebts debt, double deferredHeld)
+{
+    debt.DeferredHeld = deferredHeld;
+    return debt;
+}
+
 // One month of a schedule, whichever schedule produced it.
 struct Month {
     double startBalance = 0;
@@ -167,7 +174,42 @@ INSTANTIATE_TEST_SUITE_P(
                       Promoted("Loan", 24, 1200.01, 200, 0, Ymd(2027, 6, 1), true),
                       {{6, 200.01, 0, 200, 0.01}, {7, 0.01, 84, 84.01, 0}},
                       7,
-                      84}),
+                      84},
+        // Deferred interest held back before the start (DeferredHeld) goes with the rest.
+        PromotionCase{"HeldBeforeTheStartIsChargedWithTheRest",
+                      Held(Promoted("Loan", 24, 1200, 140, 0, Ymd(2027, 6, 30), true), 50),
+                      {{6, 500, 0, 140, 360},
+                       {7, 360, 159.20, 140, 379.20},
+                       {8, 379.20, 7.58, 140, 246.78},
+                       {10, 111.72, 2.23, 113.95, 0}},
+                      10,
+                      173.95},
+        PromotionCase{"HeldBeforeTheStartIsWaivedWhenPaidOffInThePromotion",
+                      Held(Promoted("Loan", 24, 1200, 200, 0, Ymd(2027, 6, 1), true), 75),
+                      {{6, 200, 0, 200, 0}},
+                      6,
+                      0},
+        PromotionCase{"HeldBeforeTheStartIsChargedWhenOneCentShort",
+                      Held(Promoted("Loan", 24, 1200.01, 200, 0, Ymd(2027, 6, 1), true), 16),
+                      {{6, 200.01, 0, 200, 0.01}, {7, 0.01, 100, 100.01, 0}},
+                      7,
+                      100},
+        PromotionCase{"HeldBeforeTheStartWithAPromotionEndingInTheStartMonth",
+                      Held(Promoted("Loan", 24, 1200, 140, 0, Ymd(2027, 1, 15), true), 30),
+                      {{1, 1200, 0, 140, 1060}, {2, 1060, 75.20, 140, 995.20}}},
+        // 19.525 as stored is held as 19.53: 21.20 + 24.00 + 19.53.
+        PromotionCase{"HeldBeforeTheStartAtAnExactHalfCent",
+                      Held(Promoted("Loan", 24, 1200, 140, 0, Ymd(2027, 1, 15), true), 19.525),
+                      {{2, 1060, 64.73, 140, 984.73}}},
+        PromotionCase{"HeldBeforeTheStartIsIgnoredWhenThePromotionEndedBefore",
+                      Held(Promoted("Loan", 24, 1200, 140, 0, Ymd(2026, 12, 31), true), 75),
+                      {{1, 1200, 24, 140, 1084}, {2, 1084, 21.68, 140, 965.68}}},
+        PromotionCase{"HeldBeforeTheStartIsIgnoredWithoutDeferral",
+                      Held(Promoted("Loan", 24, 1200, 140, 0, Ymd(2027, 6, 30), false), 75),
+                      {{6, 500, 0, 140, 360}, {7, 360, 7.20, 140, 227.20}}},
+        PromotionCase{"HeldBeforeTheStartIsIgnoredWithoutAPromotion",
+                      Held(Debt(1, "Loan", "Plain", 24, 1200, 140), 75),
+                      {{1, 1200, 24, 140, 1084}, {2, 1084, 21.68, 140, 965.68}}}),
     [](const ::testing::TestParamInfo<PromotionCase>& info) { return std::string(info.param.name); });
 
 TEST(Promotions, EndedBeforeTheStartLeavesBothSchedulesBitForBit)
