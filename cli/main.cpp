@@ -157,6 +157,10 @@ void cmdDebts(Database &db, int planId, bool json)
 void cmdSummary(TPlanSession &session, bool json)
 {
     const TPlanFigures &r = session.Figures();
+    if (r.OutOfRangeKorvo() || r.OutOfRangeMinPmt())
+        throw std::runtime_error("The plan's balances grow past any amount a person can owe (more than "
+                                 "1,000,000,000,000,000): a payment does not cover its interest. Raise that payment; "
+                                 "no figures are printed.");
     QJsonObject o;
     o.insert(QStringLiteral("DebtCount"), r.DebtCount());
     o.insert(QStringLiteral("TotalDebt"), r.TotalDebt());
@@ -166,8 +170,10 @@ void cmdSummary(TPlanSession &session, bool json)
     o.insert(QStringLiteral("MonthsMinPmt"), r.MonthsMinPmt());
     o.insert(QStringLiteral("MonthsKorvo"), r.MonthsKorvo());
     o.insert(QStringLiteral("MonthsSaved"), r.MonthsSaved());
-    o.insert(QStringLiteral("DebtFreeDateMinPmt"), ToIsoDate(r.DebtFreeDateMinPmt()));
-    o.insert(QStringLiteral("DebtFreeDateKorvo"), ToIsoDate(r.DebtFreeDateKorvo()));
+    // No month to name for a plan that owes nothing, or one never paid off.
+    const auto date = [](const std::chrono::year_month_day &d) { return d.ok() ? QJsonValue(ToIsoDate(d)) : QJsonValue(); };
+    o.insert(QStringLiteral("DebtFreeDateMinPmt"), date(r.DebtFreeDateMinPmt()));
+    o.insert(QStringLiteral("DebtFreeDateKorvo"), date(r.DebtFreeDateKorvo()));
     o.insert(QStringLiteral("YearsMonths"), r.YearsMonths());
     o.insert(QStringLiteral("YrMo"), r.YrMo());
     if (json) {

@@ -37,6 +37,19 @@ TPlanResult ComputePlan(const TPaymentRecEngine &engine, TPaymentPlan plan, int 
     engine.DoKorvoCalculations(plan, 0, false, true);
     if (f.HasDebts())
         f.Plan = ScheduleRow(plan);
+    // Nothing owed: debt-free now under both, with no month to count (a
+    // schedule of zero payments would say one month and a month saved).
+    if (f.OwesNothing()) {
+        for (TStrategyResult *s : {&f.MinimumPayments, &f.Plan}) {
+            s->Months = 0;
+            s->MonthsSaved = 0;
+            s->DebtFreeDate = {};
+            s->FirstPayoffMonth = 0;
+            s->FirstPayoffDate = {};
+            s->FirstPayoffCreditor.clear();
+            s->Finished = true;
+        }
+    }
     f.Promotions = PromotionEventsOf(plan.arrDebts, plan.StartDate, r.Schedules.Minimum, plan.KXPayments);
     r.Schedules.Plan = std::move(plan);
     return r;

@@ -19,6 +19,8 @@ struct TPlanFigures {
     std::vector<TPromotionEvents> Promotions;
 
     bool HasDebts() const { return Debts > 0; }
+    /// Debts listed, every balance 0: debt-free now, with no debt-free month to name.
+    bool OwesNothing() const { return Debts > 0 && TotalBalanceCents == 0; }
     int DebtCount() const { return Debts; }
     /// Whole units, halves away from zero.
     double TotalDebt() const { return WholeUnits(TotalBalanceCents); }

@@ -88,7 +88,7 @@ std::vector<TDebts> TPaymentRec::readDebts(const QString &from, int planId)
 {
     std::vector<TDebts> debts;
     Statement st(m_db, QStringLiteral("SELECT Priority, DebtType, CreditorName, APR, Balance, Payment, OMI, "
-                                      "Snowball, Avalanche, PromoAPR, PromoEndDate, PromoDeferred %1;")
+                                      "Snowball, Avalanche, PromoAPR, PromoEndDate, PromoDeferred, DeferredHeld %1;")
                            .arg(from));
     if (planId != 0)
         st.bind(":pid", planId);
@@ -107,6 +107,9 @@ std::vector<TDebts> TPaymentRec::readDebts(const QString &from, int planId)
         if (!st.isNull(10))
             d.PromoEnd = ParseIsoDate(st.getText(10));
         d.PromoDeferred = st.getInt(11) != 0;
+        // Held before the start; a stored value that is no amount holds nothing.
+        const double held = st.isNull(12) ? 0 : st.getDouble(12);
+        d.DeferredHeld = std::isfinite(held) && held > 0 ? held : 0;
         debts.push_back(std::move(d));
     }
     return debts;

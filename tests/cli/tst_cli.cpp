@@ -84,6 +84,26 @@ TEST_F(CliTest, SummaryAsJson)
     EXPECT_EQ(hash(), before); // the file is never changed
 }
 
+// A plan whose every balance is 0 owes nothing: no debt-free month to name,
+// no months counted or saved.
+TEST_F(CliTest, APlanOwingNothingHasNoDebtFreeMonth)
+{
+    {
+        Database d;
+        d.open(db);
+        d.execBatch(QStringLiteral("UPDATE hist_Debts SET Balance = 0 WHERE PlanID = 2;"));
+    }
+    const Result r = cli({QStringLiteral("summary"), QStringLiteral("--plan"), QStringLiteral("2"), QStringLiteral("--json")});
+    ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+    const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
+    EXPECT_TRUE(o.value("DebtFreeDateKorvo").isNull()) << qPrintable(r.out);
+    EXPECT_TRUE(o.value("DebtFreeDateMinPmt").isNull()) << qPrintable(r.out);
+    EXPECT_EQ(o.value("MonthsMinPmt").toInt(), 0);
+    EXPECT_EQ(o.value("MonthsKorvo").toInt(), 0);
+    EXPECT_EQ(o.value("MonthsSaved").toInt(), 0);
+    EXPECT_FALSE(r.out.contains(QStringLiteral("0000")));
+}
+
 // A plan is found by name as the window finds it: in any letter case, an
 // exact match first; a name that finds nothing is echoed short.
 TEST_F(CliTest, PlanNamesAreFoundInAnyLetterCase)

@@ -171,3 +171,27 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RangeCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+// Every debt recorded as paid off: debt-free now, with no month counted under either
+// schedule and nothing saved, not a one-month minimum schedule of zero payments.
+TEST(OwingNothing, IsDebtFreeWithNoMonthToCount)
+{
+    for (const bool pledge : {false, true}) {
+        SCOPED_TRACE(pledge ? "with pledge money" : "without pledge money");
+        const TPlanFigures f = ComputePlan(TPaymentRecEngine(),
+                                           PlanOf({Debt(1, "Credit Card", "Visa", 18, 0, 25),
+                                                   Debt(2, "Loan", "Car", 6, 0, 200)},
+                                                  pledge ? 100 : 0),
+                                           MinPmtAllowed)
+                                   .Figures;
+        EXPECT_TRUE(f.OwesNothing());
+        EXPECT_EQ(f.MonthsMinPmt(), 0);
+        EXPECT_EQ(f.MonthsKorvo(), 0);
+        EXPECT_EQ(f.MonthsSaved(), 0);
+        EXPECT_EQ(f.InterestSaved(), 0);
+        EXPECT_FALSE(f.DebtFreeDateMinPmt().ok());
+        EXPECT_FALSE(f.DebtFreeDateKorvo().ok());
+        EXPECT_TRUE(f.MinimumPayments.Finished && f.Plan.Finished);
+    }
+    EXPECT_FALSE(ComputePlan(TPaymentRecEngine(), PlanOf({}), MinPmtAllowed).Figures.OwesNothing());
+}

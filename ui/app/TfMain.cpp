@@ -748,7 +748,9 @@ void TfMain::UpdatePlanStatus()
     QString line;
     try {
         // The plan's own run only: the comparison's other runs would say nothing here.
-        if (const TStrategyResult &s = m_session->Figures().Plan; s.IsPlanStrategy) {
+        if (m_session->Figures().OwesNothing()) {
+            line = QStringLiteral("Nothing is owed: the plan is debt-free.");
+        } else if (const TStrategyResult &s = m_session->Figures().Plan; s.IsPlanStrategy) {
             const QString months = s.Months == 1 ? QStringLiteral("1 month") : QStringLiteral("%1 months").arg(s.Months);
             line = s.Finished ? QStringLiteral("%1: debt-free %2, %3, interest %4")
                                     .arg(s.Name, TfPayoffComparison::MonthText(s.DebtFreeDate), months,

@@ -126,6 +126,15 @@ TfDebts::TfDebts(TPlanSession &session, TMainHost *host, QWidget *parent)
     ckPromoDeferred->setToolTip(QStringLiteral(
         "The interest waived during the promotion is charged in the month after it ends\n"
         "unless the debt is paid off by then (\"no interest if paid in full\")."));
+    lblDeferredHeld = caption(QStringLiteral("Deferred interest so far:"), "lblDeferredHeld", entry);
+    edDeferredHeld = numberBox("edDeferredHeld", entry);
+    edDeferredHeld->setFixedWidth(qMax(80, edDeferredHeld->fontMetrics().horizontalAdvance(QStringLiteral("0,000.00")) + 24));
+    edDeferredHeld->setAccessibleName(QStringLiteral("Deferred interest so far"));
+    edDeferredHeld->setToolTip(QStringLiteral(
+        "For a card entered part-way through its promotion: the deferred interest already held back\n"
+        "before the plan's start month, as the statement shows it. It is charged with the rest\n"
+        "unless the debt is paid off by the promotion's last month."));
+    lblDeferredHeld->setBuddy(edDeferredHeld);
     btnAddUpdate = new QToolButton(entry);
     btnAddUpdate->setObjectName(QStringLiteral("btnAddUpdate"));
     btnAddUpdate->setIconSize(QSize(24, 24));
@@ -165,12 +174,16 @@ TfDebts::TfDebts(TPlanSession &session, TMainHost *host, QWidget *parent)
     promo->addWidget(edPromoAPR);
     promo->addSpacing(6);
     promo->addWidget(ckPromoDeferred);
+    promo->addSpacing(6);
+    promo->addWidget(lblDeferredHeld);
+    promo->addWidget(edDeferredHeld);
     promo->addStretch(1);
     g->addLayout(promo, 2, 0, 1, c + 1);
     for (QWidget *w : {static_cast<QWidget *>(dtPromoEnd), static_cast<QWidget *>(edPromoAPR),
-                       static_cast<QWidget *>(ckPromoDeferred)})
+                       static_cast<QWidget *>(ckPromoDeferred), static_cast<QWidget *>(edDeferredHeld)})
         w->installEventFilter(this);
     connect(dtPromoEnd, &QDateEdit::dateChanged, this, [this] { UpdatePromoFields(); });
+    connect(ckPromoDeferred, &QCheckBox::toggled, this, [this] { UpdatePromoFields(); });
     v->addWidget(entry);
 
     // The grid's sibling, not its child: a child would go while the view is
@@ -275,7 +288,7 @@ TfDebts::TfDebts(TPlanSession &session, TMainHost *host, QWidget *parent)
             m_model->SetStartMonth(m_session.Plan().StartMonth());
     });
     for (QObject *c : std::initializer_list<QObject *>{edDebtType, edCreditorName, edAPR, edBalance, edPayment,
-                                                        dtPromoEnd, edPromoAPR, ckPromoDeferred})
+                                                        dtPromoEnd, edPromoAPR, ckPromoDeferred, edDeferredHeld})
         HandleHelpKey(c);
 }
 
@@ -333,6 +346,9 @@ void TfDebts::UpdatePromoFields()
     const bool on = PromoEnd().isValid();
     edPromoAPR->setEnabled(on);
     ckPromoDeferred->setEnabled(on);
+    const bool held = on && ckPromoDeferred->isChecked();
+    edDeferredHeld->setEnabled(held);
+    lblDeferredHeld->setEnabled(held);
 }
 
 bool TfDebts::PromoEndKeyPress(const QKeyEvent *key)
@@ -437,6 +453,8 @@ void TfDebts::ResetEntryFields(int AMode)
 {
     FRowID = 0;
     FDeferredHeld = 0;
+    if (edDeferredHeld)
+        edDeferredHeld->setValue(0);
     while (edDebtType->count() > 2)
         edDebtType->removeItem(edDebtType->count() - 1);
     SetDebtType(kCreditCard);
@@ -465,6 +483,7 @@ void TfDebts::LoadEntryFromGrid(int Row)
     edPromoAPR->setValue(promo ? d->entry.promoApr : 0);
     ckPromoDeferred->setChecked(promo && d->entry.promoDeferred);
     FDeferredHeld = d ? d->entry.deferredHeld : 0;
+    edDeferredHeld->setValue(FDeferredHeld);
 }
 
 void TfDebts::btnAddUpdateClick()
@@ -473,12 +492,20 @@ void TfDebts::btnAddUpdateClick()
     // it can be corrected; nothing is rounded or cut.
     const std::pair<TNumberBox *, const AmountRule *> boxes[] = {
         {edAPR, &WorkingPlan::AprRule}, {edBalance, &WorkingPlan::BalanceRule}, {edPayment, &WorkingPlan::PaymentRule},
-        {edPromoAPR, &WorkingPlan::PromoAprRule}};
+        {edPromoAPR, &WorkingPlan::PromoAprRule}, {edDeferredHeld, &WorkingPlan::BalanceRule}};
     for (const auto &[box, rule] : boxes) {
         // Without a month the promotion's rate is not stored, so not read.
         if (!box->isEnabled())
             continue;
         QString why;
+        // A promotion's rate left blank is no rate at all, not 0 %.
+        if (box == edPromoAPR && box->text().trimmed().isEmpty()) {
+            KxMsgDialog(QStringLiteral("Sorry, %1 must be %2.\r\nPlease correct it and try again.")
+                            .arg(QString::fromLatin1(rule->what), WorkingPlan::RangeText(*rule)),
+                        1);
+            box->setFocus();
+            return;
+        }
         const double floor = rule == &WorkingPlan::PaymentRule ? m_session.MinPmtAllowed() : 0;
         if (!box->untouched() && !WorkingPlan::CheckAmount(box->text(), *rule, &why, floor)) {
             KxMsgDialog(why, 1);
@@ -491,7 +518,7 @@ void TfDebts::btnAddUpdateClick()
     entry.promoEnd = PromoEnd();
     entry.promoApr = PromoAPR();
     entry.promoDeferred = PromoDeferred();
-    entry.deferredHeld = FDeferredHeld;
+    entry.deferredHeld = edDeferredHeld->isEnabled() ? edDeferredHeld->value() : 0;
     const EditResult r = m_session.SaveDebt(FRowID, entry);
     if (!r.accepted) {
         KxMsgDialog(r.message, 1);

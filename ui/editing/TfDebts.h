@@ -55,6 +55,10 @@ public:
     TMonthEdit *dtPromoEnd = nullptr;
     TNumberBox *edPromoAPR = nullptr;
     QCheckBox *ckPromoDeferred = nullptr;
+    // Deferred interest a card held back before the plan's start month, as
+    // its statement says; only with a deferred promotion.
+    QLabel *lblDeferredHeld = nullptr;
+    TNumberBox *edDeferredHeld = nullptr;
     QToolButton *btnAddUpdate = nullptr;
     QToolButton *btnCancel = nullptr;
     QTableView *sgDebts = nullptr;

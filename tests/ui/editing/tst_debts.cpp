@@ -413,8 +413,11 @@ private slots:
         QTest::addColumn<QString>("shown");  // the grid's text, or the refusal's
         QTest::addRow("zero through December") << "0" << QDate(2027, 12, 1) << false << "0|2027-12-01|0"
                                                << "0.00 % to 12/2027";
-        QTest::addRow("blank rate, deferred") << "" << QDate(2027, 12, 1) << true << "0|2027-12-01|1"
-                                              << "0.00 % to 12/2027, deferred";
+        // A promotion without its rate is refused, not taken as 0 %.
+        QTest::addRow("blank rate, deferred") << "" << QDate(2027, 12, 1) << true << ""
+                                              << "Sorry, the Promo APR must be from 0 to 60.00.";
+        QTest::addRow("zero, deferred") << "0" << QDate(2027, 12, 1) << true << "0|2027-12-01|1"
+                                        << "0.00 % to 12/2027, deferred";
         QTest::addRow("two decimals") << "2.99" << QDate(2027, 6, 1) << false << "2.99|2027-06-01|0"
                                       << "2.99 % to 06/2027";
         QTest::addRow("ends in the start month") << "0" << QDate(2027, 1, 1) << false << "0|2027-01-01|0"
@@ -470,6 +473,51 @@ private slots:
         QVERIFY(!d->edPromoAPR->isEnabled() && !d->ckPromoDeferred->isChecked());
     }
 
+    // A card entered part-way through a deferred promotion brings the interest
+    // held so far; the box takes it only with a deferred promotion.
+    void deferredInterestSoFar_data()
+    {
+        QTest::addColumn<bool>("deferred");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // DeferredHeld; empty: refused
+        QTest::addRow("held amount kept") << true << "32.61" << "32.61";
+        QTest::addRow("none held") << true << "" << "0";
+        QTest::addRow("not deferred: nothing held") << false << "" << "0";
+        QTest::addRow("three decimals refused") << true << "32.615" << "";
+    }
+    void deferredInterestSoFar()
+    {
+        QFETCH(bool, deferred);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        fx->db().execBatch(QStringLiteral("UPDATE Plan SET StartDate = '2027-01-01';"));
+        debtsChanged();
+        enter(QStringLiteral("Credit Card"), QStringLiteral("Store"), 24, 2000, 60);
+        d->SetPromoEnd(QDate(2027, 6, 1));
+        d->edPromoAPR->setValue(0);
+        QVERIFY(!d->edDeferredHeld->isEnabled());
+        d->ckPromoDeferred->setChecked(deferred);
+        QCOMPARE(d->edDeferredHeld->isEnabled(), deferred);
+        if (deferred) {
+            d->edDeferredHeld->setFocus();
+            d->edDeferredHeld->selectAll();
+            QTest::keyClick(d->edDeferredHeld, Qt::Key_Backspace);
+            QTest::keyClicks(d->edDeferredHeld, typed);
+        }
+        d->btnAddUpdate->click();
+        if (stored.isEmpty()) {
+            QCOMPARE(fx->boxes.size(), std::size_t(1));
+            QCOMPARE(grid::rowCount(d->sgDebts), 0);
+            QCOMPARE(d->lytDebts->focusWidget(), d->edDeferredHeld);
+            return;
+        }
+        QVERIFY(fx->boxes.empty());
+        QCOMPARE(fx->db().scalar(QStringLiteral("SELECT DeferredHeld FROM Debts")).toString(), stored);
+        // Editing the debt shows the amount again.
+        clickCell(0, TfDebts::colEdit);
+        QCOMPARE(d->edDeferredHeld->value(), stored.toDouble());
+    }
+
     // The edit glyph fills the promotion; Delete on the month clears it, the
     // first arrow key from None starts at the plan's start month; the grid
     // follows the start month; a save of unchanged values is no change.
@@ -516,7 +564,7 @@ private slots:
                 order << name;
             QTest::keyClick(at, Qt::Key_Tab);
         }
-        QCOMPARE(order, (QStringList{"edPayment", "dtPromoEnd", "edPromoAPR", "ckPromoDeferred"}));
+        QCOMPARE(order, (QStringList{"edPayment", "dtPromoEnd", "edPromoAPR", "ckPromoDeferred", "edDeferredHeld"}));
 
         d->dtPromoEnd->setFocus();
         QTest::keyClick(d->dtPromoEnd, Qt::Key_Delete);
