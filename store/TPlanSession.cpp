@@ -4,6 +4,7 @@
 #include "db/Db.h"
 #include "db/SortClauses.h"
 #include "engine/CalendarDate.h"
+#include "engine/Money.h"
 #include "store/DebtOrder.h"
 #include "store/PlanProgress.h"
 #include "store/PlanSnapshot.h"
@@ -428,11 +429,31 @@ std::vector<TExpectedDebt> TPlanSession::ExpectedBalances(const QDate &month)
     }
     for (std::size_t i = 0; i < out.size(); ++i)
         out[i].Expected = balance[i];
+    // Deferred interest held back through the months before `month`, on top
+    // of what was held before the plan's start, while the promotion runs.
+    const QDate start = FirstOfMonth(ToQDate(run.StartDate));
+    const QDate m = FirstOfMonth(month);
+    std::vector<double> held(debts.size(), 0);
+    for (std::size_t i = 0; i < debts.size(); ++i) {
+        const DebtEntry &e = debts[i].entry;
+        out[i].Deferred = e.promoDeferred && e.InPromotion(m);
+        if (out[i].Deferred && e.InPromotion(start))
+            held[i] = e.deferredHeld;
+    }
+    for (const TKXPayment &p : run.KXPayments) {
+        if (p.PaymentNumber > k)
+            break;
+        const std::size_t i = std::size_t(p.Priority - 1);
+        if (i < debts.size() && out[i].Deferred && p.StartBalance > 0)
+            held[i] = double(ToCents(held[i]) + ToCents(MoneyTimesRate(p.StartBalance, debts[i].entry.apr, 12))) / 100;
+    }
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i].Held = out[i].Deferred ? held[i] : 0;
     return out;
 }
 
 EditResult TPlanSession::RecordBalances(const QDate &month, const std::vector<std::pair<int, double>> &balances,
-                                        const QDate &today)
+                                        const QDate &today, const std::vector<std::pair<int, double>> &held)
 {
     if (const QString why = CheckInMonthRefusal(month, today); !why.isEmpty())
         return refused(why);
@@ -448,6 +469,18 @@ EditResult TPlanSession::RecordBalances(const QDate &month, const std::vector<st
         if (!isBalance(it->second))
             return refused(QStringLiteral("Sorry, the balance of %1 must be from 0 to %2, with at most two decimals.")
                                .arg(d.entry.creditor, FormatTypedNumber(WorkingPlan::RecordedBalanceRule.max, 2, true)));
+    }
+    std::map<int, double> heldNow;
+    for (const TExpectedDebt &e : ExpectedBalances(month))
+        if (e.Deferred)
+            heldNow[e.RowId] = e.Held;
+    for (const auto &[rowId, value] : held) {
+        if (!heldNow.count(rowId))
+            continue;
+        if (!isBalance(value))
+            return refused(QStringLiteral("Sorry, deferred interest so far must be from 0 to %1, with at most two decimals.")
+                               .arg(FormatTypedNumber(WorkingPlan::RecordedBalanceRule.max, 2, true)));
+        heldNow[rowId] = value;
     }
     const PlanRowData plan = *m_plan.Plan();
     const int id = savedPlanId();
@@ -477,6 +510,10 @@ EditResult TPlanSession::RecordBalances(const QDate &month, const std::vector<st
             recorded.PriorStartDate = plan.startDate;
             checkIn.Debts.push_back(recorded);
             m_plan.SetDebtBalance(d.rowId, now);
+            // The plan starts again in `month`: what its promotion held so far
+            // is held before that start, or nothing once the promotion is over.
+            const auto h = heldNow.find(d.rowId);
+            m_plan.SetDeferredHeld(d.rowId, h != heldNow.end() ? h->second : 0);
         }
         progress.AddCheckIn(id, checkIn, before);
         const QDate oldStart = QDate::fromString(plan.startDate, QStringLiteral("yyyy-MM-dd"));

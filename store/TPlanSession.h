@@ -24,6 +24,10 @@ struct TExpectedDebt {
     QString CreditorName;
     double Expected = 0;
     double Current = 0; ///< its balance in the plan now
+    // A deferred promotion still running in that month, and the interest the
+    // plan holds back for it before that month's payments.
+    bool Deferred = false;
+    double Held = 0;
 };
 
 class TPlanSession : public QObject {
@@ -138,8 +142,10 @@ public:
     // the balances (one per debt, by RowId) are recorded with what they
     // replace; the plan starts with `month` (its day kept, clamped) on those
     // balances and is saved. A refusal stores nothing.
+    // A deferred promotion's held interest goes on with the plan: `held` (by
+    // RowId) as the statement says, else what the plan held before `month`.
     EditResult RecordBalances(const QDate &month, const std::vector<std::pair<int, double>> &balances,
-                              const QDate &today);
+                              const QDate &today, const std::vector<std::pair<int, double>> &held = {});
     // The latest check-in's balances and start go back exactly, and the plan
     // is saved; undoing the first drops the frozen schedule too.
     EditResult UndoLatestCheckIn(const QDate &today);

@@ -473,6 +473,13 @@ void WorkingPlan::SetDebtBalance(int rowId, double balance) const
     st.exec();
 }
 
+void WorkingPlan::SetDeferredHeld(int rowId, double held) const
+{
+    Statement st(m_db, QStringLiteral("UPDATE Debts SET DeferredHeld = :h WHERE RowID = :rid;"));
+    st.bind(":h", held).bind(":rid", rowId);
+    st.exec();
+}
+
 EditResult WorkingPlan::MoveDebt(int rowId, double priority, int direction) const
 {
     // Half a place past the neighbour: renumbering then swaps the two.

@@ -183,6 +183,8 @@ public:
     void SetDebtPriority(int rowId, double priority) const;
     // A recorded balance replaces the typed one as it is; no entry rule applies.
     void SetDebtBalance(int rowId, double balance) const;
+    // Deferred interest held before the plan's start, as a check-in carries it on.
+    void SetDeferredHeld(int rowId, double held) const;
     // One place up (-1) or down (+1) from `priority`; the order becomes custom.
     EditResult MoveDebt(int rowId, double priority, int direction) const;
     // Priority and rowid run 1..n in the order of the sort clause.

@@ -316,3 +316,50 @@ TEST_F(Following, DebtsChangedAfterTheStartAreComparedLikeForLikeAndUndoneExactl
     // Before July: Discover back, Visa as it was, the dentist gone, the date too.
     EXPECT_EQ(state(), original);
 }
+
+// A store card's deferred interest held back before a check-in goes on with
+// the plan: after three check-ins on schedule the page still names the whole
+// amount charged in the month after the promotion, as the schedule does.
+TEST_F(Following, DeferredInterestHeldSurvivesEveryCheckIn)
+{
+    session->New(QDate(2026, 12, 10));
+    DebtEntry store{WorkingPlan::CreditCard, QStringLiteral("Store Card"), 26.99, 3000, 120};
+    store.promoEnd = QDate(2027, 6, 1);
+    store.promoApr = 0;
+    store.promoDeferred = true;
+    ASSERT_TRUE(session->SaveDebt(0, store).accepted);
+    ASSERT_TRUE(session->SaveDebt(0, {WorkingPlan::Loan, QStringLiteral("Car"), 6, 5000, 250}).accepted);
+    ASSERT_TRUE(session->SaveAs(QStringLiteral("Deferred card"), QDate(2026, 12, 10)) > 0);
+    // The plan's sentence; the minimum payments' one starts again from the
+    // recorded balances at every check-in.
+    const auto planNote = [&] {
+        for (const QString &n : session->Figures().DeferredInterestNotes())
+            if (!n.contains(QLatin1String("minimum payments")))
+                return n;
+        return QString();
+    };
+    const QString note = planNote();
+    ASSERT_TRUE(note.contains(QLatin1String("July 2027"))) << qPrintable(note);
+    double heldBefore = 0;
+    for (const QDate &month : {QDate(2027, 1, 1), QDate(2027, 2, 1), QDate(2027, 3, 1)}) {
+        SCOPED_TRACE(qPrintable(month.toString(Qt::ISODate)));
+        for (const TExpectedDebt &e : session->ExpectedBalances(month))
+            if (e.CreditorName == QLatin1String("Store Card")) {
+                EXPECT_TRUE(e.Deferred);
+                EXPECT_GT(e.Held, heldBefore); // a month more of held interest
+                heldBefore = e.Held;
+            }
+        record(month, month.addDays(-3), expected(month));
+        EXPECT_EQ(planNote(), note);
+    }
+    // Corrected from the statement: the held amount is what was typed.
+    const std::vector<TExpectedDebt> april = session->ExpectedBalances(QDate(2027, 4, 1));
+    int storeRow = 0;
+    for (const TExpectedDebt &e : april)
+        if (e.CreditorName == QLatin1String("Store Card"))
+            storeRow = e.RowId;
+    ASSERT_TRUE(session->RecordBalances(QDate(2027, 4, 1), expected(QDate(2027, 4, 1)), QDate(2027, 3, 29),
+                                        {{storeRow, 250.5}})
+                    .accepted);
+    EXPECT_EQ(rows(QStringLiteral("SELECT DeferredHeld FROM Debts WHERE CreditorName = 'Store Card'")), QStringList{"250.5"});
+}
