@@ -1029,12 +1029,12 @@ void TfMain::mbRecordBalancesClick()
     UseDarkTitleBar(&dlg, TAppinfo::GetThemeStyle() == tsDark);
     dlg.ExpectedFor = [this](const QDate &month) { return m_session->ExpectedBalances(month); };
     dlg.MonthRefusal = [this](const QDate &month) { return m_session->CheckInMonthRefusal(month, Clock::Today()); };
-    dlg.Record = [this](const QDate &month, const TfRecordBalances::Balances &balances) {
+    dlg.Record = [this, &dlg](const QDate &month, const TfRecordBalances::Balances &balances) {
         EditResult r;
         // A database failure stores nothing; its box has been shown, and
         // the dialog stays open with what was typed.
         if (!TryChange(QStringLiteral("record the balances"),
-                       [&] { r = m_session->RecordBalances(month, balances, Clock::Today()); }))
+                       [&] { r = m_session->RecordBalances(month, balances, Clock::Today(), dlg.Held()); }))
             r.accepted = false;
         return r;
     };

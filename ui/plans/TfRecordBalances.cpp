@@ -6,6 +6,8 @@
 #include "ui/widgets/MsgDialogs.h"
 #include "ui/widgets/TdmImages.h"
 
+#include <algorithm>
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -183,6 +185,7 @@ void TfRecordBalances::ClearRows()
         delete r.lblCreditor;
         delete r.lblExpected;
         delete r.edBalance;
+        delete r.edHeld;
     }
     m_rows.clear();
 }
@@ -194,7 +197,9 @@ void TfRecordBalances::FillRows()
     // follows the plan.
     const bool sameDebts = debts.size() == m_rows.size()
                            && std::equal(debts.begin(), debts.end(), m_rows.begin(),
-                                         [](const TExpectedDebt &d, const Row &r) { return d.RowId == r.debt.RowId; });
+                                         [](const TExpectedDebt &d, const Row &r) {
+                                             return d.RowId == r.debt.RowId && d.Deferred == (r.edHeld != nullptr);
+                                         });
     if (!sameDebts) {
         ClearRows();
         QWidget *previous = dtMonth;
@@ -221,6 +226,19 @@ void TfRecordBalances::FillRows()
             m_grid->addWidget(r.edBalance, line, 2);
             setTabOrder(previous, r.edBalance);
             previous = r.edBalance;
+            if (d.Deferred) {
+                r.edHeld = new QLineEdit(m_debts);
+                r.edHeld->setObjectName(QStringLiteral("edHeld%1").arg(line));
+                r.edHeld->setAlignment(Qt::AlignRight);
+                r.edHeld->setAccessibleName(QStringLiteral("Deferred interest so far of %1").arg(d.CreditorName));
+                r.edHeld->setToolTip(QStringLiteral("The deferred interest held back so far, as the statement shows it; "
+                                                    "filled in with what the plan holds back."));
+                r.edHeld->setMinimumWidth(r.edHeld->fontMetrics().horizontalAdvance(QStringLiteral("1,000,000.00")) + 12);
+                connect(r.edHeld, &QLineEdit::textEdited, this, [this, index] { m_rows[index].heldTyped = true; });
+                m_grid->addWidget(r.edHeld, line, 3);
+                setTabOrder(previous, r.edHeld);
+                previous = r.edHeld;
+            }
             m_rows.push_back(r);
         }
         setTabOrder(previous, btnOk);
@@ -234,7 +252,21 @@ void TfRecordBalances::FillRows()
         r.lblExpected->setAccessibleName(QStringLiteral("%1: the plan expects %2").arg(r.debt.CreditorName, expected));
         if (!r.typed)
             r.edBalance->setText(expected);
+        if (r.edHeld && !r.heldTyped)
+            r.edHeld->setText(amountText(r.debt.Held));
     }
+    const bool anyHeld = std::any_of(m_rows.begin(), m_rows.end(), [](const Row &r) { return r.edHeld; });
+    if (anyHeld && !m_heldHeader) {
+        m_heldHeader = new QLabel(QStringLiteral("Deferred interest so far"), m_debts);
+        m_heldHeader->setObjectName(QStringLiteral("lblHeader3"));
+        QFont f = m_heldHeader->font();
+        f.setBold(true);
+        m_heldHeader->setFont(f);
+        m_heldHeader->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_grid->addWidget(m_heldHeader, 0, 3);
+    }
+    if (m_heldHeader)
+        m_heldHeader->setVisible(anyHeld);
     scrDebts->updateGeometry();
 }
 
@@ -287,6 +319,29 @@ void TfRecordBalances::btnOkClick()
     if (!balances) {
         KxMsgDialog(why, 1);
         return;
+    }
+    static const AmountRule heldRule = checkInRule();
+    m_held.clear();
+    for (Row &r : m_rows) {
+        if (!r.edHeld)
+            continue;
+        QString heldWhy;
+        std::optional<double> v;
+        if (r.edHeld->text().trimmed().isEmpty())
+            heldWhy = QStringLiteral("Please type it %1 (0 when nothing is held).").arg(WorkingPlan::RangeText(heldRule));
+        else
+            v = WorkingPlan::CheckAmount(r.edHeld->text(), heldRule, &heldWhy);
+        if (!v) {
+            KxMsgDialog(QStringLiteral("Nothing was recorded: the deferred interest so far of %1 is not accepted.\r\n")
+                                .arg(r.debt.CreditorName)
+                            + heldWhy,
+                        1);
+            scrDebts->ensureWidgetVisible(r.edHeld);
+            r.edHeld->setFocus();
+            r.edHeld->selectAll();
+            return;
+        }
+        m_held.emplace_back(r.debt.RowId, *v);
     }
     if (Record) {
         const EditResult r = Record(Month(), *balances);

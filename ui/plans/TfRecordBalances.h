@@ -51,7 +51,10 @@ public:
         QLabel *lblCreditor = nullptr;
         QLabel *lblExpected = nullptr;
         QLineEdit *edBalance = nullptr;
+        // A deferred promotion's interest held so far; none for other debts.
+        QLineEdit *edHeld = nullptr;
         bool typed = false; // the person changed it: a new month keeps it
+        bool heldTyped = false;
     };
     const std::vector<Row> &Rows() const { return m_rows; }
 
@@ -68,6 +71,9 @@ public:
     // The balances typed, when every one is accepted; else the first refused
     // row has the focus and *message says why.
     std::optional<Balances> TypedBalances(QString *message);
+    // The deferred interest held so far of each deferred promotion, as typed
+    // (by RowId), once OK has accepted it.
+    const Balances &Held() const { return m_held; }
 
     void btnOkClick();
 
@@ -78,5 +84,7 @@ private:
     QWidget *m_debts = nullptr;
     QGridLayout *m_grid = nullptr;
     std::vector<Row> m_rows;
+    QLabel *m_heldHeader = nullptr;
+    Balances m_held;
     bool m_loading = false;
 };

@@ -65,6 +65,45 @@ private slots:
         SetMsgDialogHook(nullptr);
     }
 
+    // A deferred promotion's held interest, filled in with what the plan holds
+    // back, is recorded as typed or refused with nothing recorded.
+    void heldInterestOfADeferredPromotion_data()
+    {
+        QTest::addColumn<QString>("typed"); // empty: left as filled in
+        QTest::addColumn<double>("held");   // < 0: refused
+        QTest::addRow("as the plan holds") << QString() << 19.53;
+        QTest::addRow("from the statement") << "25.10" << 25.10;
+        QTest::addRow("nothing held") << "0" << 0.0;
+        QTest::addRow("blank refused") << " " << -1.0;
+        QTest::addRow("three decimals refused") << "1.234" << -1.0;
+    }
+    void heldInterestOfADeferredPromotion()
+    {
+        QFETCH(QString, typed);
+        QFETCH(double, held);
+        dlg->ExpectedFor = [](const QDate &) {
+            TExpectedDebt store{5, QStringLiteral("Store Card"), 1500, 1500};
+            store.Deferred = true;
+            store.Held = 19.53;
+            return std::vector<TExpectedDebt>{store, {6, QStringLiteral("Car"), 900, 900}};
+        };
+        dlg->SetMonth(QDate(2026, 10, 1));
+        QVERIFY(dlg->Rows()[0].edHeld);
+        QVERIFY(!dlg->Rows()[1].edHeld);
+        QCOMPARE(dlg->Rows()[0].edHeld->text(), QStringLiteral("19.53"));
+        if (!typed.isNull())
+            dlg->Rows()[0].edHeld->setText(typed);
+        dlg->btnOkClick();
+        if (held < 0) {
+            QVERIFY(recorded.empty());
+            QCOMPARE(boxes.size(), 1u);
+            QVERIFY(boxes[0].text.startsWith(QStringLiteral("Nothing was recorded: the deferred interest so far of Store Card")));
+            return;
+        }
+        QCOMPARE(recorded.size(), 1u);
+        QCOMPARE(dlg->Held(), (TfRecordBalances::Balances{{5, held}}));
+    }
+
     void prefilledWithWhatThePlanExpects()
     {
         QCOMPARE(dlg->Month(), QDate(2026, 9, 1));
