@@ -162,7 +162,7 @@ QString WorkingPlan::PlanNameRefusal(const QString &typed)
         .arg(n.size());
 }
 
-EditResult WorkingPlan::RenamePlan(int rowId, const QString &typed) const
+EditResult WorkingPlan::RenamePlan(int rowId, const QString &typed)
 {
     const QString n = OneLineName(typed);
     if (const QString why = PlanNameRefusal(typed); !why.isEmpty())
@@ -186,13 +186,13 @@ EditResult WorkingPlan::RenamePlan(int rowId, const QString &typed) const
     return r;
 }
 
-EditResult WorkingPlan::SetStartMonth(int rowId, const QDate &month) const
+EditResult WorkingPlan::SetStartMonth(int rowId, const QDate &month)
 {
     updatePlanColumn(m_db, "StartDate", rowId, DateText(month));
     return changed(true);
 }
 
-EditResult WorkingPlan::SetStrategy(int rowId, const QString &strategy) const
+EditResult WorkingPlan::SetStrategy(int rowId, const QString &strategy)
 {
     EditResult r = changed(true);
     r.strategy = strategy;
@@ -201,7 +201,7 @@ EditResult WorkingPlan::SetStrategy(int rowId, const QString &strategy) const
     return r;
 }
 
-EditResult WorkingPlan::SetPledgeMoney(int rowId, const QString &typed, const QString &stored) const
+EditResult WorkingPlan::SetPledgeMoney(int rowId, const QString &typed, const QString &stored)
 {
     long long value = 0;
     EditResult r = changed(true);
@@ -227,13 +227,13 @@ EditResult WorkingPlan::SetPledgeMoney(int rowId, const QString &typed, const QS
     return r;
 }
 
-EditResult WorkingPlan::SetPlanType(int rowId, const QString &planType) const
+EditResult WorkingPlan::SetPlanType(int rowId, const QString &planType)
 {
     updatePlanColumn(m_db, "PlanType", rowId, planType);
     return changed(true);
 }
 
-bool WorkingPlan::WritePlan(const PlanRowData &row, const QString &storedPledge) const
+bool WorkingPlan::WritePlan(const PlanRowData &row, const QString &storedPledge)
 {
     long long pledge = 0;
     const bool pledgeValid = ParseWholeAmount(row.pledgeMoney, pledge);
@@ -349,7 +349,7 @@ double WorkingPlan::LeastPayment(const DebtEntry &entry, int minPmtAllowed, cons
     return least;
 }
 
-EditResult WorkingPlan::SaveDebt(int rowId, const DebtEntry &typed, int minPmtAllowed) const
+EditResult WorkingPlan::SaveDebt(int rowId, const DebtEntry &typed, int minPmtAllowed)
 {
     DebtEntry e = typed;
     e.creditor = OneLineName(e.creditor);
@@ -451,7 +451,7 @@ EditResult WorkingPlan::SaveDebt(int rowId, const DebtEntry &typed, int minPmtAl
     return changed(false);
 }
 
-EditResult WorkingPlan::DeleteDebt(int rowId) const
+EditResult WorkingPlan::DeleteDebt(int rowId)
 {
     Statement st(m_db, QStringLiteral("DELETE FROM Debts WHERE RowID = :rid;"));
     st.bind(":rid", rowId);
@@ -459,28 +459,28 @@ EditResult WorkingPlan::DeleteDebt(int rowId) const
     return changed(false);
 }
 
-void WorkingPlan::SetDebtPriority(int rowId, double priority) const
+void WorkingPlan::SetDebtPriority(int rowId, double priority)
 {
     Statement st(m_db, QStringLiteral("UPDATE Debts SET Priority = :pri WHERE RowID = :rid;"));
     st.bind(":pri", priority).bind(":rid", rowId);
     st.exec();
 }
 
-void WorkingPlan::SetDebtBalance(int rowId, double balance) const
+void WorkingPlan::SetDebtBalance(int rowId, double balance)
 {
     Statement st(m_db, QStringLiteral("UPDATE Debts SET Balance = :bal WHERE RowID = :rid;"));
     st.bind(":bal", balance).bind(":rid", rowId);
     st.exec();
 }
 
-void WorkingPlan::SetDeferredHeld(int rowId, double held) const
+void WorkingPlan::SetDeferredHeld(int rowId, double held)
 {
     Statement st(m_db, QStringLiteral("UPDATE Debts SET DeferredHeld = :h WHERE RowID = :rid;"));
     st.bind(":h", held).bind(":rid", rowId);
     st.exec();
 }
 
-EditResult WorkingPlan::MoveDebt(int rowId, double priority, int direction) const
+EditResult WorkingPlan::MoveDebt(int rowId, double priority, int direction)
 {
     // Half a place past the neighbour: renumbering then swaps the two.
     SetDebtPriority(rowId, priority + (direction < 0 ? -1.5 : 1.5));
@@ -490,7 +490,7 @@ EditResult WorkingPlan::MoveDebt(int rowId, double priority, int direction) cons
     return r;
 }
 
-void WorkingPlan::Renumber(const QString &sortClause) const
+void WorkingPlan::Renumber(const QString &sortClause)
 {
     RenumberDebts(m_db, sortClause);
 }
@@ -506,7 +506,7 @@ std::vector<OneOffRow> WorkingPlan::OneOffs() const
     return out;
 }
 
-EditResult WorkingPlan::SaveOneOff(int rowId, const QDate &date, int amount) const
+EditResult WorkingPlan::SaveOneOff(int rowId, const QDate &date, int amount)
 {
     if (amount <= 0)
         return refused(ZeroValueMessage, EditResult::Field::OneOffAmount);
@@ -528,7 +528,7 @@ EditResult WorkingPlan::SaveOneOff(int rowId, const QDate &date, int amount) con
     return changed(true);
 }
 
-EditResult WorkingPlan::DeleteOneOff(int rowId) const
+EditResult WorkingPlan::DeleteOneOff(int rowId)
 {
     Statement q(m_db, QStringLiteral("DELETE FROM OneOffPayments WHERE RowID = :rid;"));
     q.bind(":rid", rowId);
@@ -538,7 +538,7 @@ EditResult WorkingPlan::DeleteOneOff(int rowId) const
 
 // ---------------------------------------------------------------- life cycle
 
-void WorkingPlan::New(const QDate &today) const
+void WorkingPlan::New(const QDate &today)
 {
     // The start month comes from the one local clock: the column's default
     // is SQLite's UTC date, a day off around midnight.
@@ -557,7 +557,7 @@ bool WorkingPlan::IsSaved(int planId) const
                        {{QStringLiteral(":pid"), planId}}).toInt() == 1;
 }
 
-void WorkingPlan::Open(int planId) const
+void WorkingPlan::Open(int planId)
 {
     const DbParams p{{QStringLiteral(":pid"), planId}};
     Transaction tx(m_db);
@@ -588,7 +588,7 @@ void WorkingPlan::Open(int planId) const
     tx.commit();
 }
 
-int WorkingPlan::Save(int planId, const QDate &today) const
+int WorkingPlan::Save(int planId, const QDate &today)
 {
     int id = planId;
     Transaction tx(m_db);
@@ -626,7 +626,7 @@ int WorkingPlan::Save(int planId, const QDate &today) const
     return id;
 }
 
-int WorkingPlan::SaveAs(const QString &name, const QDate &today, int replacePlanId) const
+int WorkingPlan::SaveAs(const QString &name, const QDate &today, int replacePlanId)
 {
     const QString n = OneLineName(name);
     if (n.isEmpty() || n.size() > MaxNameLength)
@@ -689,13 +689,13 @@ QString WorkingPlan::SavedPlanName(int planId) const
         .toString();
 }
 
-void WorkingPlan::RenameSaved(int planId, const QString &name) const
+void WorkingPlan::RenameSaved(int planId, const QString &name)
 {
     m_db.execBatch(QStringLiteral("UPDATE hist_Plan SET PlanName = :n WHERE PlanID = :pid;"),
                    {{QStringLiteral(":n"), name}, {QStringLiteral(":pid"), planId}});
 }
 
-void WorkingPlan::DeleteSaved(int planId) const
+void WorkingPlan::DeleteSaved(int planId)
 {
     Transaction tx(m_db);
     PlanProgress(m_db).Drop(planId);

@@ -145,16 +145,16 @@ public:
     // ---- the Plan row
     std::optional<PlanRowData> Plan() const;
     // Blank (after trimming) stores the placeholder name instead.
-    EditResult RenamePlan(int rowId, const QString &typed) const;
-    EditResult SetStartMonth(int rowId, const QDate &month) const;
-    EditResult SetStrategy(int rowId, const QString &strategy) const;
+    EditResult RenamePlan(int rowId, const QString &typed);
+    EditResult SetStartMonth(int rowId, const QDate &month);
+    EditResult SetStrategy(int rowId, const QString &strategy);
     // Digits only, 0..MaxPledgeMoney. Blank stores 0; anything else is
     // refused and the field goes back to `stored`.
-    EditResult SetPledgeMoney(int rowId, const QString &typed, const QString &stored) const;
-    EditResult SetPlanType(int rowId, const QString &planType) const;
+    EditResult SetPledgeMoney(int rowId, const QString &typed, const QString &stored);
+    EditResult SetPlanType(int rowId, const QString &planType);
     // Every value as shown, names untrimmed. Pledge text that is no valid
     // amount keeps `storedPledge`; returns false then.
-    bool WritePlan(const PlanRowData &row, const QString &storedPledge) const;
+    bool WritePlan(const PlanRowData &row, const QString &storedPledge);
     static bool ParseWholeAmount(const QString &text, long long &value);
 
     // ---- debts
@@ -173,55 +173,55 @@ public:
     // promotion; one without a deferred promotion stores no deferred interest
     // held. An update that stores what is already there reports no
     // modification.
-    EditResult SaveDebt(int rowId, const DebtEntry &entry, int minPmtAllowed) const;
+    EditResult SaveDebt(int rowId, const DebtEntry &entry, int minPmtAllowed);
     // The plan's start month as stored; invalid when there is none.
     QDate StartMonth() const;
     // The month of a stored PromoEndDate ("2027-12-15" -> December 2027's
     // first day); invalid for NULL or text that is no date.
     static QDate PromoMonth(const QString &stored);
-    EditResult DeleteDebt(int rowId) const;
-    void SetDebtPriority(int rowId, double priority) const;
+    EditResult DeleteDebt(int rowId);
+    void SetDebtPriority(int rowId, double priority);
     // A recorded balance replaces the typed one as it is; no entry rule applies.
-    void SetDebtBalance(int rowId, double balance) const;
+    void SetDebtBalance(int rowId, double balance);
     // Deferred interest held before the plan's start, as a check-in carries it on.
-    void SetDeferredHeld(int rowId, double held) const;
+    void SetDeferredHeld(int rowId, double held);
     // One place up (-1) or down (+1) from `priority`; the order becomes custom.
-    EditResult MoveDebt(int rowId, double priority, int direction) const;
+    EditResult MoveDebt(int rowId, double priority, int direction);
     // Priority and rowid run 1..n in the order of the sort clause.
-    void Renumber(const QString &sortClause) const;
+    void Renumber(const QString &sortClause);
 
     // ---- one-off payments
     std::vector<OneOffRow> OneOffs() const;
     // Adds (rowId 0) or updates a payment; the amount must be above 0.
-    EditResult SaveOneOff(int rowId, const QDate &date, int amount) const;
-    EditResult DeleteOneOff(int rowId) const;
+    EditResult SaveOneOff(int rowId, const QDate &date, int amount);
+    EditResult DeleteOneOff(int rowId);
 
     // ---- life cycle
     // An empty plan starting in the month of `today`.
-    void New(const QDate &today) const;
+    void New(const QDate &today);
     bool IsSaved(int planId) const;
     // Replaces the working plan by a copy of a saved plan; an unknown id
     // throws and changes nothing.
-    void Open(int planId) const;
+    void Open(int planId);
     // Saves into the history; planId 0 makes a new saved plan. Returns the
     // saved plan's id. All or nothing.
-    int Save(int planId, const QDate &today) const;
+    int Save(int planId, const QDate &today);
     // A new saved plan named `name` from the working plan, its id stamped
     // into the working row and dated; the plan it came from stays as it was.
     // With `replacePlanId` the saved plan of that id takes the working plan
     // and the name instead, and keeps its id. A name another saved plan has
     // (in any letter case) is refused unless that plan is the one replaced.
     // All or nothing: on failure the working row keeps its name and id.
-    int SaveAs(const QString &name, const QDate &today, int replacePlanId = 0) const;
+    int SaveAs(const QString &name, const QDate &today, int replacePlanId = 0);
     // The saved plan named `name` (as stored, in any letter case): its id
     // and its name as stored.
     std::optional<std::pair<int, QString>> SavedPlanNamed(const QString &name) const;
-    void DeleteSaved(int planId) const;
+    void DeleteSaved(int planId);
     // The DebtIDs of a saved plan's debts in the order its schedule runs them
     // (Priority, then row); 0 for a debt without one.
     std::vector<int> SavedDebtIds(int planId) const;
     QString SavedPlanName(int planId) const;
-    void RenameSaved(int planId, const QString &name) const;
+    void RenameSaved(int planId, const QString &name);
     // Every saved plan but one (0 for none), sorted by name.
     std::vector<SavedPlanRow> SavedPlans(int exceptPlanId) const;
 

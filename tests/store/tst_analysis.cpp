@@ -46,7 +46,7 @@ protected:
     // What choosing the strategy in the plan panel does.
     void choose(const QString &strategy)
     {
-        const WorkingPlan plan(*db);
+        WorkingPlan plan(*db);
         const EditResult r = plan.SetStrategy(plan.Plan()->rowId, strategy);
         plan.Renumber(r.sortClause);
         refresh();

@@ -250,7 +250,7 @@ TEST_F(WorkingPlanTest, TheSameValueAgainIsNoChange)
 
 struct PlanEditCase {
     const char *name;
-    std::function<EditResult(const WorkingPlan &)> edit;
+    std::function<EditResult(WorkingPlan &)> edit;
     const char *column;
     const char *stored;
     const char *sortClause;
@@ -275,18 +275,18 @@ TEST_P(PlanEditTest, StoresTheValueAndAsksForARecompute)
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlanEditTest,
     ::testing::Values(
-        PlanEditCase{"StartMonth", [](const WorkingPlan &p) { return p.SetStartMonth(1, QDate(2027, 3, 5)); },
+        PlanEditCase{"StartMonth", [](WorkingPlan &p) { return p.SetStartMonth(1, QDate(2027, 3, 5)); },
                      "StartDate", "2027-03-05", ""},
-        PlanEditCase{"Deferred", [](const WorkingPlan &p) { return p.SetPlanType(1, QStringLiteral("Deferred")); },
+        PlanEditCase{"Deferred", [](WorkingPlan &p) { return p.SetPlanType(1, QStringLiteral("Deferred")); },
                      "PlanType", "Deferred", ""},
-        PlanEditCase{"Snowball", [](const WorkingPlan &p) { return p.SetStrategy(1, QStringLiteral("Snowball")); },
+        PlanEditCase{"Snowball", [](WorkingPlan &p) { return p.SetStrategy(1, QStringLiteral("Snowball")); },
                      "Strategy", "Snowball", "Snowball DESC"},
-        PlanEditCase{"Avalanche", [](const WorkingPlan &p) { return p.SetStrategy(1, QStringLiteral("Avalanche")); },
+        PlanEditCase{"Avalanche", [](WorkingPlan &p) { return p.SetStrategy(1, QStringLiteral("Avalanche")); },
                      "Strategy", "Avalanche", "Avalanche DESC"},
-        PlanEditCase{"Custom", [](const WorkingPlan &p) { return p.SetStrategy(1, QStringLiteral("Custom")); },
+        PlanEditCase{"Custom", [](WorkingPlan &p) { return p.SetStrategy(1, QStringLiteral("Custom")); },
                      "Strategy", "Custom", "Priority"},
         // Only the exact names pick an order of their own.
-        PlanEditCase{"Lowercase", [](const WorkingPlan &p) { return p.SetStrategy(1, QStringLiteral("snowball")); },
+        PlanEditCase{"Lowercase", [](WorkingPlan &p) { return p.SetStrategy(1, QStringLiteral("snowball")); },
                      "Strategy", "snowball", "Priority"}),
     [](const auto &info) { return std::string(info.param.name); });
 
