@@ -514,6 +514,16 @@ void TfDebts::btnAddUpdateClick()
             return;
         }
     }
+    // A month typed that the box could not read would store the one it shows.
+    if (const QString unread = dtPromoEnd->UnreadText(); !unread.isEmpty()) {
+        KxMsgDialog(QStringLiteral("Nothing was stored: the promotion month typed, \"%1\", is not a month.\r\n"
+                                   "Type it as 06/2027 or June 2027, choose it with the arrow keys, or press Delete "
+                                   "for no promotion.")
+                        .arg(unread.trimmed()),
+                    1);
+        dtPromoEnd->setFocus();
+        return;
+    }
     DebtEntry entry{DebtType(), CreditorName(), APR(), Balance(), Payment()};
     entry.promoEnd = PromoEnd();
     entry.promoApr = PromoAPR();

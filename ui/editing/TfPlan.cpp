@@ -331,6 +331,17 @@ void TfPlan::PlanNameChange()
 
 void TfPlan::StartMonthClosePicker()
 {
+    // Typed text the box could not read is said once, not dropped unseen;
+    // the month it still shows stays stored.
+    if (const QString unread = dtStartMonth->UnreadText(); !unread.isEmpty() && unread != m_unreadTold) {
+        m_unreadTold = unread;
+        KxMsgDialog(QStringLiteral("The start month typed, \"%1\", is not a month, so the plan still starts in %2.\r\n"
+                                   "Type the month as 06/2027 or June 2027, or choose it with the arrow keys.")
+                        .arg(unread.trimmed(), MonthText(StartMonth())),
+                    1);
+        dtStartMonth->setFocus();
+        return;
+    }
     const QDate d = StartMonth();
     if (d == m_startStored)
         return;

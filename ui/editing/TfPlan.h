@@ -108,5 +108,7 @@ private:
     // Off while a caller that has already asked changes the strategy.
     bool m_askLeavingCustom = true;
     QDate m_startStored;
+    // The unread start month already told, so leaving the box again is free.
+    QString m_unreadTold;
     QWidget *m_calendarPopup = nullptr;
 };

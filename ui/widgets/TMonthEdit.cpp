@@ -192,7 +192,10 @@ void TMonthEdit::keyPressEvent(QKeyEvent *event)
 
 void TMonthEdit::focusOutEvent(QFocusEvent *event)
 {
+    // Known to the handlers of editingFinished, which the date edit sends
+    // from inside its own focus-out, and kept after it.
     const QString unread = Unread();
+    m_unread = unread;
     TDateBox::focusOutEvent(event);
     m_unread = unread;
 }

@@ -473,6 +473,28 @@ private slots:
         QVERIFY(!d->edPromoAPR->isEnabled() && !d->ckPromoDeferred->isChecked());
     }
 
+    // A promotion month typed that the box cannot read stores nothing: the
+    // debt would otherwise get the month the box still shows.
+    void anUnreadPromotionMonthStoresNothing()
+    {
+        fx->db().execBatch(QStringLiteral("UPDATE Plan SET StartDate = '2027-01-01';"));
+        debtsChanged();
+        enter(QStringLiteral("Credit Card"), QStringLiteral("Store"), 24, 2000, 60);
+        d->SetPromoEnd(QDate(2027, 6, 1));
+        d->lytDebts->show();
+        d->lytDebts->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d->lytDebts));
+        d->dtPromoEnd->setFocus();
+        QTest::keyClicks(d->dtPromoEnd, QStringLiteral("06/20"));
+        d->edPromoAPR->setFocus();
+        d->edPromoAPR->setValue(0);
+        d->btnAddUpdate->click();
+        QCOMPARE(fx->boxes.size(), std::size_t(1));
+        QVERIFY2(fx->boxes[0].text.startsWith(QStringLiteral("Nothing was stored: the promotion month typed")),
+                 qPrintable(fx->boxes[0].text));
+        QCOMPARE(grid::rowCount(d->sgDebts), 0);
+    }
+
     // A card entered part-way through a deferred promotion brings the interest
     // held so far; the box takes it only with a deferred promotion.
     void deferredInterestSoFar_data()

@@ -46,6 +46,7 @@ private slots:
     void startMonth_data();
     void startMonth();
     void startMonthPopupDismissedWritesNothing();
+    void anUnreadStartMonthIsSaidNotDropped();
 
 private:
     PlanRow row();
@@ -449,6 +450,28 @@ void Test_plan::startMonth_data()
     QTest::addRow("calendar popup") << true << true;
     QTest::addRow("keyboard") << false << true;
     QTest::addRow("keyboard without debts") << false << false;
+}
+
+// "06/20" is no month: the box keeps the one it had, and the person hears
+// why once instead of finding the typed month gone.
+void Test_plan::anUnreadStartMonthIsSaidNotDropped()
+{
+    showPanel();
+    const QString before = row().start;
+    plan->dtStartMonth->setFocus();
+    QTest::keyClick(plan->dtStartMonth, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(plan->dtStartMonth, QStringLiteral("06/20"));
+    QTest::keyClick(plan->dtStartMonth, Qt::Key_Tab);
+    QTRY_COMPARE(fx->boxes.size(), std::size_t(1));
+    QVERIFY2(fx->boxes[0].text.startsWith(QStringLiteral("The start month typed, \"06/20\", is not a month")),
+             qPrintable(fx->boxes[0].text));
+    QCOMPARE(row().start, before);
+    QVERIFY(!fx->session->IsModified());
+    // Told once: leaving the box again goes on quietly.
+    plan->edPlanName->setFocus();
+    plan->dtStartMonth->setFocus();
+    plan->edPlanName->setFocus();
+    QCOMPARE(fx->boxes.size(), std::size_t(1));
 }
 
 void Test_plan::startMonth()
