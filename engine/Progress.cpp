@@ -57,31 +57,19 @@ long long TCheckIn::OwedCents() const
 
 std::vector<TOwedMonth> OwedByMonth(const TPaymentPlan &recorded)
 {
+    // The debts' lines, month by month, added up.
+    std::vector<int> places(recorded.arrDebts.size());
+    for (std::size_t i = 0; i < places.size(); ++i)
+        places[i] = int(i) + 1;
     std::vector<TOwedMonth> out;
-    const std::size_t n = recorded.arrDebts.size();
-    if (n == 0)
-        return out;
-    // Keyed by place in the run's order, as the records are.
-    std::vector<long long> balance(n);
-    const auto owedNow = [&balance] {
-        TCentsSum total;
-        for (long long b : balance)
-            total.AddCents(b);
-        return total.Cents();
-    };
-    for (std::size_t i = 0; i < n; ++i)
-        balance[i] = ToCents(recorded.arrDebts[i].Balance);
-    const QDate start = FirstOfMonth(ToQDate(recorded.StartDate));
-    out.push_back({start, owedNow()});
-    std::size_t next = 0;
-    const TKXPayments &records = recorded.KXPayments;
-    for (int m = 1; m <= recorded.NumMonths; ++m) {
-        for (; next < records.size() && records[next].PaymentNumber == m; ++next) {
-            const std::size_t i = std::size_t(records[next].Priority - 1);
-            if (i < n)
-                balance[i] = ToCents(records[next].NewBalance);
+    TCentsSum total;
+    const std::vector<TBaselineRow> rows = OwedByDebtAndMonth(recorded, places);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        total.AddCents(rows[r].OwedCents);
+        if (r + 1 == rows.size() || rows[r + 1].Month != rows[r].Month) {
+            out.push_back({rows[r].Month, total.Cents()});
+            total = TCentsSum();
         }
-        out.push_back({start.addMonths(m), owedNow()});
     }
     return out;
 }
