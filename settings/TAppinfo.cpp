@@ -119,12 +119,9 @@ QString TAppinfo::GetStylePath(TkxThemeStyle style)
                        style == tsDark ? QStringLiteral("dark.style") : QStringLiteral("light.style"));
 }
 
-void TAppinfo::Initialize()
+QString TAppinfo::NoticeText()
 {
-    ExtractResources();
-    DatabasePath = GetDatabasePath();
-    NoticeText = QStringLiteral("Copyright \u00A9 %1 Talmaro. All rights reserved.").arg(Clock::Today().year());
-    ImagePath = GetImagePath();
+    return QStringLiteral("Copyright \u00A9 %1 Talmaro. All rights reserved.").arg(Clock::Today().year());
 }
 
 void TAppinfo::ExtractResources()
@@ -188,10 +185,10 @@ void TAppinfo::ExtractResourceFile(const QString &resourceName, const QString &t
         fail(errno);
 }
 
-TPreferences TAppinfo::LoadConfigSettings(TConfigTarget &target)
+TPreferences TAppinfo::LoadConfigSettings(TConfigTarget &target, TkxThemeStyle themeInUse)
 {
     TPreferences result;
-    result.Theme = GetThemeStyle();
+    result.Theme = themeInUse;
     result.MinPmtAllowed = DefaultMinPmtAllowed;
     const IniFile ini(GetIniFilePath());
     if (!ini.exists())
@@ -241,19 +238,3 @@ void TAppinfo::SaveConfigSettings(const TConfigTarget &target, const TPreference
     ini.saveChanges();
 }
 
-TkxThemeStyle TAppinfo::GetThemeStyle()
-{
-    return ThemeStyle == 1 ? tsDark : tsLight;
-}
-
-void TAppinfo::SetThemeStyle(int value)
-{
-    if (value != tsLight && value != tsDark)
-        return;
-    ThemeStyle = value;
-}
-
-std::uint32_t TAppinfo::GetThemeLabelColor()
-{
-    return GetThemeStyle() == tsDark ? 0xFFA9A9A9u : 0xFF696969u;
-}

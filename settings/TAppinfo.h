@@ -7,7 +7,6 @@
 
 #include <QString>
 
-#include <cstdint>
 #include <stdexcept>
 
 enum TkxThemeStyle : int { tsLight = 0, tsDark = 1 };
@@ -59,7 +58,6 @@ public:
     static constexpr const char *HelpBaseUrl = Product::HelpBaseUrl;
     static constexpr const char *WebSiteUrl = Product::WebSiteUrl;
 
-    static void Initialize();
     static void ExtractResources();
     static void ExtractResourceFile(const QString &resourceName, const QString &targetPath, bool overwrite);
 
@@ -77,17 +75,11 @@ public:
     static QString GetStylePath(TkxThemeStyle style);
 
     // The window's size and columns go straight to `target`; the preferences
-    // come back checked (an unknown value reads as its default).
-    static TPreferences LoadConfigSettings(TConfigTarget &target);
+    // come back checked (an unknown value reads as its default, an unknown
+    // theme as the one in use).
+    static TPreferences LoadConfigSettings(TConfigTarget &target, TkxThemeStyle themeInUse = tsLight);
     static void SaveConfigSettings(const TConfigTarget &target, const TPreferences &prefs);
 
-    static TkxThemeStyle GetThemeStyle();
-    static void SetThemeStyle(int value);
-    static std::uint32_t GetThemeLabelColor();
-
-    static inline QString DatabasePath;
-    static inline QString ImagePath;
-    static inline QString NoticeText;
-    // The theme every window draws with; the main window applies it.
-    static inline int ThemeStyle = tsLight;
+    // The copyright line of the About boxes and the status bar, this year's.
+    static QString NoticeText();
 };

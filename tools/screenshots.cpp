@@ -40,9 +40,9 @@ int main(int argc, char **argv)
     QTemporaryDir data;
     qputenv("ORVESSA_DATA_DIR", data.path().toLocal8Bit());
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    TAppinfo::Initialize();
+    TAppinfo::ExtractResources();
     TdmImages images;
-    TdmSQLite db(TAppinfo::DatabasePath);
+    TdmSQLite db(TAppinfo::GetDatabasePath());
     TfMain w(db);
     w.resize(1070, 601);
     w.show();

@@ -54,15 +54,15 @@ protected:
 
 TEST_F(DataFolderTest, FirstStartExtractsEveryShippedFileIntoPrivateFolders)
 {
-    TAppinfo::Initialize();
+    TAppinfo::ExtractResources();
     for (const QString &rel : kShipped)
         EXPECT_TRUE(QFileInfo(file(rel)).size() > 0) << qPrintable(rel);
     EXPECT_EQ(readAll(file(QStringLiteral("Data/Orvessa.db"))), readAll(QStringLiteral(":/startup/STARTUP_DB")));
     for (const QString &dir : {QString(), QStringLiteral("Data"), QStringLiteral("Images"), QStringLiteral("Styles")})
         EXPECT_EQ(QFileInfo(file(dir)).permissions() & 0x0077, 0) << qPrintable(dir); // no group or other bits
-    EXPECT_EQ(TAppinfo::DatabasePath, file(QStringLiteral("Data/Orvessa.db")));
-    EXPECT_EQ(TAppinfo::ImagePath, file(QStringLiteral("Images")));
-    EXPECT_TRUE(TAppinfo::NoticeText.contains(QString::number(QDate::currentDate().year())));
+    EXPECT_EQ(TAppinfo::GetDatabasePath(), file(QStringLiteral("Data/Orvessa.db")));
+    EXPECT_EQ(TAppinfo::GetImagePath(), file(QStringLiteral("Images")));
+    EXPECT_TRUE(TAppinfo::NoticeText().contains(QString::number(QDate::currentDate().year())));
 }
 
 TEST_F(DataFolderTest, ADeletedFileIsRestoredAndNothingElseIsOverwritten)
@@ -117,7 +117,6 @@ protected:
     {
         DataFolderTest::SetUp();
         QDir().mkpath(root);
-        TAppinfo::ThemeStyle = tsLight;
     }
     void writeIni(const QString &text) { writeAll(file(QStringLiteral("config.ini")), text.toUtf8()); }
     QString ini() { return QString::fromUtf8(readAll(file(QStringLiteral("config.ini")))); }
@@ -138,8 +137,7 @@ TEST_F(ConfigTest, ShippedFileIsAppliedAsRead)
 TEST_F(ConfigTest, MissingFileChangesNothing)
 {
     FakeWindow w;
-    TAppinfo::ThemeStyle = tsDark;
-    const TPreferences p = TAppinfo::LoadConfigSettings(w);
+    const TPreferences p = TAppinfo::LoadConfigSettings(w, tsDark);
     EXPECT_EQ(std::tie(w.left, w.top, w.height, w.width), std::make_tuple(40, 40, 547, 974));
     EXPECT_EQ(p.Theme, tsDark); // the theme in use stays
     EXPECT_EQ(p.MinPmtAllowed, 25);
@@ -169,10 +167,9 @@ TEST_F(ConfigTest, ValuesAndFallbacks)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        TAppinfo::ThemeStyle = tsDark;
         writeIni(QString::fromUtf8(c.iniText));
         FakeWindow w;
-        const TPreferences p = TAppinfo::LoadConfigSettings(w);
+        const TPreferences p = TAppinfo::LoadConfigSettings(w, tsDark);
         EXPECT_EQ(w.left, c.left);
         EXPECT_EQ(w.width, c.width);
         EXPECT_EQ(p.MinPmtAllowed, c.minPmt);

@@ -26,7 +26,7 @@ struct MainWindowFixture {
     void startRun()
     {
         qputenv("ORVESSA_DATA_DIR", dataDir.path().toLocal8Bit());
-        TAppinfo::Initialize();
+        TAppinfo::ExtractResources();
         images = std::make_unique<TdmImages>();
     }
     // From init: the settings of a first start, the database and the window,

@@ -3,6 +3,7 @@
 // the settings a fresh start has, and the answers for message boxes.
 
 #include "ui/widgets/MsgDialogs.h"
+#include "ui/widgets/Theme.h"
 #include "settings/TAppinfo.h"
 #include "ui/widgets/TMainHost.h"
 #include "store/DebtOrder.h"
@@ -24,7 +25,7 @@ public:
         path = dir.filePath(QStringLiteral("Orvessa.db"));
         QFile::copy(QStringLiteral(ORVESSA_TEMPLATE_DB), path);
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        TAppinfo::ThemeStyle = tsLight;
+        Theme::Set(tsLight);
         dm = std::make_unique<TdmSQLite>(path);
         session = std::make_unique<TPlanSession>(*dm);
         session->SetMinPmtAllowed(25);

@@ -3,6 +3,7 @@
 #include "ui/app/AboutWidgets.h"
 #include "settings/TAppinfo.h"
 #include "ui/widgets/TdmImages.h"
+#include "ui/widgets/Theme.h"
 #include "ui/widgets/TitleBar.h"
 #include "ui/widgets/UrlOpener.h"
 
@@ -34,7 +35,7 @@ TfAbout::TfAbout(QWidget *parent)
     setWindowTitle(QStringLiteral("About"));
     setFixedSize(400, 274);
     setModal(true);
-    const bool dark = TAppinfo::GetThemeStyle() == tsDark;
+    const bool dark = Theme::IsDark();
 
     // The white background sits behind the layout; the dark theme hides it
     // and shows the style's background instead.
@@ -65,7 +66,7 @@ TfAbout::TfAbout(QWidget *parent)
     head->addLayout(names, 1);
     body->addLayout(head);
 
-    lblNotice = label(this, "lblNotice", TAppinfo::NoticeText, 12);
+    lblNotice = label(this, "lblNotice", TAppinfo::NoticeText(), 12);
     lblNotice->setWordWrap(true);
     body->addSpacing(12);
     body->addWidget(lblNotice);
@@ -96,7 +97,7 @@ void TfAbout::lblWebsiteClick()
 void ShowCompactAboutBox()
 {
     auto box = std::make_unique<TfAbout>();
-    UseDarkTitleBar(box.get(), TAppinfo::GetThemeStyle() == tsDark);
+    UseDarkTitleBar(box.get(), Theme::IsDark());
     CenterOnMainWindow(box.get());
     box->exec();
 }

@@ -3,6 +3,7 @@
 #include "ui/app/AboutWidgets.h"
 #include "base/Links.h"
 #include "ui/widgets/TdmImages.h"
+#include "ui/widgets/Theme.h"
 #include "ui/widgets/TitleBar.h"
 #include "ui/widgets/UrlOpener.h"
 
@@ -208,7 +209,7 @@ void TfAboutNew::FormCreate()
     Button1->setText(QStringLiteral("OK"));
     Button1->setFocus();
 
-    const TAboutColors c = TAboutColors::For(TAppinfo::GetThemeStyle());
+    const TAboutColors c = TAboutColors::For(Theme::Current());
     rectLeft->SetFill(c.PanelFill);
     rectRight->SetFill(c.PanelFill);
     rectBottom->SetFill(c.BottomFill);
@@ -224,7 +225,7 @@ void TfAboutNew::FormCreate()
     Text3->setText(QLatin1String(kText3));
 
     Label2->setText(QLatin1String(TAppinfo::VersionText));
-    lblNotice->setText(TAppinfo::NoticeText);
+    lblNotice->setText(TAppinfo::NoticeText());
 }
 
 bool TfAboutNew::eventFilter(QObject *watched, QEvent *event)
@@ -279,7 +280,7 @@ void TfAboutNew::lblContactSupportClick()
 void ShowAboutBox()
 {
     auto box = std::make_unique<TfAboutNew>();
-    UseDarkTitleBar(box.get(), TAppinfo::GetThemeStyle() == tsDark);
+    UseDarkTitleBar(box.get(), Theme::IsDark());
     CenterOnMainWindow(box.get());
     box->exec();
 }

@@ -7,6 +7,7 @@
 #include "ui/widgets/MsgDialogs.h"
 #include "ui/widgets/SlotGuard.h"
 #include "ui/widgets/HiddenTabs.h"
+#include "ui/widgets/Theme.h"
 #include "ui/widgets/UrlOpener.h"
 #include "ui/widgets/WheelGuard.h"
 #include "ui/widgets/TdmImages.h"
@@ -204,7 +205,7 @@ TfMain::TfMain(TdmSQLite &db, QWidget *parent)
 
 void TfMain::ApplyTheme(TkxThemeStyle style)
 {
-    TAppinfo::SetThemeStyle(style);
+    Theme::Set(style);
     QFile f(TAppinfo::GetStylePath(style));
     // Indicators (radio dots, check marks) follow the palette, which the
     // style sheet cannot reach.
@@ -570,12 +571,12 @@ void TfMain::InitializeForm()
     setMinimumSize(QSize(926, 520).expandedTo(minimumSizeHint()));
     setGeometry(40, 40, 974, 547);
     SetDebtsTabActive();
-    const TPreferences prefs = TAppinfo::LoadConfigSettings(*this);
+    const TPreferences prefs = TAppinfo::LoadConfigSettings(*this, Theme::Current());
     ApplyTheme(prefs.Theme);
     ApplyMinPmtAllowed(prefs.MinPmtAllowed);
-    UseDarkTitleBar(this, TAppinfo::GetThemeStyle() == tsDark);
+    UseDarkTitleBar(this, Theme::IsDark());
     UpdateWindowTitle();
-    static_cast<TStatusLine *>(lblNotice)->SetLine(TAppinfo::NoticeText);
+    static_cast<TStatusLine *>(lblNotice)->SetLine(TAppinfo::NoticeText());
     Log(QStringLiteral("SQL ORDER BY = ") + m_session->SortClause(), false);
     UpdateTabs();
     MakeThemeAdjustments();
@@ -778,7 +779,7 @@ void TfMain::tcRightChange(int index)
 
 void TfMain::MakeThemeAdjustments()
 {
-    const bool dark = TAppinfo::GetThemeStyle() == tsDark;
+    const bool dark = Theme::IsDark();
     const QString bg = dark ? QStringLiteral("#333333") : QStringLiteral("#FFFFFF");
     tabDebtReductionBG->setStyleSheet(QStringLiteral("#tabDebtReductionBG { background-color: %1; }").arg(bg));
     tabReportsBG->setStyleSheet(QStringLiteral("#tabReportsBG { background-color: %1; }").arg(bg));
@@ -826,7 +827,7 @@ void TfMain::mbOpenExistingPlanClick()
     if (!AskToSaveChanges())
         return;
     TfChooser chooser(*m_session, this);
-    UseDarkTitleBar(&chooser, TAppinfo::GetThemeStyle() == tsDark);
+    UseDarkTitleBar(&chooser, Theme::IsDark());
     if (chooser.exec() != QDialog::Accepted)
         return;
     const int chosen = chooser.ChosenPlanId();
@@ -851,7 +852,7 @@ void TfMain::mbPaymentPlanSaveAsClick()
     if (m_session->PlanId() != 0 && !AskToSaveChanges())
         return;
     TfSaveAs dlg(this);
-    UseDarkTitleBar(&dlg, TAppinfo::GetThemeStyle() == tsDark);
+    UseDarkTitleBar(&dlg, Theme::IsDark());
     dlg.move(TfSaveAs::PositionOn(geometry(), dlg.size()));
     dlg.SetPlanName(m_session->PlanName());
     dlg.FindSavedPlan = [this](const QString &name) { return m_session->SavedPlanNamed(name); };
@@ -1026,7 +1027,7 @@ void TfMain::mbRecordBalancesClick()
         return;
     }
     TfRecordBalances dlg(this);
-    UseDarkTitleBar(&dlg, TAppinfo::GetThemeStyle() == tsDark);
+    UseDarkTitleBar(&dlg, Theme::IsDark());
     dlg.ExpectedFor = [this](const QDate &month) { return m_session->ExpectedBalances(month); };
     dlg.MonthRefusal = [this](const QDate &month) { return m_session->CheckInMonthRefusal(month, Clock::Today()); };
     dlg.Record = [this, &dlg](const QDate &month, const TfRecordBalances::Balances &balances) {
@@ -1096,7 +1097,7 @@ std::unique_ptr<TfPayoffComparison> TfMain::NewPayoffComparison()
                                TPayoffComparisonReport::Caption(), parent);
         preview.exec();
     };
-    UseDarkTitleBar(dlg.get(), TAppinfo::GetThemeStyle() == tsDark);
+    UseDarkTitleBar(dlg.get(), Theme::IsDark());
     return dlg;
 }
 
@@ -1106,7 +1107,7 @@ void TfMain::ShowDateFinder()
     dlg.OnHelp = [](const QString &page, const QString &key) {
         OpenURL(BuildTrackedUrl(QLatin1String(TAppinfo::HelpBaseUrl) + page, key));
     };
-    UseDarkTitleBar(&dlg, TAppinfo::GetThemeStyle() == tsDark);
+    UseDarkTitleBar(&dlg, Theme::IsDark());
     if (dlg.exec() == QDialog::Accepted) {
         const TDateFinderResult found = m_session->DateFinder(dlg.ChosenMonths());
         // The pledge field stores, marks and recomputes as for a typed amount.
@@ -1216,7 +1217,7 @@ void TfMain::MinPmtAllowedClick(QAction *Sender)
 void TfMain::ThemeStyleClick(QAction *Sender)
 {
     ApplyTheme(Sender->objectName() == QLatin1String("mbThemeLight") ? tsLight : tsDark);
-    UseDarkTitleBar(this, TAppinfo::GetThemeStyle() == tsDark);
+    UseDarkTitleBar(this, Theme::IsDark());
     MakeThemeAdjustments();
 }
 
@@ -1287,7 +1288,7 @@ void TfMain::FormClose()
     // The old file stays whole when the new one cannot be written; the
     // window still closes, as only its size and choices are lost.
     try {
-        TAppinfo::SaveConfigSettings(*this, {TAppinfo::GetThemeStyle(), m_session->MinPmtAllowed()});
+        TAppinfo::SaveConfigSettings(*this, {Theme::Current(), m_session->MinPmtAllowed()});
     } catch (const std::exception &e) {
         KxMsgDialog(QStringLiteral("Orvessa could not save its settings (window size, theme, minimum payment): %1\n"
                                    "The settings saved before stay as they were. Free some disk space so that "

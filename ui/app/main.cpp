@@ -67,9 +67,9 @@ int main(int argc, char **argv)
     int status = 0;
     try {
         std::srand(unsigned(std::time(nullptr)));
-        TAppinfo::Initialize();
+        TAppinfo::ExtractResources();
         TdmImages images;
-        auto db = std::make_unique<TdmSQLite>(TAppinfo::DatabasePath);
+        auto db = std::make_unique<TdmSQLite>(TAppinfo::GetDatabasePath());
         auto main = std::make_unique<TfMain>(*db);
         main->KeepOnScreen();
         main->show();

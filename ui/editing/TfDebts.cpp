@@ -8,6 +8,7 @@
 #include "settings/TAppinfo.h"
 #include "ui/widgets/TMainHost.h"
 #include "ui/widgets/TdmImages.h"
+#include "ui/widgets/Theme.h"
 #include "ui/widgets/UrlOpener.h"
 #include "ui/widgets/GridHelpers.h"
 #include "store/TdmSQLite.h"
@@ -439,7 +440,7 @@ int TfDebts::ColumnGetImageIndex(int Column)
 void TfDebts::ShowAddUpdateMode(int AMode)
 {
     if (AMode == 2) {
-        btnAddUpdate->setIcon(glyph(TAppinfo::GetThemeStyle() == tsDark ? 31 : 10));
+        btnAddUpdate->setIcon(glyph(Theme::IsDark() ? 31 : 10));
         btnAddUpdate->setToolTip(QStringLiteral("Update"));
         btnAddUpdate->setAccessibleName(QStringLiteral("Update debt"));
     } else {
@@ -826,7 +827,7 @@ void TfDebts::MakeThemeAdjustments()
     // The application's style sheet wins over palettes, so the colour goes in
     // a style sheet of each caption.
     const QString sheet = QStringLiteral("color: %1;")
-                              .arg(QColor::fromRgba(TAppinfo::GetThemeLabelColor()).name(QColor::HexRgb));
+                              .arg(QColor::fromRgba(Theme::LabelColor()).name(QColor::HexRgb));
     for (QLabel *l : {Label1, Label2, Label3, Label4, Label5, Label6, Label7})
         l->setStyleSheet(sheet);
     if (FRowID != 0)

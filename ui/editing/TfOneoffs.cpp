@@ -9,6 +9,7 @@
 #include "settings/TAppinfo.h"
 #include "ui/widgets/TMainHost.h"
 #include "ui/widgets/TdmImages.h"
+#include "ui/widgets/Theme.h"
 #include "ui/widgets/UrlOpener.h"
 #include "ui/widgets/GridHelpers.h"
 #include "store/TdmSQLite.h"
@@ -186,7 +187,7 @@ void TfOneoffs::ResetEntryFields(int AMode)
 void TfOneoffs::ShowEntryMode(int AMode)
 {
     if (AMode == 2) {
-        btnAddUpdate->setIcon(Glyph(TAppinfo::GetThemeStyle() == tsDark ? 31 : 10));
+        btnAddUpdate->setIcon(Glyph(Theme::IsDark() ? 31 : 10));
         btnAddUpdate->setToolTip(QStringLiteral("Update"));
         btnAddUpdate->setAccessibleName(QStringLiteral("Update one-off payment"));
     } else {

@@ -4,6 +4,7 @@
 #include "ui/widgets/SlotGuard.h"
 #include "settings/TAppinfo.h"
 #include "ui/widgets/TMainHost.h"
+#include "ui/widgets/Theme.h"
 #include "ui/widgets/UrlOpener.h"
 #include "store/TdmSQLite.h"
 #include "store/TPlanSession.h"
@@ -403,7 +404,7 @@ void TfPlan::PlanTypeChange()
 void TfPlan::MakeThemeAdjustments()
 {
     // Per-widget sheets: the application's style sheet would override a palette.
-    const QColor c = QColor::fromRgba(TAppinfo::GetThemeLabelColor());
+    const QColor c = QColor::fromRgba(Theme::LabelColor());
     const QString sheet = QStringLiteral("QLabel { color: rgba(%1, %2, %3, %4); }")
                               .arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
     for (QLabel *l : {lblPlanName, lblStartMonth, lblStrategy, lblPledgeMoney})

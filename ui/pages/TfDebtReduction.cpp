@@ -8,6 +8,7 @@
 #include "reports/ReportFormat.h"
 #include "reports/ChartPainter.h"
 #include "store/TPlanSession.h"
+#include "ui/widgets/Theme.h"
 
 #include <QDate>
 #include <QEvent>
@@ -63,7 +64,7 @@ QString rgb(const QColor &c)
 
 bool dark()
 {
-    return TAppinfo::GetThemeStyle() == tsDark;
+    return Theme::IsDark();
 }
 
 QColor chartBackground()

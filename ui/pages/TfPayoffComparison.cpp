@@ -11,6 +11,7 @@
 #include "ui/widgets/GridHelpers.h"
 #include "ui/widgets/MsgDialogs.h"
 #include "ui/widgets/SlotGuard.h"
+#include "ui/widgets/Theme.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -31,7 +32,7 @@ enum DebtColumn { dcCreditor, dcMinPaidOff, dcPlanPaidOff, dcMonthsSaved, dcMinI
 
 bool dark()
 {
-    return TAppinfo::GetThemeStyle() == tsDark;
+    return Theme::IsDark();
 }
 
 // Readable on the table's own background in either theme.

@@ -10,6 +10,7 @@
 #include "store/TPlanSession.h"
 #include "store/TdmSQLite.h"
 #include "store/WorkingPlan.h"
+#include "ui/widgets/Theme.h"
 
 #include <QDate>
 #include <QDialogButtonBox>
@@ -236,7 +237,7 @@ void TfChooser::FormCreate()
     sgChooser->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     InstallGridMouseWheel(sgChooser);
     FChooserGridToolTip = new TSGToolTip(this, this, sgChooser, {{colDelete, "Delete"}});
-    FChooserGridToolTip->SetShadowEnabled(TAppinfo::GetThemeStyle() != tsDark);
+    FChooserGridToolTip->SetShadowEnabled(!Theme::IsDark());
     // The requested width lies below the minimum, so the dialog opens 836 wide.
     setMinimumSize(836, 351);
     resize(808, 454);

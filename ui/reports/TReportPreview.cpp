@@ -3,6 +3,7 @@
 #include "ui/widgets/MsgDialogs.h"
 #include "ui/widgets/SlotGuard.h"
 #include "settings/TAppinfo.h"
+#include "ui/widgets/Theme.h"
 #include "ui/widgets/TitleBar.h"
 #include "reports/TReportPainter.h"
 
@@ -166,7 +167,7 @@ TReportPreview::~TReportPreview() = default;
 
 int TReportPreview::exec()
 {
-    UseDarkTitleBar(m_dialog.get(), TAppinfo::GetThemeStyle() == tsDark);
+    UseDarkTitleBar(m_dialog.get(), Theme::IsDark());
     // Room for a whole page width at 100 % where the screen allows it.
     if (const QScreen *screen = m_dialog->screen()) {
         const QRect area = screen->availableGeometry();

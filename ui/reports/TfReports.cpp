@@ -8,6 +8,7 @@
 #include "ui/reports/TReportPreview.h"
 #include "store/TPlanSession.h"
 #include "store/TdmSQLite.h"
+#include "ui/widgets/Theme.h"
 
 #include <QDir>
 #include <QEvent>
@@ -113,7 +114,7 @@ void TfReports::SetProgressAvailable(bool followed)
 void TfReports::UpdateInstructionTextAppearance()
 {
     txtInstructions->setText(QStringLiteral("\U0001F5B1 Hover to preview.\r\n\U0001F5A8 Click to print.\r\n\r\n\r\n"));
-    const QColor color = TAppinfo::GetThemeStyle() == tsDark ? Qt::white : Qt::black;
+    const QColor color = Theme::IsDark() ? Qt::white : Qt::black;
     QPalette pal = txtInstructions->palette();
     pal.setColor(QPalette::WindowText, color);
     txtInstructions->setPalette(pal);
@@ -153,7 +154,7 @@ void TfReports::ShowPreviewImage(int tag)
     lblSample->hide();
     if (tag < 1 || tag > 7)
         return;
-    const QString path = QDir(TAppinfo::ImagePath).filePath(QString::fromLatin1(kPreviewByTag[tag]));
+    const QString path = QDir(TAppinfo::GetImagePath()).filePath(QString::fromLatin1(kPreviewByTag[tag]));
     if (!QFileInfo(path).isFile())
         return;
     Image1->setPixmap(QPixmap(path));

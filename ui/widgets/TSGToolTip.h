@@ -12,7 +12,7 @@
 //         {{0, "Delete"}, {8, "Move Up"}, {9, "Move Down"}, {10, "Edit"}});
 //   plan chooser, in its constructor:
 //     FChooserGridToolTip = new TSGToolTip(this, this, sgChooser, {{0, "Delete"}});
-//     FChooserGridToolTip->SetShadowEnabled(TAppinfo::GetThemeStyle() != tsDark);
+//     FChooserGridToolTip->SetShadowEnabled(!Theme::IsDark());
 //   main window's theme switch: SetShadowEnabled(true) for the light theme and
 //   SetShadowEnabled(false) for the dark theme on both of its tooltips.
 

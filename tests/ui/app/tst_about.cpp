@@ -2,6 +2,7 @@
 // keys that close the box, the addresses the links hand over, and the modal
 // show-and-free cycle.
 #include "ui/app/AboutWidgets.h"
+#include "ui/widgets/Theme.h"
 #include "base/Links.h"
 #include "settings/TAppinfo.h"
 #include "ui/widgets/TdmImages.h"
@@ -42,7 +43,6 @@ private slots:
     void initTestCase()
     {
         images = std::make_unique<TdmImages>();
-        TAppinfo::NoticeText = QStringLiteral("Copyright notice line");
         SetOpenUrlHook([this](const QString &url) {
             opened << url;
             return true;
@@ -52,7 +52,7 @@ private slots:
     void init()
     {
         opened.clear();
-        TAppinfo::ThemeStyle = tsLight;
+        Theme::Set(tsLight);
     }
 
     void layoutAndTexts()
@@ -74,7 +74,7 @@ private slots:
                                                    "a cloud account to build or manage your payoff plan."));
         QVERIFY(box.Text1->text().contains(QStringLiteral("Talmaro")));
         QCOMPARE(box.Text1->height(), 100);
-        QCOMPARE(box.lblNotice->text(), QStringLiteral("Copyright notice line"));
+        QCOMPARE(box.lblNotice->text(), TAppinfo::NoticeText());
         QCOMPARE(box.lblWebsite->text(), QStringLiteral("www.talmaro.example"));
         QVERIFY(!box.Image2->pixmap().isNull());
 
@@ -130,7 +130,7 @@ private slots:
         QFETCH(QColor, text);
         QFETCH(QColor, link);
         QFETCH(QColor, hover);
-        TAppinfo::ThemeStyle = theme;
+        Theme::Set(theme);
         // A theme sheet that colours every label must not win over the box's colours.
         qApp->setStyleSheet(QStringLiteral("QWidget { color: #808080; }"));
         TfAboutNew box;
@@ -305,7 +305,7 @@ private slots:
         QFETCH(TkxThemeStyle, theme);
         QFETCH(QColor, link);
         QFETCH(bool, whiteBackground);
-        TAppinfo::ThemeStyle = theme;
+        Theme::Set(theme);
         TfAbout box;
         QCOMPARE(box.windowTitle(), QStringLiteral("About"));
         QCOMPARE(box.size(), QSize(400, 274));

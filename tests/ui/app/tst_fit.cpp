@@ -2,6 +2,7 @@
 // fonts our users have (DejaVu Sans, Liberation Sans, GNOME's Cantarell) at
 // the usual sizes. CTest runs this program at several QT_SCALE_FACTORs.
 #include "FitCheck.h"
+#include "ui/widgets/Theme.h"
 #include "ProgressSample.h"
 #include "UiFixture.h"
 
@@ -76,7 +77,7 @@ private slots:
     void initTestCase()
     {
         qputenv("ORVESSA_DATA_DIR", dataDir.path().toLocal8Bit());
-        TAppinfo::Initialize();
+        TAppinfo::ExtractResources();
         images = std::make_unique<TdmImages>();
         originalFont = QApplication::font();
         // Dates as the program shows them whatever the machine's locale.
@@ -87,7 +88,7 @@ private slots:
     {
         QApplication::setFont(originalFont);
         qApp->setStyleSheet(QString());
-        TAppinfo::SetThemeStyle(tsLight);
+        Theme::Set(tsLight);
     }
 
     void fonts_data()

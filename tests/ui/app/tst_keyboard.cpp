@@ -2,6 +2,7 @@
 // box only while it has the focus, Escape leaves an entry bar's edit mode,
 // and every focusable button shows the focus in both themes.
 #include "GridCells.h"
+#include "ui/widgets/Theme.h"
 #include "MainWindowFixture.h"
 #include "ProgressSample.h"
 #include "ui/widgets/TNumberBox.h"
@@ -83,7 +84,7 @@ class TestKeyboard : public QObject, MainWindowFixture {
         w->findChild<QAction *>(theme == QLatin1String("dark") ? QStringLiteral("mbThemeDark")
                                                                : QStringLiteral("mbThemeLight"))
             ->trigger();
-        QCOMPARE(TAppinfo::GetThemeStyle(), theme == QLatin1String("dark") ? tsDark : tsLight);
+        QCOMPARE(Theme::Current(), theme == QLatin1String("dark") ? tsDark : tsLight);
     }
 
 

@@ -2,6 +2,7 @@
 // tabs following the debts, the menus' own actions, the theme switch and
 // closing.
 #include "GridCells.h"
+#include "ui/widgets/Theme.h"
 #include "MainWindowFixture.h"
 
 #include "ui/widgets/TdmImages.h"
@@ -320,7 +321,7 @@ private slots:
         item("mbThemeDark")->trigger();
         QCOMPARE(iconImage(w->fOneoffs->btnAddUpdate->icon()), iconImage(TdmImages::Instance().icon32(31)));
         QCOMPARE(iconImage(w->fDebts->btnAddUpdate->icon()), iconImage(TdmImages::Instance().icon32(31)));
-        QCOMPARE(TAppinfo::GetThemeStyle(), tsDark);
+        QCOMPARE(Theme::Current(), tsDark);
         QVERIFY(qApp->styleSheet().contains(QStringLiteral("Dark theme")));
         QVERIFY(w->tabDebtReductionBG->styleSheet().contains(QStringLiteral("#333333")));
         QVERIFY(w->tabReportsBG->styleSheet().contains(QStringLiteral("#333333")));
@@ -329,7 +330,7 @@ private slots:
         QCOMPARE(w->grab().toImage().pixelColor(5, w->height() / 2), QColor(0x2B, 0x2B, 0x2B));
 
         item("mbThemeLight")->trigger();
-        QCOMPARE(TAppinfo::GetThemeStyle(), tsLight);
+        QCOMPARE(Theme::Current(), tsLight);
         QVERIFY(qApp->styleSheet().contains(QStringLiteral("Light theme")));
         QVERIFY(w->tabDebtReductionBG->styleSheet().contains(QStringLiteral("#FFFFFF")));
         QCOMPARE(iconImage(w->fDebts->btnCancel->icon()), iconImage(TdmImages::Instance().icon32(11)));

@@ -926,7 +926,7 @@ private slots:
         d->GridCellClick(TfDebts::colEdit, 0);
         QCOMPARE(d->btnAddUpdate->icon().cacheKey(), images->icon32(10).cacheKey());
 
-        TAppinfo::ThemeStyle = tsDark;
+        Theme::Set(tsDark);
         d->MakeThemeAdjustments();
         for (QLabel *l : {d->Label1, d->Label2, d->Label3, d->Label4, d->Label5})
             QVERIFY(l->styleSheet().contains(QStringLiteral("#a9a9a9")));
@@ -940,3 +940,4 @@ private slots:
 
 QTEST_MAIN(Test_debts)
 #include "tst_debts.moc"
+#include "ui/widgets/Theme.h"

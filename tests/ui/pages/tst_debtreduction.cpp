@@ -1,6 +1,7 @@
 // The debt-reduction page over the template database: figures, charts,
 // theme colours and the Date Finder link.
 #include "AccessibleEvents.h"
+#include "ui/widgets/Theme.h"
 #include "UiFixture.h"
 
 #include "ui/pages/TChartView.h"
@@ -77,7 +78,7 @@ private slots:
         page.reset();
         engine.reset();
         fx.reset();
-        TAppinfo::ThemeStyle = tsLight;
+        Theme::Set(tsLight);
     }
 
     void sampleTwoFigures_data()
@@ -139,7 +140,7 @@ private slots:
     void chartsSpeakTheirFigures()
     {
         QFETCH(int, theme);
-        TAppinfo::ThemeStyle = TkxThemeStyle(theme);
+        Theme::Set(TkxThemeStyle(theme));
         open(2);
         makePage();
         page->UpdateDataLabels();
@@ -219,7 +220,7 @@ private slots:
         // A refresh now would show a different plan.
         open(1);
 
-        TAppinfo::ThemeStyle = tsDark;
+        Theme::Set(tsDark);
         page->MakeThemeAdjustments();
         QStringList after;
         for (QLabel *l : labels)
@@ -238,7 +239,7 @@ private slots:
         QCOMPARE(textColour(page->lblDebtFreeDate), kDarkLink);
         QCOMPARE(textColour(page->lblR2C4), QColor(Qt::white));
 
-        TAppinfo::ThemeStyle = tsLight;
+        Theme::Set(tsLight);
         page->MakeThemeAdjustments();
         QCOMPARE(page->BarChartInterest->Background(), QColor(Qt::white));
         QCOMPARE(page->BarChartInterest->barStyle.textColor, QColor(Qt::black));
@@ -258,7 +259,7 @@ private slots:
         QFETCH(int, theme);
         QFETCH(QColor, normal);
         QFETCH(QColor, hover);
-        TAppinfo::ThemeStyle = theme;
+        Theme::Set(theme);
         makePage();
         QLabel *link = page->lblDebtFreeDate;
         QCOMPARE(link->text(), QStringLiteral("Date Finder"));

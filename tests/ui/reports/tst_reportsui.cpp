@@ -1,5 +1,6 @@
 // The Reports tab and the preview window, headless.
 #include "UiFixture.h"
+#include "ui/widgets/Theme.h"
 
 #include "base/Clock.h"
 #include "store/TPaymentRec.h"
@@ -31,12 +32,12 @@ private slots:
     {
         fx = std::make_unique<UiFixture>();
         pictures = std::make_unique<QTemporaryDir>();
-        TAppinfo::ImagePath = pictures->path();
+        qputenv("ORVESSA_DATA_DIR", pictures->path().toLocal8Bit());
         // Pictures of different sizes tell which file is shown.
         for (int i = 1; i <= 6; ++i) {
             QImage img(100 * i, 50 * i, QImage::Format_RGB32);
             img.fill(Qt::white);
-            img.save(QDir(pictures->path()).filePath(QStringLiteral("Image%1.png").arg(i)));
+            img.save(QDir(TAppinfo::GetImagePath()).filePath(QStringLiteral("Image%1.png").arg(i)));
         }
         panel = std::make_unique<TfReports>(*fx->session, &host);
         panel->lytReports->resize(800, 400);
@@ -49,6 +50,7 @@ private slots:
     {
         panel.reset();
         fx.reset();
+        qunsetenv("ORVESSA_DATA_DIR");
         TReportPreview::DefaultSeams() = saved;
     }
 
@@ -114,10 +116,10 @@ private slots:
     {
         QVERIFY(panel->txtInstructions->text().startsWith(QStringLiteral("\U0001F5B1 Hover to preview.")));
         QCOMPARE(panel->txtInstructions->palette().color(QPalette::WindowText), QColor(Qt::black));
-        TAppinfo::ThemeStyle = tsDark;
+        Theme::Set(tsDark);
         panel->UpdateInstructionTextAppearance();
         QCOMPARE(panel->txtInstructions->palette().color(QPalette::WindowText), QColor(Qt::white));
-        TAppinfo::ThemeStyle = tsLight;
+        Theme::Set(tsLight);
     }
 
     void reportsAreProducedFromTheWorkingPlan()

@@ -1,0 +1,16 @@
+#pragma once
+// The theme the windows draw with. The main window sets it from the
+// preferences; every other window reads it when it is built. It is kept on
+// the application object, so it lives and dies with the application.
+
+#include "settings/TAppinfo.h"
+
+#include <cstdint>
+
+namespace Theme {
+TkxThemeStyle Current();
+void Set(TkxThemeStyle style);
+inline bool IsDark() { return Current() == tsDark; }
+// The muted text of captions and hints, readable on either background.
+std::uint32_t LabelColor();
+} // namespace Theme
