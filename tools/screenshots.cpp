@@ -84,7 +84,7 @@ int main(int argc, char **argv)
         "UPDATE Debts SET PromoAPR = 0, PromoEndDate = '2027-06-30', PromoDeferred = 1 WHERE CreditorName = 'Visa';"
         "INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment, PromoAPR, PromoEndDate, PromoDeferred) "
         "VALUES (9, 'Loan', 'Store Card', 24, 1200, 140, 0, '2026-11-30', 1);"));
-    w.Session().Touch(TPlanSession::Debts);
+    w.Session().Reloaded();
     w.tcRight->setCurrentIndex(1);
     QApplication::processEvents();
     if (!w.grab().save(out.filePath(QStringLiteral("light-promotions-debt-reduction.png"))))
@@ -101,7 +101,7 @@ int main(int argc, char **argv)
     db.conSQLite().execBatch(QStringLiteral(
         "UPDATE Debts SET PromoAPR = NULL, PromoEndDate = NULL, PromoDeferred = 0;"
         "DELETE FROM Debts WHERE CreditorName = 'Store Card';"));
-    w.Session().Touch(TPlanSession::Debts);
+    w.Session().Reloaded();
     // Sample 2 followed for three check-ins: a little ahead, then behind,
     // then ahead with the smallest debt paid off.
     TPlanSession &session = w.Session();

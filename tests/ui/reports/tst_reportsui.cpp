@@ -33,6 +33,7 @@ private slots:
         fx = std::make_unique<UiFixture>();
         pictures = std::make_unique<QTemporaryDir>();
         qputenv("ORVESSA_DATA_DIR", pictures->path().toLocal8Bit());
+        QDir().mkpath(TAppinfo::GetImagePath());
         // Pictures of different sizes tell which file is shown.
         for (int i = 1; i <= 6; ++i) {
             QImage img(100 * i, 50 * i, QImage::Format_RGB32);
@@ -106,7 +107,7 @@ private slots:
         QCOMPARE(panel->FImageBorder->size(), QSize(0, 0));
 
         // A missing picture leaves the area empty, with no caption.
-        QFile::remove(QDir(pictures->path()).filePath(QStringLiteral("Image3.png")));
+        QFile::remove(QDir(TAppinfo::GetImagePath()).filePath(QStringLiteral("Image3.png")));
         enter(panel->btnMonthlyPaymentReport);
         QVERIFY(panel->Image1->pixmap().isNull());
         QVERIFY(sample->isHidden());
