@@ -119,7 +119,7 @@ QString writeFailureCause(int code, const QString &path, const QString &again)
         return QStringLiteral("The disk that holds %1 is full. Free some space on it, then %2.").arg(file, again);
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return QStringLiteral("Another program is writing to %1. Close it (or wait until it is done), then %2.")
+        return QStringLiteral("Another program is using %1. Close it (or wait until it is done), then %2.")
             .arg(file, again);
     case SQLITE_READONLY:
     case SQLITE_PERM:
@@ -159,6 +159,23 @@ QString TdmSQLite::FailedUpgradeMessage(const QString &path, const DbError &e)
         text += QStringLiteral("\n") + cause;
     return text + QStringLiteral("\n(") + QString::fromUtf8(e.what()) + u')';
 }
+
+QString TdmSQLite::InUseMessage(const QString &path)
+{
+    return QStringLiteral("Another program is using the database %1. It was not changed.\n"
+                          "Close that program (or wait until it is done), then start Orvessa again.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+namespace {
+
+// Whatever kind of lock the other program holds, the person's remedy is the same.
+bool heldByAnotherProgram(const DbError &e)
+{
+    return e.code() == SQLITE_BUSY || e.code() == SQLITE_LOCKED;
+}
+
+} // namespace
 
 QString TdmSQLite::NewerDatabaseMessage(const QString &path, int version)
 {
@@ -260,9 +277,11 @@ TdmSQLite::TdmSQLite(const QString &databasePath)
                              .arg(QDir::toNativeSeparators(path))
                          + detail;
         }
-        throw DbError((upgradeCopy.isEmpty() ? UnusableDatabaseMessage(databasePath, detail, true)
-                                             : UpgradedButNotStartedMessage(databasePath, upgradeCopy, detail))
-                          .toStdString());
+        if (!upgradeCopy.isEmpty())
+            throw DbError(UpgradedButNotStartedMessage(databasePath, upgradeCopy, detail).toStdString(), e.code());
+        if (heldByAnotherProgram(e))
+            throw DbError(InUseMessage(databasePath).toStdString(), e.code());
+        throw DbError(UnusableDatabaseMessage(databasePath, detail, true).toStdString(), e.code());
     }
 }
 
@@ -271,12 +290,16 @@ TdmSQLite::TdmSQLite(const QString &databasePath, PrivateCopy)
     Database file;
     try {
         file.openReadOnly(databasePath);
+        checkPlanDatabase(file, databasePath);
+        m_db.openMemory();
+        m_db.copyFrom(file);
+    } catch (const EDamagedDatabase &) {
+        throw;
     } catch (const DbError &e) {
-        throw DbError(UnusableDatabaseMessage(databasePath, QString::fromUtf8(e.what()), false).toStdString());
+        if (heldByAnotherProgram(e))
+            throw DbError(InUseMessage(databasePath).toStdString(), e.code());
+        throw DbError(UnusableDatabaseMessage(databasePath, QString::fromUtf8(e.what()), false).toStdString(), e.code());
     }
-    checkPlanDatabase(file, databasePath);
-    m_db.openMemory();
-    m_db.copyFrom(file);
     file.close();
     UpgradeSchema(m_db);
     addLookupIndexes(m_db);

@@ -38,6 +38,8 @@ public:
     // What a person can do about a file that is not a usable plan database,
     // with SQLite's own text last for support.
     static QString DamagedDatabaseMessage(const QString &path, const QString &detail);
+    // A lock of any kind held by another program.
+    static QString InUseMessage(const QString &path);
     static QString UnusableDatabaseMessage(const QString &path, const QString &detail, bool write);
     // Why a save, open, new or delete (`action`, "save the plan") failed and
     // what to do, for a change that was rolled back whole.

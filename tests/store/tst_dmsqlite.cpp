@@ -141,3 +141,42 @@ TEST_F(DmSQLiteTest, ReconnectsOnDemandAfterDisconnect)
 }
 
 } // namespace
+
+// Whatever lock another program holds, the person hears that it is using the
+// file, not that the folder or the disk is at fault; and nothing changes.
+TEST(DatabaseInUse, AnyLockHeldElsewhereIsSaidAsSuch)
+{
+    struct Case {
+        const char *name;
+        const char *otherHolds;
+        bool window; // else the command line's private copy
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a write under way, window", "BEGIN IMMEDIATE; UPDATE Plan SET PlanName = PlanName;", true, true},
+        {"a write under way, command line reads on", "BEGIN IMMEDIATE; UPDATE Plan SET PlanName = PlanName;", false,
+         false},
+        {"the file kept to itself, window",
+         "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE Plan SET PlanName = PlanName || ' '; COMMIT;", true, true},
+        {"the file kept to itself, command line",
+         "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE Plan SET PlanName = PlanName || ' '; COMMIT;", false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TemplateCopy copy;
+        { TdmSQLite first(copy.path); } // the file as the program leaves it
+        Database other;
+        other.open(copy.path);
+        other.execBatch(QString::fromLatin1(c.otherHolds));
+        QString said;
+        try {
+            if (c.window)
+                TdmSQLite dm(copy.path);
+            else
+                TdmSQLite dm(copy.path, TdmSQLite::PrivateCopy{});
+        } catch (const std::exception &e) {
+            said = QString::fromUtf8(e.what());
+        }
+        EXPECT_EQ(said, c.refused ? TdmSQLite::InUseMessage(copy.path) : QString());
+    }
+}

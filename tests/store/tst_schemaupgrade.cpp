@@ -502,7 +502,7 @@ std::vector<Failure> failures()
                  other->close();
              });
          },
-         {"Another program is writing to"}},
+         {"Another program is using"}},
         {"FullDisk", true, 1, {},
          [](const QString &path) {
              // A write past the limit fails with EFBIG instead of killing.
