@@ -37,6 +37,30 @@
 
 namespace {
 
+// Why `path` cannot be read as a database file, saying what is there instead;
+// empty for a file.
+QString notAFileReason(const QString &path)
+{
+    struct stat st {};
+    const QByteArray native = QFile::encodeName(path);
+    if (::stat(native.constData(), &st) != 0) {
+        if (const QString target = DanglingLinkTarget(path); !target.isEmpty())
+            return QStringLiteral("it is a link to %1, which does not exist.").arg(QDir::toNativeSeparators(target));
+        return QStringLiteral("there is nothing there.");
+    }
+    if (S_ISREG(st.st_mode))
+        return QString();
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("it is a folder. Name the database file inside it.");
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("it is a named pipe, not a file.");
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return QStringLiteral("it is a device, not a file.");
+    if (S_ISSOCK(st.st_mode))
+        return QStringLiteral("it is a socket, not a file.");
+    return QStringLiteral("it is not a file.");
+}
+
 class UsageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -392,8 +416,9 @@ int run(QCoreApplication &app)
                                          .toStdString());
         }
     }
-    if (!QFileInfo(dbPath).isFile())
-        throw UsageError(QStringLiteral("No database file at %1.").arg(dbPath).toStdString());
+    if (const QString why = notAFileReason(dbPath); !why.isEmpty())
+        throw UsageError(
+            QStringLiteral("No database file at %1: %2").arg(QDir::toNativeSeparators(dbPath), why).toStdString());
     TdmSQLite dm(dbPath, TdmSQLite::PrivateCopy{});
     TPlanSession session(dm);
 

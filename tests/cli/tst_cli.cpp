@@ -15,6 +15,7 @@
 #include "db/Db.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <functional>
 
@@ -486,6 +487,13 @@ TEST_F(CliTest, ClearErrors)
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("this is not a database, just some text that is long enough to not look empty");
     junk.close();
+    const QString fifo = dir.filePath(QStringLiteral("pipe.db"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString dangling = dir.filePath(QStringLiteral("gone.db"));
+    const QString missingTarget = dir.filePath(QStringLiteral("unplugged/Orvessa.db"));
+    ASSERT_TRUE(QFile::link(missingTarget, dangling));
+    const QByteArray folderText = QStringLiteral("No database file at %1: it is a folder").arg(dir.path()).toUtf8();
+    const QByteArray linkText = QStringLiteral("it is a link to %1, which does not exist").arg(missingTarget).toUtf8();
     struct Case {
         const char *name;
         QStringList args;
@@ -502,6 +510,10 @@ TEST_F(CliTest, ClearErrors)
         {"bad kind", {"schedule", "--plan", "2", "--kind", "other"}, true, 2, "minimum or accelerated"},
         {"unknown command", {"frobnicate"}, true, 2, "Unknown command"},
         {"missing file", {"plans", "--db", "/nonexistent/x.db"}, false, 2, "No database file"},
+        {"a folder", {"plans", "--db", dir.path()}, false, 2, folderText.constData()},
+        {"a named pipe", {"plans", "--db", fifo}, false, 2, "it is a named pipe, not a file."},
+        {"a device", {"plans", "--db", "/dev/null"}, false, 2, "it is a device, not a file."},
+        {"a link to nothing", {"plans", "--db", dangling}, false, 2, linkText.constData()},
         {"not a database", {"plans", "--db", junk.fileName()}, false, 1, "not a database"},
     };
     for (const auto &c : cases) {
