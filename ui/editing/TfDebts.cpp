@@ -115,7 +115,8 @@ TfDebts::TfDebts(TPlanSession &session, TMainHost *host, QWidget *parent)
     dtPromoEnd->setToolTip(QStringLiteral(
         "The last month of a promotional rate (an intro rate, a balance transfer, \"no interest if paid in full\").\n"
         "The promotion runs through this month; the APR applies after it.\n"
-        "None: no promotion. The Delete key sets None; the arrow keys choose a month."));
+        "None: no promotion. The Delete key sets None; the arrow keys choose a month.\n"
+        "Enter a balance transfer as a debt of its own, with its fee added to the balance."));
     edPromoAPR = numberBox("edPromoAPR", entry);
     // The APR box's width, or what "60.00" needs in a larger font.
     edPromoAPR->setFixedWidth(qMax(70, edPromoAPR->fontMetrics().horizontalAdvance(QStringLiteral("00.00")) + 24));

@@ -92,6 +92,12 @@ TfPlan::TfPlan(TPlanSession &session, TMainHost *host, QWidget *parent)
     edPlanName->setAccessibleName(QStringLiteral("Plan name"));
     dtStartMonth->setAccessibleName(QStringLiteral("Start month"));
     cbPayoffStrategy->setAccessibleName(QStringLiteral("Payoff strategy"));
+    cbPayoffStrategy->setToolTip(QStringLiteral(
+        "Which debt gets the extra money first.\n"
+        "Avalanche: the highest APR first.\n"
+        "Snowball: the debt whose payment is the largest part of its balance (payment \u00F7 balance) first;\n"
+        "often, but not always, the smallest balance.\n"
+        "Custom: the order you give the debts in the table."));
     edPledgeMoney->setAccessibleName(QStringLiteral("Pledge money"));
     grpPledgeMoney->setAccessibleName(QStringLiteral("When pledge money starts"));
 

@@ -113,6 +113,11 @@ TfDebtReduction::TfDebtReduction(TPlanSession &session, QWidget *parent)
     lblPromotions->setObjectName(QStringLiteral("lblPromotions"));
     // No accessible name: a screen reader then reads the sentences themselves.
     lblPromotions->setAccessibleDescription(QStringLiteral("Deferred interest of promotions"));
+    lblPromotions->setToolTip(QStringLiteral(
+        "Deferred interest is worked out on the balance as it falls, with each payment at the end of the month,\n"
+        "and once charged it earns interest like the rest. A statement's figure is usually a little lower;\n"
+        "interest on the whole purchase for every month would be far higher.\n"
+        "During a promotion the minimum payments follow the 1 % rule; a statement's promotional minimum may be higher."));
     lblPromotions->setWordWrap(true);
     lblPromotions->setTextFormat(Qt::PlainText);
     lblPromotions->setContentsMargins(4, 4, 4, 4);
