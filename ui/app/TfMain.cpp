@@ -447,6 +447,7 @@ void TfMain::BuildLayout()
 
     tcRight->setTabVisible(tabIdxPaymentRec, false);
     tcRight->setTabVisible(tabIdxLog, false);
+    SizeToPageInFront(tcRight, tabProgress);
 }
 
 void TfMain::FormCreate()

@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -176,11 +177,16 @@ TfDebts::TfDebts(TPlanSession &session, TMainHost *host, QWidget *parent)
     promo->addWidget(edPromoAPR);
     promo->addSpacing(6);
     promo->addWidget(ckPromoDeferred);
-    promo->addSpacing(6);
-    promo->addWidget(lblDeferredHeld);
-    promo->addWidget(edDeferredHeld);
     promo->addStretch(1);
     g->addLayout(promo, 2, 0, 1, c + 1);
+    // A line of its own, shown only for a deferred promotion: beside the
+    // promotion's boxes it would make the bar wider than the window.
+    auto *held = new QHBoxLayout;
+    held->setSpacing(6);
+    held->addWidget(lblDeferredHeld);
+    held->addWidget(edDeferredHeld);
+    held->addStretch(1);
+    g->addLayout(held, 3, 0, 1, c + 1);
     for (QWidget *w : {static_cast<QWidget *>(dtPromoEnd), static_cast<QWidget *>(edPromoAPR),
                        static_cast<QWidget *>(ckPromoDeferred), static_cast<QWidget *>(edDeferredHeld)})
         w->installEventFilter(this);
@@ -218,8 +224,21 @@ TfDebts::TfDebts(TPlanSession &session, TMainHost *host, QWidget *parent)
     header->setMinimumSectionSize(20);
     ApplyGridColumns(sgDebts, TDebtsModel::Columns());
     InstallGridMouseWheel(sgDebts);
-    InstallColumnWidthRules(sgDebts, DebtsColumnRules());
+    m_columnRules = InstallColumnWidthRules(sgDebts, DebtsColumnRules());
     sgDebts->installEventFilter(this);
+    // Widths the person drags are theirs: the view no longer fits itself.
+    connect(header, &QHeaderView::sectionResized, this, [this] {
+        if (QGuiApplication::mouseButtons() != Qt::NoButton)
+            m_columnsByHand = true;
+    });
+    sgDebts->viewport()->installEventFilter(this);
+    // A column given way for an empty grid takes its texts' width back.
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        if (m_columnsByHand)
+            return;
+        WidenColumnsToText(sgDebts, {colDebtType, colBalance, colPayment, colPromotion});
+        FitColumnsToView();
+    });
     FGridHeaderPopupMenu = new TDebtGridHeaderPopup(sgDebts, this);
     const struct {
         const char *name;
@@ -351,6 +370,8 @@ void TfDebts::UpdatePromoFields()
     const bool held = on && ckPromoDeferred->isChecked();
     edDeferredHeld->setEnabled(held);
     lblDeferredHeld->setEnabled(held);
+    edDeferredHeld->setVisible(held);
+    lblDeferredHeld->setVisible(held);
 }
 
 bool TfDebts::PromoEndKeyPress(const QKeyEvent *key)
@@ -627,6 +648,11 @@ void TfDebts::UpdateGridActions()
 
 bool TfDebts::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == sgDebts->viewport()) {
+        if (event->type() == QEvent::Resize)
+            FitColumnsToView();
+        return QObject::eventFilter(watched, event);
+    }
     if (watched == sgDebts) {
         if (event->type() == QEvent::KeyPress && GridKeyPress(static_cast<QKeyEvent *>(event)))
             return true;
@@ -655,6 +681,35 @@ bool TfDebts::eventFilter(QObject *watched, QEvent *event)
 }
 
 // ---- grid ----
+
+// The widths "config.ini" keeps suit a wide window; in a narrower one the
+// columns that can give way do, down to their least width, so the last
+// column's header is not cut off.
+void TfDebts::FitColumnsToView()
+{
+    if (m_columnsByHand || !m_columnRules)
+        return;
+    const QHeaderView *header = sgDebts->horizontalHeader();
+    int over = header->length() - sgDebts->viewport()->width();
+    for (const int column : {colCreditorName, colDebtType, colBalance, colPayment, colPromotion}) {
+        if (over <= 0)
+            return;
+        for (const TColumnWidthRule &r : m_columnRules->Rules()) {
+            if (r.Column != column)
+                continue;
+            // Never below a text the column shows.
+            int least = r.MinWidth;
+            for (int row = 0, n = m_model->rowCount(); row < n; ++row)
+                least = qMax(least, CellTextWidth(sgDebts, m_model->index(row, column).data().toString()));
+            const int width = sgDebts->columnWidth(column);
+            const int cut = qMin(width - least, over);
+            if (cut > 0) {
+                sgDebts->setColumnWidth(column, width - cut);
+                over -= cut;
+            }
+        }
+    }
+}
 
 void TfDebts::GridCellClick(int Column, int Row)
 {

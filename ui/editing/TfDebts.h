@@ -19,6 +19,7 @@ class QLineEdit;
 class QTableView;
 class QToolButton;
 class QWidget;
+class TColumnWidthRules;
 class TDebtGridHeaderPopup;
 class TNumberBox;
 class TdmSQLite;
@@ -74,6 +75,8 @@ public:
     void InitializeDebtGridHeaderPopup();
     void RehookDebtGridHeaderPopup();
     TDebtGridHeaderPopup *FGridHeaderPopupMenu = nullptr;
+    TColumnWidthRules *m_columnRules = nullptr;
+    bool m_columnsByHand = false;
 
     // Entry bar. AMode 1 = add, 2 = update.
     void ResetEntryFields(int AMode);
@@ -138,6 +141,7 @@ private:
     void ShowAddUpdateMode(int AMode);
     // The rate and the check box follow the month: off without one.
     void UpdatePromoFields();
+    void FitColumnsToView();
     // Keys of the month box: Delete clears it; the first step from "None"
     // starts at the plan's start month.
     bool PromoEndKeyPress(const QKeyEvent *key);

@@ -29,9 +29,11 @@ TProgressChartStyle TProgressChartView::ProgressStyle() const
 
 QSize TProgressChartView::minimumSizeHint() const
 {
-    // The page shares its height with the table of check-ins.
+    // The page shares its height with the table of check-ins. Below this the
+    // legend's rows and the axes leave too little of the plot to read; a
+    // small screen scrolls the page instead.
     const QFontMetrics fm(font());
-    return QSize(fm.averageCharWidth() * 40, fm.height() * 9);
+    return QSize(fm.averageCharWidth() * 40, fm.height() * 14);
 }
 
 void TProgressChartView::PaintChart(QPainter &p, const QRectF &area)

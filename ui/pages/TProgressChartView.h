@@ -17,6 +17,8 @@ public:
     TProgressChartStyle ProgressStyle() const;
 
     QSize minimumSizeHint() const override;
+    // Layouts that wrap text ask the hint, not the least size.
+    QSize sizeHint() const override { return minimumSizeHint(); }
 
 protected:
     void PaintChart(QPainter &p, const QRectF &area) override;

@@ -5,8 +5,8 @@
 #include "ui/pages/TProgressChartView.h"
 #include "ui/widgets/GridHelpers.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -50,8 +50,10 @@ TfProgress::TfProgress(QWidget *parent)
         l->setWordWrap(true);
         l->setTextFormat(Qt::PlainText);
     }
-    for (QLabel *l : {lblHeadline, lblOwed, lblPaidOff})
+    for (QLabel *l : {lblHeadline, lblOwed, lblPaidOff}) {
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        l->installEventFilter(this);
+    }
 
     // Ctrl+R from anywhere in the window; Alt+R opens the Progress menu.
     btnRecordBalances = new QPushButton(QStringLiteral("Record Balances..."), this);
@@ -69,22 +71,39 @@ TfProgress::TfProgress(QWidget *parent)
     // A few rows at least; more scroll.
     sgCheckIns->setMinimumHeight(sgCheckIns->fontMetrics().height() * 5);
 
-    auto *top = new QHBoxLayout;
-    auto *texts = new QVBoxLayout;
-    texts->addWidget(lblHeadline);
-    texts->addWidget(lblOwed);
-    texts->addWidget(lblPaidOff);
-    top->addLayout(texts, 1);
-    top->addWidget(btnRecordBalances, 0, Qt::AlignTop);
+    // The sentences take the page's whole width and the button sits under
+    // them: on a narrow page the sentences wrap whole and the button stays in
+    // view instead of being pushed beyond the right edge.
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
-    layout->addLayout(top);
+    layout->addWidget(lblHeadline);
+    layout->addWidget(lblOwed);
+    layout->addWidget(lblPaidOff);
+    layout->addWidget(btnRecordBalances, 0, Qt::AlignLeft);
     layout->addWidget(chartProgress, 1);
     layout->addWidget(sgCheckIns);
 
     setTabOrder(btnRecordBalances, chartProgress);
     setTabOrder(chartProgress, sgCheckIns);
     SetSummary(TProgressSummary{}, QDate());
+}
+
+// A wrapped sentence asks for the height of its lines at the width it got:
+// the window's scrolling content sizes itself by least heights, and would
+// otherwise take the room from the chart.
+bool TfProgress::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize)
+        if (auto *l = qobject_cast<QLabel *>(watched))
+            fitSentence(l);
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfProgress::fitSentence(QLabel *l)
+{
+    const int need = l->text().isEmpty() || l->width() <= 0 ? 0 : l->heightForWidth(l->width());
+    if (l->minimumHeight() != need)
+        l->setMinimumHeight(need);
 }
 
 void TfProgress::SetSummary(const TProgressSummary &s, const QDate &today)
@@ -110,6 +129,8 @@ void TfProgress::SetSummary(const TProgressSummary &s, const QDate &today)
     lblPaidOff->setAccessibleName(paidOff);
     lblPaidOff->setText(paidOff);
     lblPaidOff->setVisible(!paidOff.isEmpty());
+    for (QLabel *l : {lblHeadline, lblOwed, lblPaidOff})
+        fitSentence(l);
     QStringList said;
     for (const QString &t : {headline, owed})
         if (!t.isEmpty())

@@ -20,6 +20,14 @@ public:
 
     explicit TfProgress(QWidget *parent = nullptr);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    static void fitSentence(QLabel *l);
+
+public:
+
     QPushButton *btnRecordBalances = nullptr;
     // Said again to a screen reader whenever it changes.
     QLabel *lblHeadline = nullptr;

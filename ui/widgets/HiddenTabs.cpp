@@ -4,9 +4,11 @@
 #include <QAccessibleWidget>
 #include <QHash>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QVariant>
 #include <QWheelEvent>
 
 namespace {
@@ -237,4 +239,26 @@ void InstallTabBarAccessible()
         return;
     installed = true;
     QAccessible::installFactory(tabBarFactory);
+}
+
+void SizeToPageInFront(QTabWidget *tabs, QWidget *page)
+{
+    const auto apply = [tabs, page](int current) {
+        const bool alone = tabs->widget(current) == page;
+        for (int i = 0; i < tabs->count(); ++i) {
+            QWidget *p = tabs->widget(i);
+            // A page keeps its own policy for when it counts again.
+            if (!p->property("ownSizePolicy").isValid())
+                p->setProperty("ownSizePolicy", QVariant::fromValue(p->sizePolicy()));
+            p->setSizePolicy(!alone || p == page ? p->property("ownSizePolicy").value<QSizePolicy>()
+                                                 : QSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored));
+        }
+        // The layouts above keep the sizes they worked out; they must ask again.
+        for (QWidget *w = tabs->widget(current); w; w = w->parentWidget())
+            if (w->layout())
+                w->layout()->invalidate();
+        tabs->updateGeometry();
+    };
+    QObject::connect(tabs, &QTabWidget::currentChanged, tabs, apply);
+    apply(tabs->currentIndex());
 }

@@ -4,6 +4,7 @@
 // reader interface lists hidden tabs and reads disabled ones as usable.
 
 class QTabWidget;
+class QWidget;
 
 // Registers, for every QTabBar, an interface that lists only the shown tabs,
 // each with whether it can be chosen. Call once a QApplication exists, before
@@ -12,3 +13,9 @@ void InstallTabBarAccessible();
 
 // The keys and the wheel of the tab widget and its bar skip hidden tabs.
 void SkipHiddenTabs(QTabWidget *tabs);
+
+// While `page` is in front the tab widget asks only it for room: on a small
+// screen the window then scrolls that page only as far as it needs, not as
+// far as the widest page. Other pages keep the room of the widest, as their
+// fixed parts are laid out for it. Call once every page is added.
+void SizeToPageInFront(QTabWidget *tabs, QWidget *page);

@@ -16,6 +16,7 @@
 #include "ui/pages/TfDebtReduction.h"
 #include "ui/pages/TfPayoffComparison.h"
 #include "ui/pages/TfPaymentRec.h"
+#include "ui/pages/TProgressChartView.h"
 #include "ui/pages/TfProgress.h"
 #include "ui/plans/TfChooser.h"
 #include "ui/plans/TfRecordBalances.h"
@@ -24,11 +25,16 @@
 #include <QAction>
 #include <QDateEdit>
 #include <QLabel>
+#include <QPushButton>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTableWidget>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLocale>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -54,6 +60,33 @@ class TestFit : public QObject {
     {
         w.fProgress->SetSummary(SampleProgress(), QDate(2027, 3, 20));
         w.tcRight->setTabEnabled(TfMain::tabIdxProgress, true);
+    }
+
+    static QSize w0() { return QGuiApplication::primaryScreen()->availableGeometry().size(); }
+    static void settle()
+    {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QApplication::processEvents();
+        }
+    }
+
+    // The Progress tab on a screen smaller than the window: no sideways
+    // scrolling, the button in view, the sentences wrapped whole and the
+    // chart as tall as it needs to be read (the page scrolls down instead).
+    static void progressInView(TfMain &w)
+    {
+        const auto *scroll = w.findChild<QScrollArea *>(QStringLiteral("scrMain"));
+        QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+        const QWidget *view = scroll->viewport();
+        const QPushButton *button = w.fProgress->btnRecordBalances;
+        const QRect b(button->mapTo(view, QPoint(0, 0)), button->size());
+        QVERIFY2(b.right() < view->width(), "Record Balances lies beyond the window's right edge");
+        for (const QLabel *l : {w.fProgress->lblHeadline, w.fProgress->lblOwed})
+            QVERIFY2(l->height() >= l->heightForWidth(l->width()), qPrintable(l->objectName() + QStringLiteral(" is cut")));
+        const QWidget *chart = w.fProgress->chartProgress;
+        QVERIFY2(chart->height() >= chart->minimumSizeHint().height(), qPrintable(QStringLiteral("chart %1 high, needs %2; view %3, content %4").arg(chart->height()).arg(chart->minimumSizeHint().height()).arg(view->height()).arg(scroll->widget()->height())));
+        QVERIFY(chart->mapTo(view, QPoint(chart->width(), 0)).x() <= view->width());
     }
 
     static void expectWhole(const QWidget *root, const QString &what)
@@ -126,7 +159,8 @@ private slots:
         QApplication::processEvents();
         for (int tab : {TfMain::tabIdxDebts, TfMain::tabIdxDebtReduction, TfMain::tabIdxProgress}) {
             w.tcRight->setCurrentIndex(tab);
-            QApplication::processEvents();
+            // Coming from the Progress tab the page widens the content again.
+            settle();
             expectWhole(&w, QStringLiteral("smallest window, tab %1").arg(w.tcRight->tabText(tab)));
         }
     }
@@ -163,6 +197,10 @@ private slots:
                     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
                     QApplication::processEvents();
                 }
+                // Narrower than any laptop at its scale (the 800x600 test
+                // screen at 150 %), the left panel alone fills the width.
+                if (tab == TfMain::tabIdxProgress && room.width() >= 640)
+                    progressInView(w);
                 expectWhole(&w, QStringLiteral("%1 on %2x%3, tab %4").arg(QLatin1String(theme)).arg(room.width())
                                     .arg(room.height()).arg(w.tcRight->tabText(tab)));
             }
@@ -217,6 +255,39 @@ private slots:
         if (w.screen()->availableGeometry().width() >= 1280)
             QVERIFY2(h->sectionViewportPosition(last) + h->sectionSize(last) <= t->viewport()->width(),
                      "the Rate Changes column lies beyond the table's view");
+    }
+
+    // At first start, before any plan is opened, the window's default size
+    // holds the Debts tab without scrolling sideways, and at the usual desktop
+    // sizes the debts grid shows its last column's header whole; larger fonts
+    // scroll the grid alone.
+    void firstStartDebtsGrid_data() { fonts_data(); }
+    void firstStartDebtsGrid()
+    {
+        QFETCH(QString, family);
+        QFETCH(int, points);
+        if (w0().width() < 1200)
+            QSKIP("needs a screen that holds the window's default size");
+        useFont(family, points);
+        UiFixture fx;
+        TfMain w(*fx.dm);
+        w.resize(1070, 601);
+        w.show();
+        w.tcRight->setCurrentIndex(TfMain::tabIdxDebts);
+        settle();
+        const auto *scroll = w.findChild<QScrollArea *>(QStringLiteral("scrMain"));
+        QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+        if (points <= 10) {
+            const QTableView *grid = w.fDebts->sgDebts;
+            const QHeaderView *h = grid->horizontalHeader();
+            int last = h->count() - 1;
+            while (last > 0 && h->isSectionHidden(last))
+                --last;
+            const int end = h->sectionViewportPosition(last) + h->sectionSize(last);
+            QVERIFY2(end <= grid->viewport()->width(),
+                     qPrintable(QStringLiteral("the last column ends at %1 in a view %2 wide").arg(end).arg(grid->viewport()->width())));
+        }
+        expectWhole(&w, QStringLiteral("first start, Debts"));
     }
 
     void dialogs_data() { fonts_data(); }
