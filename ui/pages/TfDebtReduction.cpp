@@ -8,6 +8,7 @@
 #include "reports/ReportFormat.h"
 #include "reports/ChartPainter.h"
 #include "store/TPlanSession.h"
+#include "ui/pages/FocusColor.h"
 #include "ui/widgets/Theme.h"
 
 #include <QDate>
@@ -77,6 +78,14 @@ QColor chartText()
     return dark() ? QColor(Qt::white) : QColor(Qt::black);
 }
 
+// A sentence a keyboard or screen-reader user must be able to reach: a Tab
+// stop whose text can be read and selected, never edited.
+void KeyboardReadable(QLabel *label)
+{
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    label->setFocusPolicy(Qt::StrongFocus);
+}
+
 QString monthYear(const std::chrono::year_month_day &d)
 {
     const QDate date(int(d.year()), int(unsigned(d.month())), int(unsigned(d.day())));
@@ -106,7 +115,7 @@ TfDebtReduction::TfDebtReduction(TPlanSession &session, QWidget *parent)
     lblNotPaidOff = new QLabel(lytDebtReduction);
     lblNotPaidOff->setObjectName(QStringLiteral("lblNotPaidOff"));
     lblNotPaidOff->setWordWrap(true);
-    lblNotPaidOff->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    KeyboardReadable(lblNotPaidOff);
     lblNotPaidOff->hide();
     page->addWidget(lblNotPaidOff);
     lblPromotions = new QLabel(lytDebtReduction);
@@ -116,7 +125,7 @@ TfDebtReduction::TfDebtReduction(TPlanSession &session, QWidget *parent)
     lblPromotions->setWordWrap(true);
     lblPromotions->setTextFormat(Qt::PlainText);
     lblPromotions->setContentsMargins(4, 4, 4, 4);
-    lblPromotions->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    KeyboardReadable(lblPromotions);
     lblPromotions->hide();
     page->addWidget(lblPromotions);
     page->addWidget(lytBottom, 1);
@@ -480,9 +489,14 @@ void TfDebtReduction::MakeThemeAdjustments()
     lytTop->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(rgb(text)));
     ApplyLinkStyle();
     ApplyCompareStyle();
+    // The focus shows as a frame; it is always there, clear when unfocused, so
+    // nothing moves as it comes and goes.
+    const QString focusFrame = QStringLiteral(" QLabel { border: 1px solid transparent; } QLabel:focus { border-color: %1; }")
+                                   .arg(rgb(FocusColor()));
     lblNotPaidOff->setStyleSheet(QStringLiteral("QLabel { color: %1; font-weight: bold; }")
-                                     .arg(rgb(dark() ? QColor(0xFF, 0xB8, 0x6B) : QColor(0xB0, 0x3A, 0x00))));
-    lblPromotions->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(rgb(text)));
+                                     .arg(rgb(dark() ? QColor(0xFF, 0xB8, 0x6B) : QColor(0xB0, 0x3A, 0x00)))
+                                 + focusFrame);
+    lblPromotions->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(rgb(text)) + focusFrame);
     BarChart->update();
 }
 

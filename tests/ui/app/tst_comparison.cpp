@@ -10,6 +10,7 @@
 #include "reports/ChartPainter.h"
 #include "ui/widgets/TdmImages.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
@@ -211,6 +212,20 @@ private slots:
         // The page says the same.
         w->fDebtReduction->UpdateDataLabels();
         QCOMPARE(w->fDebtReduction->lblPromotions->text(), dlg->lblDebtsNote->text());
+
+        // Tab from the table comes to the sentences, read whole and not
+        // editable; the area holding them is no stop of its own.
+        dlg->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
+        t->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(t, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), dlg->lblDebtsNote);
+        QAccessibleInterface *note = QAccessible::queryAccessibleInterface(dlg->lblDebtsNote);
+        QVERIFY(note->state().focused);
+        QVERIFY(!note->state().editable);
+        QCOMPARE(note->text(QAccessible::Name), dlg->lblDebtsNote->text());
+        QCOMPARE(dlg->saDebtsNote->focusPolicy(), Qt::NoFocus);
+        QVERIFY(!QAccessible::queryAccessibleInterface(dlg->saDebtsNote)->text(QAccessible::Name).isEmpty());
     }
 
     // A long creditor name gives way, elided with the name in its tooltip,

@@ -384,10 +384,14 @@ private slots:
         makePage();
         page->lytDebtReduction->resize(830, 520);
         page->lytDebtReduction->show();
-        QVERIFY(QTest::qWaitForWindowExposed(page->lytDebtReduction));
+        page->lytDebtReduction->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(page->lytDebtReduction));
         page->UpdateDataLabels();
         QApplication::processEvents();
         QVERIFY(page->lblPromotions->isHidden());
+        // Compared without a focus frame anywhere.
+        if (QWidget *focused = QApplication::focusWidget())
+            focused->clearFocus();
         const QImage plain = page->lytDebtReduction->grab().toImage();
 
         fx->db().execBatch(QStringLiteral(
@@ -400,10 +404,17 @@ private slots:
         QCOMPARE(page->lblPromotions->text(),
                  QStringLiteral("Store Card: 102.00 of deferred interest is charged in December 2026 under minimum "
                                 "payments unless paid off by November 2026"));
-        // A screen reader reads the sentence itself.
+        // A screen reader reads the sentence itself, and Tab from the figures
+        // comes to it.
         QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(page->lblPromotions);
         QVERIFY(spoken);
         QCOMPARE(spoken->text(QAccessible::Name), page->lblPromotions->text());
+        page->tblFigures->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(page->tblFigures, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), page->lblPromotions);
+        QVERIFY(spoken->state().focused);
+        QVERIFY(!spoken->state().editable);
+        page->lblPromotions->clearFocus();
         // Whole, under the figures and above the charts.
         QVERIFY(page->lblPromotions->height() >= page->lblPromotions->heightForWidth(page->lblPromotions->width()));
         QVERIFY(page->lblPromotions->geometry().top() >= page->lytTop->geometry().bottom());
