@@ -10,6 +10,7 @@
 #include "ui/widgets/TdmImages.h"
 #include "ui/widgets/Theme.h"
 #include "ui/widgets/UrlOpener.h"
+#include "ui/widgets/GridAccessibility.h"
 #include "ui/widgets/GridHelpers.h"
 #include "store/TdmSQLite.h"
 #include "store/TPlanSession.h"
@@ -192,6 +193,7 @@ TfDebts::TfDebts(TPlanSession &session, TMainHost *host, QWidget *parent)
     m_model = new TDebtsModel(lytDebts);
     sgDebts = new QTableView(lytDebts);
     sgDebts->setObjectName(QStringLiteral("sgDebts"));
+    UseGridAccessibility(sgDebts);
     sgDebts->setModel(m_model);
     sgDebts->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgDebts->setSelectionMode(QAbstractItemView::SingleSelection);

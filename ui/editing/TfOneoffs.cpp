@@ -11,6 +11,7 @@
 #include "ui/widgets/TdmImages.h"
 #include "ui/widgets/Theme.h"
 #include "ui/widgets/UrlOpener.h"
+#include "ui/widgets/GridAccessibility.h"
 #include "ui/widgets/GridHelpers.h"
 #include "store/TdmSQLite.h"
 #include "store/TPlanSession.h"
@@ -91,6 +92,7 @@ TfOneoffs::TfOneoffs(TPlanSession &session, TMainHost *host, QWidget *parent)
     m_model = new TOneOffsModel(lytOneoffs);
     sgPayments = new QTableView(lytOneoffs);
     sgPayments->setObjectName(QStringLiteral("sgPayments"));
+    UseGridAccessibility(sgPayments);
     sgPayments->setModel(m_model);
     sgPayments->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgPayments->setSelectionMode(QAbstractItemView::SingleSelection);

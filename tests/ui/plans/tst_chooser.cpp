@@ -3,6 +3,7 @@
 #include "ui/widgets/TdmImages.h"
 #include "ui/plans/TfChooser.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QHelpEvent>
 #include <QHeaderView>
@@ -226,6 +227,53 @@ private slots:
         QCOMPARE(listedNames(dlg).contains("Sample 2"), !deleted);
         QCOMPARE(selectedRow(dlg), deleted ? 0 : 1); // the click itself selects its row
         QVERIFY(dlg.isVisible());
+    }
+
+    // A screen reader hears every column by a name, not the hidden plan id,
+    // and each cell with the plan of its row: going down the start dates
+    // names each plan, even where the dates are the same.
+    void screenReaderHearsHeadersAndPlanNames()
+    {
+        fx->db().execBatch(QStringLiteral("UPDATE hist_Plan SET StartDate = '2026-06-05';"));
+        TfChooser dlg(*fx->session);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(dlg.sgChooser);
+        QAccessibleTableInterface *table = iface ? iface->tableInterface() : nullptr;
+        QVERIFY(table);
+        QCOMPARE(table->rowCount(), dlg.RowCount());
+        QCOMPARE(table->columnCount(), TfChooser::ColumnCount - 1);
+        QStringList headers;
+        for (int c = 0; c < table->columnCount(); ++c)
+            headers << table->columnDescription(c);
+        QCOMPARE(headers, (QStringList{"Delete", "Plan Name", "Start Date", "Strategy", "Total Debts", "Cards", "Loans",
+                                       "One-Offs", "Last Updated"}));
+        for (int r = 0; r < dlg.RowCount(); ++r) {
+            QAccessibleInterface *cell = table->cellAt(r, 2);
+            QVERIFY(cell && cell->tableCellInterface());
+            QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("06/05/2026"));
+            QCOMPARE(cell->tableCellInterface()->columnIndex(), 2);
+            QCOMPARE(cell->tableCellInterface()->columnHeaderCells().value(0)->text(QAccessible::Name),
+                     QStringLiteral("Start Date"));
+            QCOMPARE(cell->tableCellInterface()->rowHeaderCells().value(0)->text(QAccessible::Name),
+                     dlg.CellText(r, TfChooser::colName));
+            QCOMPARE(table->rowDescription(r), dlg.CellText(r, TfChooser::colName));
+        }
+        // No child that is shown belongs to the hidden column or goes unnamed.
+        int shownHeaders = 0;
+        for (int i = 0; i < iface->childCount(); ++i) {
+            QAccessibleInterface *c = iface->child(i);
+            QVERIFY(c);
+            QCOMPARE(iface->indexOfChild(c), i);
+            if (c->state().invisible)
+                continue;
+            shownHeaders += c->role() == QAccessible::ColumnHeader;
+            if (c->role() == QAccessible::ColumnHeader || c->role() == QAccessible::Cell)
+                QVERIFY2(!c->text(QAccessible::Name).isEmpty(), qPrintable(QString::number(i)));
+            if (QAccessibleTableCellInterface *cell = c->tableCellInterface())
+                QVERIFY(cell->columnIndex() >= 0);
+        }
+        QCOMPARE(shownHeaders, TfChooser::ColumnCount - 1);
     }
 
     void deleteIsAllOrNothing()
