@@ -328,6 +328,9 @@ void TfChooser::sgChooserCellClick(int row, int column)
         return;
     }
     LoadPlanList();
+    // The plan after the deleted one takes its place, as the current row.
+    if (RowCount() > 0)
+        selectAndShow(qMin(row, RowCount() - 1));
 }
 
 bool TfChooser::eventFilter(QObject *watched, QEvent *event)

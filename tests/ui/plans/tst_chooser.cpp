@@ -225,8 +225,38 @@ private slots:
         QCOMPARE(rowsOfPlan(fx->db(), "hist_Debts", 1), 5);
         QCOMPARE(rowsOfPlan(fx->db(), "hist_OneOffPayments", 3), 2);
         QCOMPARE(listedNames(dlg).contains("Sample 2"), !deleted);
-        QCOMPARE(selectedRow(dlg), deleted ? 0 : 1); // the click itself selects its row
+        // The click itself selects its row; after a delete the next plan takes it.
+        QCOMPARE(selectedRow(dlg), 1);
         QVERIFY(dlg.isVisible());
+    }
+
+    // Deleting a plan leaves the current row where it was, now on the plan
+    // after it; the last row's place goes to the one above.
+    void deletingKeepsTheCurrentRowsPlace_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("after");
+        QTest::addColumn<QString>("name");
+        QTest::addRow("first") << 0 << 0 << "Sample 2";
+        QTest::addRow("middle") << 2 << 2 << "Zeta";
+        QTest::addRow("last") << 4 << 3 << "Zeta";
+    }
+    void deletingKeepsTheCurrentRowsPlace()
+    {
+        QFETCH(int, row);
+        QFETCH(int, after);
+        QFETCH(QString, name);
+        TfChooser dlg(*fx->session);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        clickCell(dlg, row, TfChooser::colName);
+        fx->answers.push_back(mrYes);
+        QTest::keyClick(dlg.sgChooser, Qt::Key_Delete);
+        QCOMPARE(dlg.RowCount(), 4);
+        QCOMPARE(dlg.sgChooser->currentIndex().row(), after);
+        QCOMPARE(selectedRow(dlg), after);
+        QCOMPARE(dlg.CellText(after, TfChooser::colName), name);
+        QVERIFY(dlg.Button2->isEnabled());
     }
 
     // A screen reader hears every column by a name, not the hidden plan id,
