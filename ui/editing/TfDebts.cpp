@@ -194,6 +194,7 @@ TfDebts::TfDebts(TPlanSession &session, TMainHost *host, QWidget *parent)
     sgDebts = new QTableView(lytDebts);
     sgDebts->setObjectName(QStringLiteral("sgDebts"));
     UseGridAccessibility(sgDebts);
+    ShowCurrentCell(sgDebts);
     sgDebts->setModel(m_model);
     sgDebts->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgDebts->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -93,6 +93,7 @@ TfOneoffs::TfOneoffs(TPlanSession &session, TMainHost *host, QWidget *parent)
     sgPayments = new QTableView(lytOneoffs);
     sgPayments->setObjectName(QStringLiteral("sgPayments"));
     UseGridAccessibility(sgPayments);
+    ShowCurrentCell(sgPayments);
     sgPayments->setModel(m_model);
     sgPayments->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgPayments->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -169,6 +169,7 @@ TfChooser::TfChooser(TPlanSession &session, QWidget *parent)
     sgChooser = new QTableView(this);
     sgChooser->setObjectName(QStringLiteral("sgChooser"));
     UseGridAccessibility(sgChooser);
+    ShowCurrentCell(sgChooser);
     m_model = new TChooserModel(this);
     sgChooser->setModel(m_model);
     sgChooser->setAccessibleName(QStringLiteral("Saved plans"));

@@ -5,7 +5,9 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QPainter>
 #include <QPointer>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 namespace {
@@ -371,6 +373,26 @@ QList<QAccessibleInterface *> GridCell::rowHeaderCells() const
     return header ? QList<QAccessibleInterface *>{header} : QList<QAccessibleInterface *>{};
 }
 
+// The current cell's frame: in the selection's text colour on a selected
+// cell, in the selection's colour on any other, inside the cell.
+class CurrentCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (!(option.state & QStyle::State_HasFocus))
+            return;
+        const QPalette::ColorRole role = option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Highlight;
+        painter->save();
+        painter->setPen(QPen(option.palette.color(QPalette::Active, role), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+        painter->restore();
+    }
+};
+
 QAccessibleInterface *gridFactory(const QString &, QObject *object)
 {
     auto *view = qobject_cast<QTableView *>(object);
@@ -392,4 +414,9 @@ void UseGridAccessibility(QTableView *grid)
     QAccessibleInterface *made = QAccessible::queryAccessibleInterface(grid);
     if (made && !dynamic_cast<GridTable *>(made))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+void ShowCurrentCell(QAbstractItemView *grid)
+{
+    grid->setItemDelegate(new CurrentCellDelegate(grid));
 }

@@ -11,7 +11,13 @@
 //   its display text; a row's header by headerData(row, Qt::Vertical), so a
 //   model can name each row (a hidden vertical header keeps it unseen).
 
+class QAbstractItemView;
 class QTableView;
 
 // Call before the grid is shown: the interface is made when first asked for.
 void UseGridAccessibility(QTableView *grid);
+
+// A grid that selects whole rows draws its current cell framed while it has
+// the focus, so the arrow keys' place can be seen in the selected row. Takes
+// the place of the view's item delegate.
+void ShowCurrentCell(QAbstractItemView *grid);

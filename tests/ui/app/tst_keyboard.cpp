@@ -44,6 +44,7 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -63,6 +64,34 @@ QString shown(QWidget *box)
     if (auto *le = qobject_cast<QLineEdit *>(box))
         return le->text();
     return qobject_cast<QAbstractSpinBox *>(box)->text();
+}
+
+// WCAG's contrast ratio of two colours, 1 to 21.
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) {
+            v /= 255;
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+    };
+    double l1 = luminance(a), l2 = luminance(b);
+    if (l1 < l2)
+        std::swap(l1, l2);
+    return (l1 + 0.05) / (l2 + 0.05);
+}
+
+// The strongest contrast between two pictures of one cell along its edge,
+// three pixels deep, where no text is drawn.
+double edgeContrast(const QImage &a, const QImage &b)
+{
+    double most = 1;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (qMin(qMin(x, y), qMin(a.width() - 1 - x, a.height() - 1 - y)) < 3)
+                most = qMax(most, contrast(a.pixelColor(x, y), b.pixelColor(x, y)));
+    return most;
 }
 
 } // namespace
@@ -579,6 +608,46 @@ private slots:
             check(t, w->fPlan->edPlanName, t->objectName());
         }
         QVERIFY2(plain.isEmpty(), qPrintable(plain.join(QLatin1String(", "))));
+    }
+
+    // In a grid that selects whole rows the current cell stands out from the
+    // rest of its selected row while the grid has the focus, in both themes:
+    // its edge contrasts with the same cell not current at least 3 : 1, as
+    // a focus indicator should.
+    void currentCellShowsInTheSelectedRow_data()
+    {
+        QTest::addColumn<QString>("theme");
+        for (const char *theme : {"light", "dark"})
+            QTest::addRow("%s", theme) << QString(theme);
+    }
+    void currentCellShowsInTheSelectedRow()
+    {
+        QFETCH(QString, theme);
+        setTheme(theme);
+        addDebt(QStringLiteral("Card"));
+        fx->db().execBatch(QStringLiteral("INSERT INTO OneOffPayments (OneOffDate, OneOffPayment) VALUES ('2027-12-15', 1500);"));
+        w->fOneoffs->SQLDataToGrid();
+        const struct {
+            QTableView *view;
+            int current, other;
+        } grids[] = {{w->fDebts->sgDebts, TfDebts::colDebtType, TfDebts::colPriority},
+                     {w->fOneoffs->sgPayments, TfOneoffs::colStartDate, TfOneoffs::colAmount}};
+        for (const auto &g : grids) {
+            // As after a click: no Tab has been pressed in the window.
+            w->setAttribute(Qt::WA_KeyboardFocusChange, false);
+            g.view->setFocus(Qt::MouseFocusReason);
+            QTRY_VERIFY(g.view->hasFocus());
+            const auto cell = [&] {
+                return g.view->viewport()->grab(g.view->visualRect(grid::at(g.view, 0, g.current))).toImage();
+            };
+            grid::setCurrentCell(g.view, 0, g.current);
+            const QImage current = cell();
+            grid::setCurrentCell(g.view, 0, g.other);
+            QVERIFY(grid::isSelected(g.view, 0, g.current));
+            const QImage other = cell();
+            QCOMPARE(other.size(), current.size());
+            QVERIFY2(edgeContrast(current, other) >= 3, qPrintable(g.view->objectName()));
+        }
     }
 
     // A button with the keyboard focus looks different from the same button
