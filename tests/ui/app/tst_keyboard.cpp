@@ -1,6 +1,7 @@
 // The main window under the keyboard and the wheel: a wheel turn changes a
 // box only while it has the focus, Escape leaves an entry bar's edit mode,
 // and every focusable button shows the focus in both themes.
+#include "FocusContrast.h"
 #include "GridCells.h"
 #include "ui/widgets/Theme.h"
 #include "MainWindowFixture.h"
@@ -44,7 +45,6 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
-#include <cmath>
 #include <memory>
 
 namespace {
@@ -64,34 +64,6 @@ QString shown(QWidget *box)
     if (auto *le = qobject_cast<QLineEdit *>(box))
         return le->text();
     return qobject_cast<QAbstractSpinBox *>(box)->text();
-}
-
-// WCAG's contrast ratio of two colours, 1 to 21.
-double contrast(const QColor &a, const QColor &b)
-{
-    const auto luminance = [](const QColor &c) {
-        const auto channel = [](double v) {
-            v /= 255;
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
-    };
-    double l1 = luminance(a), l2 = luminance(b);
-    if (l1 < l2)
-        std::swap(l1, l2);
-    return (l1 + 0.05) / (l2 + 0.05);
-}
-
-// The strongest contrast between two pictures of one cell along its edge,
-// three pixels deep, where no text is drawn.
-double edgeContrast(const QImage &a, const QImage &b)
-{
-    double most = 1;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (qMin(qMin(x, y), qMin(a.width() - 1 - x, a.height() - 1 - y)) < 3)
-                most = qMax(most, contrast(a.pixelColor(x, y), b.pixelColor(x, y)));
-    return most;
 }
 
 } // namespace
@@ -646,8 +618,36 @@ private slots:
             QVERIFY(grid::isSelected(g.view, 0, g.current));
             const QImage other = cell();
             QCOMPARE(other.size(), current.size());
-            QVERIFY2(edgeContrast(current, other) >= 3, qPrintable(g.view->objectName()));
+            QVERIFY2(EdgeContrast(current, other) >= 3, qPrintable(g.view->objectName()));
         }
+    }
+
+    // The links on the Debt Reduction page show the focus by more than an
+    // underline: a frame that contrasts with the page, in both themes.
+    void linksShowFocusWithAFrame_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QString>("link");
+        for (const char *theme : {"light", "dark"})
+            for (const char *link : {"lblDebtFreeDate", "btnCompare"})
+                QTest::addRow("%s: %s", theme, link) << QString(theme) << QString(link);
+    }
+    void linksShowFocusWithAFrame()
+    {
+        QFETCH(QString, theme);
+        QFETCH(QString, link);
+        setTheme(theme);
+        addDebt(QStringLiteral("Card"));
+        w->tcRight->setCurrentIndex(TfMain::tabIdxDebtReduction);
+        auto *target = w->fDebtReduction->findChild<QWidget *>(link);
+        QVERIFY(target);
+        QVERIFY(target->focusPolicy() & Qt::TabFocus);
+        w->fPlan->edPlanName->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(!target->hasFocus());
+        const QImage plain = target->grab().toImage();
+        target->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(target->hasFocus());
+        QVERIFY(EdgeContrast(target->grab().toImage(), plain) >= 3);
     }
 
     // A button with the keyboard focus looks different from the same button

@@ -305,6 +305,16 @@ private slots:
         page->DonutChart->setFocus();
         QTRY_VERIFY(!link->hasFocus());
         QVERIFY(!link->font().underline());
+
+        // A screen reader hears a link by its text and can press it.
+        QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(link);
+        QCOMPARE(spoken->role(), QAccessible::Link);
+        QCOMPARE(spoken->text(QAccessible::Name), QStringLiteral("Date Finder"));
+        QVERIFY(spoken->state().focusable);
+        QVERIFY(spoken->actionInterface());
+        QVERIFY(spoken->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        spoken->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(opened, 5);
     }
 
     // To a screen reader the figures are a table: rows under named columns,
