@@ -446,10 +446,14 @@ void TfDebts::ShowAddUpdateMode(int AMode)
         btnAddUpdate->setIcon(glyph(Theme::IsDark() ? 31 : 10));
         btnAddUpdate->setToolTip(QStringLiteral("Update"));
         btnAddUpdate->setAccessibleName(QStringLiteral("Update debt"));
+        // Said outright, not left to the tooltip: a tooltip's change is never
+        // announced, so a screen reader would keep the other mode's words.
+        btnAddUpdate->setAccessibleDescription(QStringLiteral("Saves the changes to the debt being edited"));
     } else {
         btnAddUpdate->setIcon(glyph(9));
         btnAddUpdate->setToolTip(QStringLiteral("Add"));
         btnAddUpdate->setAccessibleName(QStringLiteral("Add debt"));
+        btnAddUpdate->setAccessibleDescription(QStringLiteral("Adds the debt typed above"));
     }
 }
 

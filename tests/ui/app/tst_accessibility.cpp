@@ -326,6 +326,49 @@ private slots:
         QCOMPARE(focused(oneOffs), QStringList{grid::text(oneOffs, 0, TfOneoffs::colAmount)});
     }
 
+    // F2 on a grid row, then Escape: the add/update button's name and
+    // description follow its mode, and each change is sent to a screen reader.
+    void addUpdateButtonSaysItsMode_data()
+    {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QString>("update");
+        QTest::addColumn<QString>("add");
+        QTest::addRow("debts") << "sgDebts" << "Update debt" << "Add debt";
+        QTest::addRow("one-offs") << "sgPayments" << "Update one-off payment" << "Add one-off payment";
+    }
+    void addUpdateButtonSaysItsMode()
+    {
+        QFETCH(QString, grid);
+        QFETCH(QString, update);
+        QFETCH(QString, add);
+        QVERIFY(AccessibleEventRecorder::Available());
+        auto *view = w->findChild<QTableView *>(grid);
+        QWidget *button = grid == QLatin1String("sgDebts") ? static_cast<QWidget *>(w->fDebts->btnAddUpdate)
+                                                           : static_cast<QWidget *>(w->fOneoffs->btnAddUpdate);
+        QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(button);
+        const QString addDescription = spoken->text(QAccessible::Description);
+        QCOMPARE(spoken->text(QAccessible::Name), add);
+        QVERIFY(!addDescription.isEmpty());
+
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        view->setFocus(Qt::TabFocusReason);
+        grid::setCurrentCell(view, 0, grid == QLatin1String("sgDebts") ? int(TfDebts::colCreditorName)
+                                                                       : int(TfOneoffs::colAmount));
+        auto recorder = std::make_unique<AccessibleEventRecorder>();
+        QTest::keyClick(view, Qt::Key_F2);
+        QCOMPARE(spoken->text(QAccessible::Name), update);
+        const QString updateDescription = spoken->text(QAccessible::Description);
+        QVERIFY(updateDescription != addDescription);
+        QVERIFY(!updateDescription.contains(QLatin1String("Add")));
+        view->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(view, Qt::Key_Escape);
+        QCOMPARE(spoken->text(QAccessible::Name), add);
+        QCOMPARE(spoken->text(QAccessible::Description), addDescription);
+        QCOMPARE(recorder->names(QAccessible::NameChanged, button->objectName()), (QStringList{update, add}));
+        QCOMPARE(recorder->names(QAccessible::DescriptionChanged, button->objectName()).size(), 2);
+    }
+
     // Pictures and header cells that show no text still have a name: the
     // glyph columns' headers, the about boxes' logos and the comparison's
     // empty cells.
