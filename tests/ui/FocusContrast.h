@@ -1,9 +1,10 @@
 #pragma once
 // How clearly a focus indicator shows: WCAG's contrast between two pictures
-// of one control, with and without the focus, along its edge.
+// of one control, with and without the focus, around its edge.
 
 #include <QColor>
 #include <QImage>
+#include <QWidget>
 
 #include <cmath>
 #include <utility>
@@ -24,17 +25,27 @@ inline double Contrast(const QColor &a, const QColor &b)
     return (l1 + 0.05) / (l2 + 0.05);
 }
 
-// The strongest contrast between two pictures of the same size along their
-// edge, three pixels deep, clear of any text; 1 where they do not differ. A
-// focus indicator should reach 3.
-inline double EdgeContrast(const QImage &a, const QImage &b)
+// How clearly a frame around a control tells two pictures of it apart: on
+// each side, the strongest contrast along its outermost line of pixels; the
+// weakest side counts, so an underline or text alone does not. 1 where they
+// do not differ or differ in size. A focus indicator should reach 3.
+inline double FrameContrast(const QImage &a, const QImage &b)
 {
-    double most = 1;
-    if (a.size() != b.size())
+    if (a.size() != b.size() || a.isNull())
+        return 1;
+    const int w = a.width(), h = a.height();
+    const auto side = [&](int x0, int y0, int dx, int dy, int n) {
+        double most = 1;
+        for (int i = 0; i < n; ++i)
+            most = qMax(most, Contrast(a.pixelColor(x0 + i * dx, y0 + i * dy), b.pixelColor(x0 + i * dx, y0 + i * dy)));
         return most;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (qMin(qMin(x, y), qMin(a.width() - 1 - x, a.height() - 1 - y)) < 3)
-                most = qMax(most, Contrast(a.pixelColor(x, y), b.pixelColor(x, y)));
-    return most;
+    };
+    return qMin(qMin(side(0, 0, 1, 0, w), side(0, h - 1, 1, 0, w)), qMin(side(0, 0, 0, 1, h), side(w - 1, 0, 0, 1, h)));
+}
+
+// A control as it is seen: cut from its window, over whatever shows through
+// it (a control's own picture leaves a clear background transparent).
+inline QImage Shown(QWidget *w)
+{
+    return w->window()->grab(QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size())).toImage();
 }

@@ -584,8 +584,8 @@ private slots:
 
     // In a grid that selects whole rows the current cell stands out from the
     // rest of its selected row while the grid has the focus, in both themes:
-    // its edge contrasts with the same cell not current at least 3 : 1, as
-    // a focus indicator should.
+    // a frame that contrasts with the same cell not current at least 3 : 1,
+    // as a focus indicator should.
     void currentCellShowsInTheSelectedRow_data()
     {
         QTest::addColumn<QString>("theme");
@@ -618,7 +618,7 @@ private slots:
             QVERIFY(grid::isSelected(g.view, 0, g.current));
             const QImage other = cell();
             QCOMPARE(other.size(), current.size());
-            QVERIFY2(EdgeContrast(current, other) >= 3, qPrintable(g.view->objectName()));
+            QVERIFY2(FrameContrast(current, other) >= 3, qPrintable(g.view->objectName()));
         }
     }
 
@@ -644,10 +644,10 @@ private slots:
         QVERIFY(target->focusPolicy() & Qt::TabFocus);
         w->fPlan->edPlanName->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(!target->hasFocus());
-        const QImage plain = target->grab().toImage();
+        const QImage plain = Shown(target);
         target->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(target->hasFocus());
-        QVERIFY(EdgeContrast(target->grab().toImage(), plain) >= 3);
+        QVERIFY(FrameContrast(Shown(target), plain) >= 3);
     }
 
     // A button with the keyboard focus looks different from the same button
