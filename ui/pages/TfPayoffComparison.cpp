@@ -9,7 +9,6 @@
 #include "reports/ChartPainter.h"
 #include "reports/ReportFormat.h"
 #include "settings/TAppinfo.h"
-#include "ui/widgets/GridAccessibility.h"
 #include "ui/widgets/GridHelpers.h"
 #include "ui/widgets/MsgDialogs.h"
 #include "ui/widgets/SlotGuard.h"
@@ -133,8 +132,6 @@ TfPayoffComparison::TfPayoffComparison(std::function<TPayoffAnalysis()> analyse,
                              {QStringLiteral("Strategy"), QStringLiteral("Months"), QStringLiteral("Debt-Free"),
                               QStringLiteral("Total Interest"), QStringLiteral("Interest Saved"),
                               QStringLiteral("First Debt Paid Off")});
-    UseGridAccessibility(sgStrategies);
-    ShowCurrentCell(sgStrategies);
     sv->addWidget(sgStrategies, 1);
     lblStrategiesNote = new QLabel(strategies);
     lblStrategiesNote->setObjectName(QStringLiteral("lblStrategiesNote"));
@@ -150,8 +147,6 @@ TfPayoffComparison::TfPayoffComparison(std::function<TPayoffAnalysis()> analyse,
                          QStringLiteral("Paid Off (Your Plan)"), QStringLiteral("Months Saved"),
                          QStringLiteral("Interest (Min Pmt)"), QStringLiteral("Interest (Your Plan)"),
                          QStringLiteral("Rate Changes")});
-    UseGridAccessibility(sgDebts);
-    ShowCurrentCell(sgDebts);
     dv->addWidget(sgDebts, 1);
     // The sentences scroll on a screen too small for them beside the table.
     saDebtsNote = new QScrollArea(debts);

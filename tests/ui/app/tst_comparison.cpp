@@ -184,6 +184,8 @@ private slots:
             const auto dlg = w->NewPayoffComparison();
             QVERIFY(dlg->sgDebts->isColumnHidden(6));
             QVERIFY(dlg->saDebtsNote->isHidden());
+            // A screen reader counts only the columns shown.
+            QCOMPARE(QAccessible::queryAccessibleInterface(dlg->sgDebts)->tableInterface()->columnCount(), 6);
         }
         // A 12-month 0 % card neither schedule clears by its end, and a
         // deferred loan only minimum payments leave owing.
@@ -199,6 +201,8 @@ private slots:
         QTableWidget *t = dlg->sgDebts;
         QVERIFY(!t->isColumnHidden(6));
         QCOMPARE(t->horizontalHeaderItem(6)->text(), QStringLiteral("Rate Changes"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(t)->tableInterface()->columnDescription(6),
+                 QStringLiteral("Rate Changes"));
         QMap<QString, QString> change;
         for (int r = 0; r < t->rowCount(); ++r)
             change[text(t, r, 0)] = text(t, r, 6);
