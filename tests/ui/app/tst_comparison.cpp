@@ -5,6 +5,7 @@
 
 #include "ui/app/TfMain.h"
 #include "ui/editing/TfPlan.h"
+#include "ui/pages/TFigureTable.h"
 #include "ui/pages/TfDebtReduction.h"
 #include "ui/pages/TfPayoffComparison.h"
 #include "reports/ChartPainter.h"
@@ -230,6 +231,16 @@ private slots:
         QCOMPARE(note->text(QAccessible::Name), dlg->lblDebtsNote->text());
         QCOMPARE(dlg->saDebtsNote->focusPolicy(), Qt::NoFocus);
         QVERIFY(!QAccessible::queryAccessibleInterface(dlg->saDebtsNote)->text(QAccessible::Name).isEmpty());
+
+        // In the window, Tab from the page's figures comes to its sentence.
+        dlg->close();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        w->tcRight->setCurrentIndex(TfMain::tabIdxDebtReduction);
+        w->fDebtReduction->tblFigures->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(w->fDebtReduction->tblFigures->hasFocus());
+        QTest::keyClick(w->fDebtReduction->tblFigures, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w->fDebtReduction->lblPromotions);
     }
 
     // A long creditor name gives way, elided with the name in its tooltip,
