@@ -94,11 +94,15 @@ void TLinkLabel::SetColors(const QColor &normal, const QColor &hover)
 }
 
 // A widget's own style sheet wins over the application's, so colour and
-// underline hold whatever theme is loaded.
+// underline hold whatever theme is loaded. The focus shows as a frame in the
+// link's colour too, an underline alone being easy to miss; the frame is
+// always there, clear without the focus, so nothing moves.
 void TLinkLabel::ApplyLook()
 {
-    setStyleSheet(QStringLiteral("color: %1; text-decoration: %2; background: transparent;")
-                      .arg(CssColor(CurrentColor()), m_hovered || hasFocus() ? QStringLiteral("underline") : QStringLiteral("none")));
+    setStyleSheet(QStringLiteral("color: %1; text-decoration: %2; background: transparent; border: 1px solid %3;")
+                      .arg(CssColor(CurrentColor()),
+                           m_hovered || hasFocus() ? QStringLiteral("underline") : QStringLiteral("none"),
+                           hasFocus() ? CssColor(CurrentColor()) : QStringLiteral("transparent")));
 }
 
 void TLinkLabel::enterEvent(QEnterEvent *event)

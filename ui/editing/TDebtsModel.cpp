@@ -141,6 +141,10 @@ QVariant TDebtsModel::headerData(int section, Qt::Orientation orientation, int r
 {
     if (orientation == Qt::Horizontal)
         return GridColumnHeader(kColumns, section, orientation, role);
+    // A screen reader names each row by its creditor.
+    if (role == Qt::AccessibleTextRole)
+        if (const DebtRow *d = Row(section))
+            return d->entry.creditor;
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 

@@ -90,6 +90,10 @@ QVariant TOneOffsModel::headerData(int section, Qt::Orientation orientation, int
 {
     if (orientation == Qt::Horizontal)
         return GridColumnHeader(kColumns, section, orientation, role);
+    // A screen reader names each row by its date.
+    if (role == Qt::AccessibleTextRole)
+        if (const OneOffRow *p = Row(section))
+            return shownDate(*p);
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 

@@ -10,6 +10,7 @@
 #include "ui/widgets/TdmImages.h"
 #include "ui/widgets/Theme.h"
 #include "ui/widgets/UrlOpener.h"
+#include "ui/widgets/GridAccessibility.h"
 #include "ui/widgets/GridHelpers.h"
 #include "store/TdmSQLite.h"
 #include "store/TPlanSession.h"
@@ -199,6 +200,8 @@ TfDebts::TfDebts(TPlanSession &session, TMainHost *host, QWidget *parent)
     m_model = new TDebtsModel(lytDebts);
     sgDebts = new QTableView(lytDebts);
     sgDebts->setObjectName(QStringLiteral("sgDebts"));
+    UseGridAccessibility(sgDebts);
+    ShowCurrentCell(sgDebts);
     sgDebts->setModel(m_model);
     sgDebts->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgDebts->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -465,10 +468,14 @@ void TfDebts::ShowAddUpdateMode(int AMode)
         btnAddUpdate->setIcon(glyph(Theme::IsDark() ? 31 : 10));
         btnAddUpdate->setToolTip(QStringLiteral("Update"));
         btnAddUpdate->setAccessibleName(QStringLiteral("Update debt"));
+        // Said outright, not left to the tooltip: a tooltip's change is never
+        // announced, so a screen reader would keep the other mode's words.
+        btnAddUpdate->setAccessibleDescription(QStringLiteral("Saves the changes to the debt being edited"));
     } else {
         btnAddUpdate->setIcon(glyph(9));
         btnAddUpdate->setToolTip(QStringLiteral("Add"));
         btnAddUpdate->setAccessibleName(QStringLiteral("Add debt"));
+        btnAddUpdate->setAccessibleDescription(QStringLiteral("Adds the debt typed above"));
     }
 }
 

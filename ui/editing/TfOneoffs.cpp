@@ -11,6 +11,7 @@
 #include "ui/widgets/TdmImages.h"
 #include "ui/widgets/Theme.h"
 #include "ui/widgets/UrlOpener.h"
+#include "ui/widgets/GridAccessibility.h"
 #include "ui/widgets/GridHelpers.h"
 #include "store/TdmSQLite.h"
 #include "store/TPlanSession.h"
@@ -91,6 +92,8 @@ TfOneoffs::TfOneoffs(TPlanSession &session, TMainHost *host, QWidget *parent)
     m_model = new TOneOffsModel(lytOneoffs);
     sgPayments = new QTableView(lytOneoffs);
     sgPayments->setObjectName(QStringLiteral("sgPayments"));
+    UseGridAccessibility(sgPayments);
+    ShowCurrentCell(sgPayments);
     sgPayments->setModel(m_model);
     sgPayments->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgPayments->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -190,10 +193,14 @@ void TfOneoffs::ShowEntryMode(int AMode)
         btnAddUpdate->setIcon(Glyph(Theme::IsDark() ? 31 : 10));
         btnAddUpdate->setToolTip(QStringLiteral("Update"));
         btnAddUpdate->setAccessibleName(QStringLiteral("Update one-off payment"));
+        // Said outright, not left to the tooltip: a tooltip's change is never
+        // announced, so a screen reader would keep the other mode's words.
+        btnAddUpdate->setAccessibleDescription(QStringLiteral("Saves the changes to the one-off payment being edited"));
     } else {
         btnAddUpdate->setIcon(Glyph(9));
         btnAddUpdate->setToolTip(QStringLiteral("Add"));
         btnAddUpdate->setAccessibleName(QStringLiteral("Add one-off payment"));
+        btnAddUpdate->setAccessibleDescription(QStringLiteral("Adds the one-off payment typed above"));
     }
 }
 

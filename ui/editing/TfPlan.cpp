@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
@@ -108,6 +109,8 @@ TfPlan::TfPlan(TPlanSession &session, TMainHost *host, QWidget *parent)
     // the rest of the panel); it is a child window of the box, watched from
     // then on to see it close.
     dtStartMonth->installEventFilter(this);
+    rbImmediate->installEventFilter(this);
+    rbDeferred->installEventFilter(this);
 
     SQLDataToControls();
     EnableOnChangeEvents();
@@ -287,6 +290,23 @@ void TfPlan::DisableOnChangeEvents()
 
 bool TfPlan::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((watched == rbImmediate || watched == rbDeferred) && event->type() == QEvent::KeyPress) {
+        // Every arrow moves to the other choice and takes it, as in any radio
+        // group; Qt's own only looks for a button in the arrow's direction,
+        // and the two lie side by side.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const int k = key->key();
+        if ((k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_Left || k == Qt::Key_Right)
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            // A held key would flip between the two.
+            if (key->isAutoRepeat())
+                return true;
+            QRadioButton *other = watched == rbImmediate ? rbDeferred : rbImmediate;
+            other->setFocus(Qt::OtherFocusReason);
+            other->click();
+            return true;
+        }
+    }
     if (watched == dtStartMonth && event->type() == QEvent::ChildAdded && !m_calendarPopup) {
         QObject *child = static_cast<QChildEvent *>(event)->child();
         if (child->isWidgetType() && static_cast<QWidget *>(child)->isWindow()) {

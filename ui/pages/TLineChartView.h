@@ -22,6 +22,15 @@ public:
     void SetData(const QDate &start, std::vector<long long> minCents, std::vector<long long> planCents);
     const TLineChartData &Data() const { return m_data; }
 
+    // The month the arrow keys have come to: an index into the balances, -1
+    // before any. Left and Right step a month, Page Up and Page Down a year,
+    // Home and End go to either end; the month's balances become the
+    // accessible description, so a screen reader hears each step.
+    int CurrentMonth() const { return m_month; }
+    void SetCurrentMonth(int month);
+    // "March 2027: 9,876.54 owed under minimum payments, 4,321.00 under your plan".
+    QString MonthText(int month) const;
+
     // The chart paints its own background, whatever the style sheet says;
     // grid lines are a shade between the two colours. Repaints.
     void SetThemeColors(const QColor &background, const QColor &text);
@@ -41,6 +50,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     // The chart within the margin; the background and the focus frame are
     // the view's.
     virtual void PaintChart(QPainter &p, const QRectF &area);
@@ -49,7 +59,10 @@ private:
     void ApplyFont();
     void Describe();
 
+    int MonthCount() const;
+
     TLineChartData m_data;
+    int m_month = -1;
     QColor m_background = Qt::white;
     // The keyboard focus frame, in the colour the theme gives focused boxes.
     QColor m_focus = QColor(0x3B, 0x82, 0xC4);

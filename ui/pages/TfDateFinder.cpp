@@ -104,6 +104,11 @@ TfDateFinder::TfDateFinder(TPaymentRec &engine, QWidget *parent)
     layout->addLayout(right, 2);
 
     setFixedSize(584, 314);
+    // Tab reads the window as it is drawn: the month, then the bottom row
+    // from the left, Help first.
+    setTabOrder(cbDebtFreeDate, Button3);
+    setTabOrder(Button3, Button1);
+    setTabOrder(Button1, Button2);
 
     FDateFinderMaxMonths = engine.KorvoMonthsNoPledgeMoney() - 1;
     FDateFinderFirstMonth = engine.DateFinderFirstMonth();

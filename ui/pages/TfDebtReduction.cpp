@@ -8,8 +8,11 @@
 #include "reports/ReportFormat.h"
 #include "reports/ChartPainter.h"
 #include "store/TPlanSession.h"
+#include "ui/pages/FocusColor.h"
 #include "ui/widgets/Theme.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QDate>
 #include <QEvent>
 #include <QFontMetricsF>
@@ -77,6 +80,60 @@ QColor chartText()
     return dark() ? QColor(Qt::white) : QColor(Qt::black);
 }
 
+// A sentence a keyboard or screen-reader user must be able to reach: a Tab
+// stop whose text can be read and selected, never edited.
+void KeyboardReadable(QLabel *label)
+{
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    label->setFocusPolicy(Qt::StrongFocus);
+}
+
+// The Date Finder header is a link to a screen reader too, and its press
+// action opens the Date Finder as a click does.
+class LinkLabelAccessible : public QAccessibleWidget {
+public:
+    explicit LinkLabelAccessible(QLabel *label)
+        : QAccessibleWidget(label, QAccessible::Link)
+    {
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        const QString own = QAccessibleWidget::text(t);
+        return t == QAccessible::Name && own.isEmpty() ? static_cast<QLabel *>(widget())->text() : own;
+    }
+    QStringList actionNames() const override { return QStringList(pressAction()) + QAccessibleWidget::actionNames(); }
+    void doAction(const QString &action) override
+    {
+        if (action != pressAction())
+            return QAccessibleWidget::doAction(action);
+        for (QObject *o = widget(); o; o = o->parent())
+            if (auto *page = qobject_cast<TfDebtReduction *>(o))
+                return page->lblDebtFreeDateClick();
+    }
+};
+
+constexpr char kLinkLabel[] = "orvessaLinkLabel";
+
+QAccessibleInterface *linkLabelFactory(const QString &, QObject *object)
+{
+    auto *label = qobject_cast<QLabel *>(object);
+    return label && label->property(kLinkLabel).toBool() ? new LinkLabelAccessible(label) : nullptr;
+}
+
+void ReadAsLink(QLabel *label)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(linkLabelFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    label->setProperty(kLinkLabel, true);
+    // One made before the mark reads it as plain text; the next is ours.
+    QAccessibleInterface *made = QAccessible::queryAccessibleInterface(label);
+    if (made && !dynamic_cast<LinkLabelAccessible *>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
 QString monthYear(const std::chrono::year_month_day &d)
 {
     const QDate date(int(d.year()), int(unsigned(d.month())), int(unsigned(d.day())));
@@ -106,7 +163,7 @@ TfDebtReduction::TfDebtReduction(TPlanSession &session, QWidget *parent)
     lblNotPaidOff = new QLabel(lytDebtReduction);
     lblNotPaidOff->setObjectName(QStringLiteral("lblNotPaidOff"));
     lblNotPaidOff->setWordWrap(true);
-    lblNotPaidOff->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    KeyboardReadable(lblNotPaidOff);
     lblNotPaidOff->hide();
     page->addWidget(lblNotPaidOff);
     lblPromotions = new QLabel(lytDebtReduction);
@@ -121,7 +178,7 @@ TfDebtReduction::TfDebtReduction(TPlanSession &session, QWidget *parent)
     lblPromotions->setWordWrap(true);
     lblPromotions->setTextFormat(Qt::PlainText);
     lblPromotions->setContentsMargins(4, 4, 4, 4);
-    lblPromotions->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    KeyboardReadable(lblPromotions);
     lblPromotions->hide();
     page->addWidget(lblPromotions);
     page->addWidget(lytBottom, 1);
@@ -215,6 +272,7 @@ void TfDebtReduction::SetUpTop()
     // A link reached by Tab too; Enter or Space opens the Date Finder.
     lblDebtFreeDate->setFocusPolicy(Qt::StrongFocus);
     lblDebtFreeDate->setAccessibleDescription(QStringLiteral("Opens the Date Finder"));
+    ReadAsLink(lblDebtFreeDate);
 
     // Its headers say what each column holds; the last one's header cell on
     // the page is the Date Finder link.
@@ -485,19 +543,26 @@ void TfDebtReduction::MakeThemeAdjustments()
     lytTop->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(rgb(text)));
     ApplyLinkStyle();
     ApplyCompareStyle();
+    // The focus shows as a frame; it is always there, clear when unfocused, so
+    // nothing moves as it comes and goes.
+    const QString focusFrame = QStringLiteral(" QLabel { border: 1px solid transparent; } QLabel:focus { border-color: %1; }")
+                                   .arg(rgb(FocusColor()));
     lblNotPaidOff->setStyleSheet(QStringLiteral("QLabel { color: %1; font-weight: bold; }")
-                                     .arg(rgb(dark() ? QColor(0xFF, 0xB8, 0x6B) : QColor(0xB0, 0x3A, 0x00))));
-    lblPromotions->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(rgb(text)));
+                                     .arg(rgb(dark() ? QColor(0xFF, 0xB8, 0x6B) : QColor(0xB0, 0x3A, 0x00)))
+                                 + focusFrame);
+    lblPromotions->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(rgb(text)) + focusFrame);
     BarChart->update();
 }
 
 void TfDebtReduction::ApplyCompareStyle()
 {
-    // A link like the Date Finder header; the focus shows as an underline.
-    btnCompare->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; padding: 0px 4px; text-align: left; }"
+    // A link like the Date Finder header; the focus shows as an underline
+    // and a frame, clear until then so that nothing moves.
+    btnCompare->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid transparent;"
+                                             " padding: 0px 3px; text-align: left; }"
                                              "QPushButton:hover { color: %2; text-decoration: underline; }"
-                                             "QPushButton:focus { text-decoration: underline; }")
-                                  .arg(rgb(LinkColor(false)), rgb(LinkColor(true))));
+                                             "QPushButton:focus { text-decoration: underline; border-color: %3; }")
+                                  .arg(rgb(LinkColor(false)), rgb(LinkColor(true)), rgb(FocusColor())));
 }
 
 QColor TfDebtReduction::LinkColor(bool hover)
@@ -509,7 +574,10 @@ QColor TfDebtReduction::LinkColor(bool hover)
 
 void TfDebtReduction::ApplyLinkStyle()
 {
-    lblDebtFreeDate->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(rgb(LinkColor(m_linkHover))));
+    // The focus shows as the underline and a frame, clear until then.
+    lblDebtFreeDate->setStyleSheet(QStringLiteral("QLabel { color: %1; border: 1px solid transparent; }"
+                                                  "QLabel:focus { border-color: %2; }")
+                                       .arg(rgb(LinkColor(m_linkHover)), rgb(FocusColor())));
     QFont f = lblDebtFreeDate->font();
     f.setUnderline(m_linkHover || lblDebtFreeDate->hasFocus());
     lblDebtFreeDate->setFont(f);

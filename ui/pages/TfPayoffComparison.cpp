@@ -4,6 +4,7 @@
 #include "engine/CalendarDate.h"
 #include "engine/MonthTexts.h"
 #include "engine/TPaymentRecEngine.h"
+#include "ui/pages/FocusColor.h"
 #include "ui/pages/TLineChartView.h"
 #include "reports/ChartPainter.h"
 #include "reports/ReportFormat.h"
@@ -39,6 +40,16 @@ bool dark()
 QColor bestColor()
 {
     return dark() ? QColor(0x7C, 0xD9, 0x92) : ChartColors::DarkGreen;
+}
+
+// Sentences beside the tables are Tab stops, read whole and never edited;
+// a frame, clear until then, shows the focus without moving the text.
+void keyboardReadable(QLabel *label)
+{
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    label->setFocusPolicy(Qt::StrongFocus);
+    label->setStyleSheet(QStringLiteral("QLabel { border: 1px solid transparent; } QLabel:focus { border-color: %1; }")
+                             .arg(FocusColor().name()));
 }
 
 QTableWidgetItem *cell(const QString &text, Qt::Alignment align = Qt::AlignRight)
@@ -125,7 +136,7 @@ TfPayoffComparison::TfPayoffComparison(std::function<TPayoffAnalysis()> analyse,
     lblStrategiesNote = new QLabel(strategies);
     lblStrategiesNote->setObjectName(QStringLiteral("lblStrategiesNote"));
     lblStrategiesNote->setWordWrap(true);
-    lblStrategiesNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    keyboardReadable(lblStrategiesNote);
     sv->addWidget(lblStrategiesNote);
     tcComparison->addTab(strategies, QStringLiteral("&Strategies"));
 
@@ -140,6 +151,9 @@ TfPayoffComparison::TfPayoffComparison(std::function<TPayoffAnalysis()> analyse,
     // The sentences scroll on a screen too small for them beside the table.
     saDebtsNote = new QScrollArea(debts);
     saDebtsNote->setObjectName(QStringLiteral("saDebtsNote"));
+    // Tab goes straight to the sentences; the area only holds them.
+    saDebtsNote->setFocusPolicy(Qt::NoFocus);
+    saDebtsNote->setAccessibleName(QStringLiteral("Deferred interest"));
     saDebtsNote->setFrameShape(QFrame::NoFrame);
     saDebtsNote->setWidgetResizable(true);
     saDebtsNote->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -153,7 +167,7 @@ TfPayoffComparison::TfPayoffComparison(std::function<TPayoffAnalysis()> analyse,
     lblDebtsNote->setWordWrap(true);
     lblDebtsNote->setTextFormat(Qt::PlainText);
     lblDebtsNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblDebtsNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    keyboardReadable(lblDebtsNote);
     saDebtsNote->setWidget(lblDebtsNote);
     saDebtsNote->hide();
     dv->addWidget(saDebtsNote);

@@ -5,6 +5,7 @@
 #include "ui/widgets/SlotGuard.h"
 #include "settings/TAppinfo.h"
 #include "ui/widgets/TdmImages.h"
+#include "ui/widgets/GridAccessibility.h"
 #include "ui/widgets/GridHelpers.h"
 #include "ui/widgets/TSGToolTip.h"
 #include "store/TPlanSession.h"
@@ -73,6 +74,16 @@ public:
             "", "", "Plan Name", "Start Date", "Strategy", "Total Debts", "Cards", "Loans", "One-Offs", "Last Updated"};
         if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < TfChooser::ColumnCount)
             return QString::fromLatin1(titles[section]);
+        if (orientation == Qt::Horizontal && role == Qt::AccessibleTextRole) {
+            // The glyph column and the hidden id show no title but have a name.
+            if (section == TfChooser::colDelete)
+                return QStringLiteral("Delete");
+            if (section == TfChooser::colPlanId)
+                return QStringLiteral("Plan ID");
+        }
+        // Each row is read with the name of its plan.
+        if (orientation == Qt::Vertical && role == Qt::AccessibleTextRole && section >= 0 && section < rowCount())
+            return m_plans[size_t(section)].name.toString();
         return QAbstractTableModel::headerData(section, orientation, role);
     }
 
@@ -157,6 +168,8 @@ TfChooser::TfChooser(TPlanSession &session, QWidget *parent)
 
     sgChooser = new QTableView(this);
     sgChooser->setObjectName(QStringLiteral("sgChooser"));
+    UseGridAccessibility(sgChooser);
+    ShowCurrentCell(sgChooser);
     m_model = new TChooserModel(this);
     sgChooser->setModel(m_model);
     sgChooser->setAccessibleName(QStringLiteral("Saved plans"));
@@ -316,6 +329,9 @@ void TfChooser::sgChooserCellClick(int row, int column)
         return;
     }
     LoadPlanList();
+    // The plan after the deleted one takes its place, as the current row.
+    if (RowCount() > 0)
+        selectAndShow(qMin(row, RowCount() - 1));
 }
 
 bool TfChooser::eventFilter(QObject *watched, QEvent *event)

@@ -1,5 +1,6 @@
 #include "ui/widgets/GridHelpers.h"
 
+#include "ui/widgets/GridAccessibility.h"
 #include "ui/widgets/TdmImages.h"
 
 #include <QCoreApplication>
@@ -288,6 +289,8 @@ QTableWidget *MakeReadOnlyTable(QWidget *parent, const char *name, const QString
 {
     auto *t = new QTableWidget(0, int(headers.size()), parent);
     t->setObjectName(QLatin1String(name));
+    UseGridAccessibility(t);
+    ShowCurrentCell(t);
     t->setAccessibleName(spoken);
     t->setHorizontalHeaderLabels(headers);
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -147,5 +147,6 @@ private:
 };
 
 // A table of figures to read: rows selected whole, no editing, no row
-// numbers, Tab leaving it; columns keep the width of their texts.
+// numbers, Tab leaving it; columns keep the width of their texts. Read and
+// framed as UseGridAccessibility and ShowCurrentCell say.
 QTableWidget *MakeReadOnlyTable(QWidget *parent, const char *name, const QString &spoken, const QStringList &headers);

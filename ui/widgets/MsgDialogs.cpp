@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -47,6 +48,18 @@ QMessageBox::Icon iconFor(int kind)
     }
 }
 
+// What the box's icon says to a screen reader, which otherwise hears an
+// unnamed picture.
+QString iconNameFor(int kind)
+{
+    switch (kind) {
+    case 0: return QStringLiteral("Warning");
+    case 1: return QStringLiteral("Error");
+    case 3: return QStringLiteral("Question");
+    default: return QStringLiteral("Information");
+    }
+}
+
 QString titleFor(int kind)
 {
     switch (kind) {
@@ -72,6 +85,9 @@ int show(const QString &rawText, int kind, TMsgButtons buttons, bool noByDefault
 
     KxMessageBox box(iconFor(kind), titleFor(kind), text, QMessageBox::NoButton, QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
+    for (QLabel *label : box.findChildren<QLabel *>())
+        if (!label->pixmap().isNull())
+            label->setAccessibleName(iconNameFor(kind));
     switch (buttons) {
     case mbOK:
         box.setDefaultButton(box.addButton(QMessageBox::Ok));

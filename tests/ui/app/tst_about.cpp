@@ -1,6 +1,7 @@
 // The about boxes: texts and colours by theme, hover look of the links, the
 // keys that close the box, the addresses the links hand over, and the modal
 // show-and-free cycle.
+#include "FocusContrast.h"
 #include "ui/app/AboutWidgets.h"
 #include "ui/widgets/Theme.h"
 #include "base/Links.h"
@@ -223,9 +224,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(d.get()));
         auto *l = d->findChild<TLinkLabel *>(label);
         QVERIFY(l);
+        l->clearFocus();
+        const QImage plain = Shown(l);
         for (int i = 0; i < 12 && !l->hasFocus(); ++i)
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d.get(), Qt::Key_Tab);
         QVERIFY(l->hasFocus());
+        // The focus shows as more than the underline: a frame around the link.
+        QVERIFY(FrameContrast(Shown(l), plain) >= 3);
 
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(l);
         QVERIFY(iface);

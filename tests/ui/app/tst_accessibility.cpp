@@ -1,5 +1,6 @@
 // What a screen reader finds: every control that can take the focus, in the
 // main window's tabs and in each dialog, has a name to read out.
+#include "AccessibleEvents.h"
 #include "GridCells.h"
 #include "MainWindowFixture.h"
 #include "ProgressSample.h"
@@ -222,15 +223,150 @@ private slots:
         QVERIFY(table);
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(table);
         QVERIFY(iface);
+        // A screen reader counts only the shown columns.
+        int shown = column;
+        for (int c = 0; c < column; ++c)
+            shown -= table->isColumnHidden(c);
         QAccessibleInterface *cell = nullptr;
         for (int i = 0; i < iface->childCount() && !cell; ++i) {
             QAccessibleInterface *c = iface->child(i);
             QAccessibleTableCellInterface *at = c ? c->tableCellInterface() : nullptr;
-            if (at && c->role() == QAccessible::Cell && at->rowIndex() == row && at->columnIndex() == column)
+            if (at && c->role() == QAccessible::Cell && at->rowIndex() == row && at->columnIndex() == shown)
                 cell = c;
         }
         QVERIFY(cell);
         QCOMPARE(cell->text(QAccessible::Name), name);
+    }
+
+    // Hidden row ids are no columns to a screen reader, and the glyph
+    // columns' headers say what they do, also while a grid is empty.
+    void gridsCountOnlyTheirShownColumns_data()
+    {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<bool>("empty");
+        QTest::addColumn<QStringList>("headers");
+        const QStringList debts{"Delete", "Priority", "Type", "Creditor Name", "APR", "Balance", "Payment",
+                                "Move up", "Move down", "Edit", "Promotion"};
+        const QStringList oneOffs{"Delete", "Date", "Amount", "Edit"};
+        QTest::addRow("debts") << "sgDebts" << false << debts;
+        QTest::addRow("debts, empty") << "sgDebts" << true << debts;
+        QTest::addRow("one-offs") << "sgPayments" << false << oneOffs;
+        QTest::addRow("one-offs, empty") << "sgPayments" << true << oneOffs;
+    }
+    void gridsCountOnlyTheirShownColumns()
+    {
+        QFETCH(QString, grid);
+        QFETCH(bool, empty);
+        QFETCH(QStringList, headers);
+        if (empty) {
+            fx->db().execBatch(QStringLiteral("DELETE FROM Debts; DELETE FROM OneOffPayments;"));
+            w->Session().Reloaded();
+            w->fOneoffs->SQLDataToGrid();
+        }
+        auto *view = w->findChild<QTableView *>(grid);
+        QVERIFY(view);
+        QCOMPARE(grid::rowCount(view) == 0, empty);
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(view);
+        QAccessibleTableInterface *table = iface->tableInterface();
+        QVERIFY(table);
+        QCOMPARE(table->rowCount(), grid::rowCount(view));
+        QStringList heard;
+        for (int c = 0; c < table->columnCount(); ++c)
+            heard << table->columnDescription(c);
+        QCOMPARE(heard, headers);
+        heard.clear();
+        for (int i = 0; i < iface->childCount(); ++i)
+            if (QAccessibleInterface *c = iface->child(i); c->role() == QAccessible::ColumnHeader && !c->state().invisible)
+                heard << c->text(QAccessible::Name);
+        QCOMPARE(heard, headers);
+        // Each cell knows its place among the shown columns and its row.
+        for (int r = 0; r < table->rowCount(); ++r)
+            for (int c = 0; c < table->columnCount(); ++c) {
+                QAccessibleTableCellInterface *cell = table->cellAt(r, c)->tableCellInterface();
+                QCOMPARE(cell->columnIndex(), c);
+                QCOMPARE(cell->rowIndex(), r);
+                QCOMPARE(cell->columnHeaderCells().value(0)->text(QAccessible::Name), headers[c]);
+                QVERIFY(!cell->rowHeaderCells().value(0)->text(QAccessible::Name).isEmpty());
+            }
+    }
+
+    // Only the current cell of the grid with the focus is focused, and the
+    // focus event Qt sends as the current cell moves names that cell.
+    void onlyTheFocusedGridHasAFocusedCell()
+    {
+        QVERIFY(AccessibleEventRecorder::Available());
+        QTableView *debts = w->fDebts->sgDebts, *oneOffs = w->fOneoffs->sgPayments;
+        grid::setCurrentCell(oneOffs, 0, TfOneoffs::colAmount);
+        grid::setCurrentCell(debts, 0, TfDebts::colCreditorName);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        debts->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(debts->hasFocus());
+        const auto focused = [](QTableView *view) {
+            QStringList out;
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(view);
+            for (int i = 0; i < iface->childCount(); ++i)
+                if (QAccessibleInterface *c = iface->child(i); c->state().focused)
+                    out << c->text(QAccessible::Name);
+            return out;
+        };
+        QCOMPARE(focused(debts), QStringList{"Card"});
+        QCOMPARE(focused(oneOffs), QStringList());
+
+        auto recorder = std::make_unique<AccessibleEventRecorder>();
+        QTest::keyClick(debts, Qt::Key_Down);
+        const QStringList heard = recorder->names(QAccessible::Focus, QStringLiteral("sgDebts"));
+        recorder.reset();
+        QCOMPARE(heard.value(heard.size() - 1), QStringLiteral("Car"));
+        QCOMPARE(focused(debts), QStringList{"Car"});
+
+        oneOffs->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(oneOffs->hasFocus());
+        QCOMPARE(focused(debts), QStringList());
+        QCOMPARE(focused(oneOffs), QStringList{grid::text(oneOffs, 0, TfOneoffs::colAmount)});
+    }
+
+    // F2 on a grid row, then Escape: the add/update button's name and
+    // description follow its mode, and each change is sent to a screen reader.
+    void addUpdateButtonSaysItsMode_data()
+    {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QString>("update");
+        QTest::addColumn<QString>("add");
+        QTest::addRow("debts") << "sgDebts" << "Update debt" << "Add debt";
+        QTest::addRow("one-offs") << "sgPayments" << "Update one-off payment" << "Add one-off payment";
+    }
+    void addUpdateButtonSaysItsMode()
+    {
+        QFETCH(QString, grid);
+        QFETCH(QString, update);
+        QFETCH(QString, add);
+        QVERIFY(AccessibleEventRecorder::Available());
+        auto *view = w->findChild<QTableView *>(grid);
+        QWidget *button = grid == QLatin1String("sgDebts") ? static_cast<QWidget *>(w->fDebts->btnAddUpdate)
+                                                           : static_cast<QWidget *>(w->fOneoffs->btnAddUpdate);
+        QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(button);
+        const QString addDescription = spoken->text(QAccessible::Description);
+        QCOMPARE(spoken->text(QAccessible::Name), add);
+        QVERIFY(!addDescription.isEmpty());
+
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        view->setFocus(Qt::TabFocusReason);
+        grid::setCurrentCell(view, 0, grid == QLatin1String("sgDebts") ? int(TfDebts::colCreditorName)
+                                                                       : int(TfOneoffs::colAmount));
+        auto recorder = std::make_unique<AccessibleEventRecorder>();
+        QTest::keyClick(view, Qt::Key_F2);
+        QCOMPARE(spoken->text(QAccessible::Name), update);
+        const QString updateDescription = spoken->text(QAccessible::Description);
+        QVERIFY(updateDescription != addDescription);
+        QVERIFY(!updateDescription.contains(QLatin1String("Add")));
+        view->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(view, Qt::Key_Escape);
+        QCOMPARE(spoken->text(QAccessible::Name), add);
+        QCOMPARE(spoken->text(QAccessible::Description), addDescription);
+        QCOMPARE(recorder->names(QAccessible::NameChanged, button->objectName()), (QStringList{update, add}));
+        QCOMPARE(recorder->names(QAccessible::DescriptionChanged, button->objectName()).size(), 2);
     }
 
     // Pictures and header cells that show no text still have a name: the

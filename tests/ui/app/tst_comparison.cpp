@@ -5,11 +5,13 @@
 
 #include "ui/app/TfMain.h"
 #include "ui/editing/TfPlan.h"
+#include "ui/pages/TFigureTable.h"
 #include "ui/pages/TfDebtReduction.h"
 #include "ui/pages/TfPayoffComparison.h"
 #include "reports/ChartPainter.h"
 #include "ui/widgets/TdmImages.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
@@ -183,6 +185,8 @@ private slots:
             const auto dlg = w->NewPayoffComparison();
             QVERIFY(dlg->sgDebts->isColumnHidden(6));
             QVERIFY(dlg->saDebtsNote->isHidden());
+            // A screen reader counts only the columns shown.
+            QCOMPARE(QAccessible::queryAccessibleInterface(dlg->sgDebts)->tableInterface()->columnCount(), 6);
         }
         // A 12-month 0 % card neither schedule clears by its end, and a
         // deferred loan only minimum payments leave owing.
@@ -198,6 +202,8 @@ private slots:
         QTableWidget *t = dlg->sgDebts;
         QVERIFY(!t->isColumnHidden(6));
         QCOMPARE(t->horizontalHeaderItem(6)->text(), QStringLiteral("Rate Changes"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(t)->tableInterface()->columnDescription(6),
+                 QStringLiteral("Rate Changes"));
         QMap<QString, QString> change;
         for (int r = 0; r < t->rowCount(); ++r)
             change[text(t, r, 0)] = text(t, r, 6);
@@ -211,6 +217,30 @@ private slots:
         // The page says the same.
         w->fDebtReduction->UpdateDataLabels();
         QCOMPARE(w->fDebtReduction->lblPromotions->text(), dlg->lblDebtsNote->text());
+
+        // Tab from the table comes to the sentences, read whole and not
+        // editable; the area holding them is no stop of its own.
+        dlg->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
+        t->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(t, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), dlg->lblDebtsNote);
+        QAccessibleInterface *note = QAccessible::queryAccessibleInterface(dlg->lblDebtsNote);
+        QVERIFY(note->state().focused);
+        QVERIFY(!note->state().editable);
+        QCOMPARE(note->text(QAccessible::Name), dlg->lblDebtsNote->text());
+        QCOMPARE(dlg->saDebtsNote->focusPolicy(), Qt::NoFocus);
+        QVERIFY(!QAccessible::queryAccessibleInterface(dlg->saDebtsNote)->text(QAccessible::Name).isEmpty());
+
+        // In the window, Tab from the page's figures comes to its sentence.
+        dlg->close();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        w->tcRight->setCurrentIndex(TfMain::tabIdxDebtReduction);
+        w->fDebtReduction->tblFigures->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(w->fDebtReduction->tblFigures->hasFocus());
+        QTest::keyClick(w->fDebtReduction->tblFigures, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w->fDebtReduction->lblPromotions);
     }
 
     // A long creditor name gives way, elided with the name in its tooltip,

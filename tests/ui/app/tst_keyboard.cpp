@@ -1,6 +1,7 @@
 // The main window under the keyboard and the wheel: a wheel turn changes a
 // box only while it has the focus, Escape leaves an entry bar's edit mode,
 // and every focusable button shows the focus in both themes.
+#include "FocusContrast.h"
 #include "GridCells.h"
 #include "ui/widgets/Theme.h"
 #include "MainWindowFixture.h"
@@ -579,6 +580,74 @@ private slots:
             check(t, w->fPlan->edPlanName, t->objectName());
         }
         QVERIFY2(plain.isEmpty(), qPrintable(plain.join(QLatin1String(", "))));
+    }
+
+    // In a grid that selects whole rows the current cell stands out from the
+    // rest of its selected row while the grid has the focus, in both themes:
+    // a frame that contrasts with the same cell not current at least 3 : 1,
+    // as a focus indicator should.
+    void currentCellShowsInTheSelectedRow_data()
+    {
+        QTest::addColumn<QString>("theme");
+        for (const char *theme : {"light", "dark"})
+            QTest::addRow("%s", theme) << QString(theme);
+    }
+    void currentCellShowsInTheSelectedRow()
+    {
+        QFETCH(QString, theme);
+        setTheme(theme);
+        addDebt(QStringLiteral("Card"));
+        fx->db().execBatch(QStringLiteral("INSERT INTO OneOffPayments (OneOffDate, OneOffPayment) VALUES ('2027-12-15', 1500);"));
+        w->fOneoffs->SQLDataToGrid();
+        const struct {
+            QTableView *view;
+            int current, other;
+        } grids[] = {{w->fDebts->sgDebts, TfDebts::colDebtType, TfDebts::colPriority},
+                     {w->fOneoffs->sgPayments, TfOneoffs::colStartDate, TfOneoffs::colAmount}};
+        for (const auto &g : grids) {
+            // As after a click: no Tab has been pressed in the window.
+            w->setAttribute(Qt::WA_KeyboardFocusChange, false);
+            g.view->setFocus(Qt::MouseFocusReason);
+            QTRY_VERIFY(g.view->hasFocus());
+            const auto cell = [&] {
+                return g.view->viewport()->grab(g.view->visualRect(grid::at(g.view, 0, g.current))).toImage();
+            };
+            grid::setCurrentCell(g.view, 0, g.current);
+            const QImage current = cell();
+            grid::setCurrentCell(g.view, 0, g.other);
+            QVERIFY(grid::isSelected(g.view, 0, g.current));
+            const QImage other = cell();
+            QCOMPARE(other.size(), current.size());
+            QVERIFY2(FrameContrast(current, other) >= 3, qPrintable(g.view->objectName()));
+        }
+    }
+
+    // The links on the Debt Reduction page show the focus by more than an
+    // underline: a frame that contrasts with the page, in both themes.
+    void linksShowFocusWithAFrame_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QString>("link");
+        for (const char *theme : {"light", "dark"})
+            for (const char *link : {"lblDebtFreeDate", "btnCompare"})
+                QTest::addRow("%s: %s", theme, link) << QString(theme) << QString(link);
+    }
+    void linksShowFocusWithAFrame()
+    {
+        QFETCH(QString, theme);
+        QFETCH(QString, link);
+        setTheme(theme);
+        addDebt(QStringLiteral("Card"));
+        w->tcRight->setCurrentIndex(TfMain::tabIdxDebtReduction);
+        auto *target = w->fDebtReduction->findChild<QWidget *>(link);
+        QVERIFY(target);
+        QVERIFY(target->focusPolicy() & Qt::TabFocus);
+        w->fPlan->edPlanName->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(!target->hasFocus());
+        const QImage plain = Shown(target);
+        target->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(target->hasFocus());
+        QVERIFY(FrameContrast(Shown(target), plain) >= 3);
     }
 
     // A button with the keyboard focus looks different from the same button

@@ -41,6 +41,8 @@ private slots:
     void pledgeMoney_data();
     void pledgeMoney();
     void planTypeWritesOnce();
+    void arrowsMoveWithinThePlanType_data();
+    void arrowsMoveWithinThePlanType();
     void refusedThenOriginalIsNoChange_data();
     void refusedThenOriginalIsNoChange();
     void startMonth_data();
@@ -405,6 +407,37 @@ void Test_plan::planTypeWritesOnce()
     QCOMPARE(row().planType, QStringLiteral("Immediate"));
     QCOMPARE(modifiedLines(QStringLiteral("rbImmediate")), 2);
     QCOMPARE(host->updateDataLabelsCalls, 1);
+}
+
+// Every arrow key moves to the other plan type and chooses it, as in any
+// radio group; the choice is stored as a click's would be.
+void Test_plan::arrowsMoveWithinThePlanType_data()
+{
+    QTest::addColumn<bool>("fromDeferred");
+    QTest::addColumn<int>("key");
+    QTest::addRow("Immediate, Down") << false << int(Qt::Key_Down);
+    QTest::addRow("Immediate, Right") << false << int(Qt::Key_Right);
+    QTest::addRow("Immediate, Up") << false << int(Qt::Key_Up);
+    QTest::addRow("Deferred, Up") << true << int(Qt::Key_Up);
+    QTest::addRow("Deferred, Left") << true << int(Qt::Key_Left);
+    QTest::addRow("Deferred, Down") << true << int(Qt::Key_Down);
+}
+
+void Test_plan::arrowsMoveWithinThePlanType()
+{
+    QFETCH(bool, fromDeferred);
+    QFETCH(int, key);
+    showPanel();
+    QRadioButton *from = fromDeferred ? plan->rbDeferred : plan->rbImmediate;
+    QRadioButton *to = fromDeferred ? plan->rbImmediate : plan->rbDeferred;
+    from->click();
+    from->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(from->hasFocus());
+    QTest::keyClick(from, Qt::Key(key));
+    QVERIFY(to->hasFocus());
+    QVERIFY(to->isChecked());
+    QVERIFY(!from->isChecked());
+    QCOMPARE(row().planType, to->text());
 }
 
 // A refused text stores nothing; the stored value typed back (in any form

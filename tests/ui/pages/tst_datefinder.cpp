@@ -198,6 +198,34 @@ private slots:
                                 "do not cover the interest first. The plan was not changed."));
     }
 
+    // Tab goes through the window in reading order: the month, then the
+    // bottom row from the left (Help, OK, Cancel), and back to the month.
+    void tabFollowsTheLayout()
+    {
+        TfDateFinder dlg(engine->Engine());
+        dlg.show();
+        dlg.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        dlg.cbDebtFreeDate->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(dlg.cbDebtFreeDate->hasFocus());
+        QList<QWidget *> order{dlg.cbDebtFreeDate};
+        for (int i = 0; i < 10; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (QApplication::focusWidget() == dlg.cbDebtFreeDate)
+                break;
+            order << QApplication::focusWidget();
+        }
+        QCOMPARE(order, (QList<QWidget *>{dlg.cbDebtFreeDate, dlg.Button3, dlg.Button1, dlg.Button2}));
+        // Each next stop lies below the one before, or beside it to the right.
+        const auto where = [&dlg](QWidget *w) { return QRect(w->mapTo(&dlg, QPoint(0, 0)), w->size()); };
+        for (int i = 1; i < order.size(); ++i) {
+            const QRect a = where(order[i - 1]), b = where(order[i]);
+            const bool below = b.top() >= a.bottom();
+            const bool right = b.top() < a.bottom() && a.top() < b.bottom() && b.left() > a.left();
+            QVERIFY2(below || right, qPrintable(order[i]->objectName()));
+        }
+    }
+
     // A wheel turn over the list only picks another month once the list has
     // the focus.
     void wheelNeedsTheFocus()

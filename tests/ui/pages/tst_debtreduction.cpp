@@ -305,6 +305,16 @@ private slots:
         page->DonutChart->setFocus();
         QTRY_VERIFY(!link->hasFocus());
         QVERIFY(!link->font().underline());
+
+        // A screen reader hears a link by its text and can press it.
+        QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(link);
+        QCOMPARE(spoken->role(), QAccessible::Link);
+        QCOMPARE(spoken->text(QAccessible::Name), QStringLiteral("Date Finder"));
+        QVERIFY(spoken->state().focusable);
+        QVERIFY(spoken->actionInterface());
+        QVERIFY(spoken->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        spoken->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(opened, 5);
     }
 
     // To a screen reader the figures are a table: rows under named columns,
@@ -384,10 +394,14 @@ private slots:
         makePage();
         page->lytDebtReduction->resize(830, 520);
         page->lytDebtReduction->show();
-        QVERIFY(QTest::qWaitForWindowExposed(page->lytDebtReduction));
+        page->lytDebtReduction->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(page->lytDebtReduction));
         page->UpdateDataLabels();
         QApplication::processEvents();
         QVERIFY(page->lblPromotions->isHidden());
+        // Compared without a focus frame anywhere.
+        if (QWidget *focused = QApplication::focusWidget())
+            focused->clearFocus();
         const QImage plain = page->lytDebtReduction->grab().toImage();
 
         fx->db().execBatch(QStringLiteral(
@@ -400,10 +414,17 @@ private slots:
         QCOMPARE(page->lblPromotions->text(),
                  QStringLiteral("Store Card: 102.00 of deferred interest is charged in December 2026 under minimum "
                                 "payments unless paid off by November 2026"));
-        // A screen reader reads the sentence itself.
+        // A screen reader reads the sentence itself, and Tab from the figures
+        // comes to it.
         QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(page->lblPromotions);
         QVERIFY(spoken);
         QCOMPARE(spoken->text(QAccessible::Name), page->lblPromotions->text());
+        page->tblFigures->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(page->tblFigures, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), page->lblPromotions);
+        QVERIFY(spoken->state().focused);
+        QVERIFY(!spoken->state().editable);
+        page->lblPromotions->clearFocus();
         // Whole, under the figures and above the charts.
         QVERIFY(page->lblPromotions->height() >= page->lblPromotions->heightForWidth(page->lblPromotions->width()));
         QVERIFY(page->lblPromotions->geometry().top() >= page->lytTop->geometry().bottom());

@@ -1,8 +1,10 @@
 // The balance-over-time widget painted offscreen in both themes.
+#include "AccessibleEvents.h"
 #include "ui/pages/TLineChartView.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QLocale>
 #include <QTest>
 
 namespace {
@@ -76,6 +78,83 @@ private slots:
         // be the wrong shade: the grid lies between background and text.
         const int grid = qGray(view.lineStyle.gridColor.rgb());
         QVERIFY(dark ? grid > qGray(background.rgb()) && grid < 128 : grid < 255 && grid > 128);
+    }
+
+    // The keys walk the balances month by month: each step is the chart's
+    // accessible description, sent to a screen reader as it changes, and a
+    // line marks the month. A schedule that has ended owes nothing after; one
+    // stopped with money owed has no figure after its last month.
+    void keysWalkTheMonths_data()
+    {
+        QTest::addColumn<Series>("minCents");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QStringList>("heard");
+        const Series paid{300000, 200000, 100000, 0};
+        const Series owing{300000, 290000};
+        QTest::addRow("right from the start")
+            << paid << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Right}
+            << QStringList{"Start: 3,000.00 owed under minimum payments, 3,000.00 under your plan",
+                           "June 2026: 2,000.00 owed under minimum payments, 1,500.00 under your plan",
+                           "July 2026: 1,000.00 owed under minimum payments, 0.00 under your plan"};
+        QTest::addRow("end, past it, home")
+            << paid << QList<int>{Qt::Key_End, Qt::Key_Right, Qt::Key_PageDown, Qt::Key_Home}
+            << QStringList{"August 2026: 0.00 owed under minimum payments, 0.00 under your plan",
+                           "Start: 3,000.00 owed under minimum payments, 3,000.00 under your plan"};
+        QTest::addRow("a year at a time")
+            << paid << QList<int>{Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_Left}
+            << QStringList{"Start: 3,000.00 owed under minimum payments, 3,000.00 under your plan",
+                           "August 2026: 0.00 owed under minimum payments, 0.00 under your plan",
+                           "Start: 3,000.00 owed under minimum payments, 3,000.00 under your plan"};
+        QTest::addRow("stopped owing")
+            << owing << QList<int>{Qt::Key_End, Qt::Key_Left, Qt::Key_Left}
+            << QStringList{"July 2026: no figure owed under minimum payments, 0.00 under your plan",
+                           "June 2026: 2,900.00 owed under minimum payments, 1,500.00 under your plan",
+                           "Start: 3,000.00 owed under minimum payments, 3,000.00 under your plan"};
+    }
+    void keysWalkTheMonths()
+    {
+        QFETCH(Series, minCents);
+        QFETCH(QList<int>, keys);
+        QFETCH(QStringList, heard);
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        TLineChartView view;
+        view.setObjectName(QStringLiteral("BalanceChart"));
+        view.setFocusPolicy(Qt::StrongFocus);
+        view.resize(view.sizeHint());
+        view.SetData(QDate(2026, 6, 5), minCents, Series{300000, 150000, 0});
+        const QString summary = view.accessibleDescription();
+        view.show();
+        view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        view.setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(view.hasFocus());
+        QVERIFY(AccessibleEventRecorder::Available());
+        QStringList said;
+        QList<QImage> drawn;
+        {
+            AccessibleEventRecorder recorder;
+            for (const int key : keys) {
+                const int events = int(recorder.events.size());
+                QTest::keyClick(&view, Qt::Key(key));
+                bool told = false;
+                for (int i = events; i < recorder.events.size(); ++i)
+                    told |= recorder.events[i].type == QAccessible::DescriptionChanged
+                        && recorder.events[i].object == view.objectName();
+                if (told) {
+                    said << view.accessibleDescription();
+                    drawn << view.grab().toImage();
+                }
+            }
+        }
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QCOMPARE(said, heard);
+        QCOMPARE(QAccessible::queryAccessibleInterface(&view)->text(QAccessible::Description), heard.last());
+        for (int i = 1; i < drawn.size(); ++i)
+            QVERIFY(drawn[i] != drawn[i - 1]);
+        // New figures start the walk again, from their summary.
+        view.SetData(QDate(2026, 6, 5), minCents, Series{300000, 150000, 0});
+        QCOMPARE(view.CurrentMonth(), -1);
+        QCOMPARE(view.accessibleDescription(), summary);
     }
 
     void growsWithItsFont()

@@ -3,6 +3,7 @@
 #include "ui/widgets/TdmImages.h"
 #include "ui/plans/TfChooser.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QHelpEvent>
 #include <QHeaderView>
@@ -224,8 +225,85 @@ private slots:
         QCOMPARE(rowsOfPlan(fx->db(), "hist_Debts", 1), 5);
         QCOMPARE(rowsOfPlan(fx->db(), "hist_OneOffPayments", 3), 2);
         QCOMPARE(listedNames(dlg).contains("Sample 2"), !deleted);
-        QCOMPARE(selectedRow(dlg), deleted ? 0 : 1); // the click itself selects its row
+        // The click itself selects its row; after a delete the next plan takes it.
+        QCOMPARE(selectedRow(dlg), 1);
         QVERIFY(dlg.isVisible());
+    }
+
+    // Deleting a plan leaves the current row where it was, now on the plan
+    // after it; the last row's place goes to the one above.
+    void deletingKeepsTheCurrentRowsPlace_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("after");
+        QTest::addColumn<QString>("name");
+        QTest::addRow("first") << 0 << 0 << "Sample 2";
+        QTest::addRow("middle") << 2 << 2 << "Zeta";
+        QTest::addRow("last") << 4 << 3 << "Zeta";
+    }
+    void deletingKeepsTheCurrentRowsPlace()
+    {
+        QFETCH(int, row);
+        QFETCH(int, after);
+        QFETCH(QString, name);
+        TfChooser dlg(*fx->session);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        clickCell(dlg, row, TfChooser::colName);
+        fx->answers.push_back(mrYes);
+        QTest::keyClick(dlg.sgChooser, Qt::Key_Delete);
+        QCOMPARE(dlg.RowCount(), 4);
+        QCOMPARE(dlg.sgChooser->currentIndex().row(), after);
+        QCOMPARE(selectedRow(dlg), after);
+        QCOMPARE(dlg.CellText(after, TfChooser::colName), name);
+        QVERIFY(dlg.Button2->isEnabled());
+    }
+
+    // A screen reader hears every column by a name, not the hidden plan id,
+    // and each cell with the plan of its row: going down the start dates
+    // names each plan, even where the dates are the same.
+    void screenReaderHearsHeadersAndPlanNames()
+    {
+        fx->db().execBatch(QStringLiteral("UPDATE hist_Plan SET StartDate = '2026-06-05';"));
+        TfChooser dlg(*fx->session);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(dlg.sgChooser);
+        QAccessibleTableInterface *table = iface ? iface->tableInterface() : nullptr;
+        QVERIFY(table);
+        QCOMPARE(table->rowCount(), dlg.RowCount());
+        QCOMPARE(table->columnCount(), TfChooser::ColumnCount - 1);
+        QStringList headers;
+        for (int c = 0; c < table->columnCount(); ++c)
+            headers << table->columnDescription(c);
+        QCOMPARE(headers, (QStringList{"Delete", "Plan Name", "Start Date", "Strategy", "Total Debts", "Cards", "Loans",
+                                       "One-Offs", "Last Updated"}));
+        for (int r = 0; r < dlg.RowCount(); ++r) {
+            QAccessibleInterface *cell = table->cellAt(r, 2);
+            QVERIFY(cell && cell->tableCellInterface());
+            QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("06/05/2026"));
+            QCOMPARE(cell->tableCellInterface()->columnIndex(), 2);
+            QCOMPARE(cell->tableCellInterface()->columnHeaderCells().value(0)->text(QAccessible::Name),
+                     QStringLiteral("Start Date"));
+            QCOMPARE(cell->tableCellInterface()->rowHeaderCells().value(0)->text(QAccessible::Name),
+                     dlg.CellText(r, TfChooser::colName));
+            QCOMPARE(table->rowDescription(r), dlg.CellText(r, TfChooser::colName));
+        }
+        // No child that is shown belongs to the hidden column or goes unnamed.
+        int shownHeaders = 0;
+        for (int i = 0; i < iface->childCount(); ++i) {
+            QAccessibleInterface *c = iface->child(i);
+            QVERIFY(c);
+            QCOMPARE(iface->indexOfChild(c), i);
+            if (c->state().invisible)
+                continue;
+            shownHeaders += c->role() == QAccessible::ColumnHeader;
+            if (c->role() == QAccessible::ColumnHeader || c->role() == QAccessible::Cell)
+                QVERIFY2(!c->text(QAccessible::Name).isEmpty(), qPrintable(QString::number(i)));
+            if (QAccessibleTableCellInterface *cell = c->tableCellInterface())
+                QVERIFY(cell->columnIndex() >= 0);
+        }
+        QCOMPARE(shownHeaders, TfChooser::ColumnCount - 1);
     }
 
     void deleteIsAllOrNothing()

@@ -2,7 +2,9 @@
 // that cannot be undone keeps everything on Enter and on Escape.
 #include "ui/widgets/MsgDialogs.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -68,6 +70,43 @@ private slots:
         bool open = false;
         QCOMPARE(answerWith(ask[kind], Qt::Key(key), &open), answer);
         QCOMPARE(open, stayedOpen);
+    }
+
+    // The box's icon is named for a screen reader by what it means.
+    void iconsHaveNames_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::addRow("warning") << 0 << "Warning";
+        QTest::addRow("error") << 1 << "Error";
+        QTest::addRow("question") << 3 << "Question";
+        QTest::addRow("information") << 2 << "Information";
+    }
+    void iconsHaveNames()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, name);
+        QWidget owner;
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        QStringList pictures;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            poll.stop();
+            for (QLabel *label : box->findChildren<QLabel *>()) {
+                QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(label);
+                if (label->isVisible() && iface->role() == QAccessible::Graphic)
+                    pictures << iface->text(QAccessible::Name);
+            }
+            box->button(QMessageBox::Ok)->click();
+        });
+        poll.start();
+        KxMsgDialog(QStringLiteral("Something to say."), kind);
+        QCOMPARE(pictures, QStringList{name});
     }
 
     // A run without anyone to ask takes the safe answer.
