@@ -1,6 +1,7 @@
 #include "store/WorkingPlan.h"
 
 #include "store/PlanProgress.h"
+#include "engine/Progress.h"
 
 #include "base/DisplayLocale.h"
 #include "base/NumberText.h"
@@ -349,6 +350,31 @@ double WorkingPlan::LeastPayment(const DebtEntry &entry, int minPmtAllowed, cons
     return least;
 }
 
+QString WorkingPlan::PaymentShortfallWarning(const DebtEntry &e, const QDate &startMonth)
+{
+    if (!e.HasPromotion() || !startMonth.isValid())
+        return QString();
+    // The balance as the payment brings it down through the promotion, with
+    // the schedules' own rounding; paid off by then, nothing can run away.
+    double balance = e.balance;
+    QDate month = QDate(startMonth.year(), startMonth.month(), 1);
+    for (int guard = 0; e.InPromotion(month) && guard < 1200; ++guard, month = month.addMonths(1)) {
+        balance = RoundToCents(balance + MoneyTimesRate(balance, e.RateIn(month), 12) - e.payment);
+        if (balance <= 0)
+            return QString();
+    }
+    const double interest = MoneyTimesRate(balance, e.apr, 12);
+    if (e.payment > interest)
+        return QString();
+    const QLocale l = DisplayLocale();
+    return QStringLiteral("The debt is stored, but its payment of %1 will not cover its interest once the promotion "
+                          "ends: from %2 a month's interest at %3 % on the %4 still owed is %5, so at this payment "
+                          "the balance never goes down.\r\nRaise the payment, or make sure the plan's extra money "
+                          "reaches this debt by then.")
+        .arg(l.toString(e.payment, 'f', 2), MonthText(month), l.toString(e.apr, 'f', 2), l.toString(balance, 'f', 2),
+             l.toString(interest, 'f', 2));
+}
+
 EditResult WorkingPlan::SaveDebt(int rowId, const DebtEntry &typed, int minPmtAllowed)
 {
     DebtEntry e = typed;
@@ -434,6 +460,8 @@ EditResult WorkingPlan::SaveDebt(int rowId, const DebtEntry &typed, int minPmtAl
         st.exec();
         EditResult r = changed(false);
         r.modified = m_db.changes() > 0;
+        if (r.modified)
+            r.warning = PaymentShortfallWarning(e, StartMonth());
         return r;
     }
     const int priority = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM Debts")).toInt() + 1;
@@ -448,7 +476,9 @@ EditResult WorkingPlan::SaveDebt(int rowId, const DebtEntry &typed, int minPmtAl
         .bind(":pd", promoDeferred).bind(":dh", held);
     st.exec();
     // The figures follow when their tab comes to the front.
-    return changed(false);
+    EditResult r = changed(false);
+    r.warning = PaymentShortfallWarning(e, StartMonth());
+    return r;
 }
 
 EditResult WorkingPlan::DeleteDebt(int rowId)

@@ -94,6 +94,9 @@ struct EditResult {
     bool modified = false;
     // The payoff figures depend on what changed.
     bool recompute = false;
+    // Stored, with something the person should know (a payment that will not
+    // cover the interest after a promotion).
+    QString warning;
     // The edit changed the strategy to this (and the debts' order with it).
     QString strategy;
     QString sortClause;
@@ -167,6 +170,9 @@ public:
     // plan's start month plus 1 % of the balance for a card, plus 5
     // otherwise, and never below the minimum payment allowed.
     static double LeastPayment(const DebtEntry &entry, int minPmtAllowed, const QDate &startMonth);
+    // Empty unless the payment, after bringing the balance down through the
+    // promotion, will not cover a month's interest at the APR.
+    static QString PaymentShortfallWarning(const DebtEntry &entry, const QDate &startMonth);
     // Adds (rowId 0, at the end of the order, with the next DebtID) or
     // updates a debt. The payment floor takes the rate in force in the stored
     // plan's start month. A debt without promotion month stores no

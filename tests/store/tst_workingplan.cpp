@@ -718,6 +718,39 @@ INSTANTIATE_TEST_SUITE_P(
         FloorCase{"ZeroLoanFlooredByMinimum", promo(loan("Car", 12, 10000, 0), 0, QDate(2027, 12, 1)), 15, 15}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A payment that the promotion lets through but that will not cover the
+// interest after it: stored, with a warning that names the month and amounts.
+TEST(PaymentShortfall, WarnsOnlyWhenTheBalanceWouldRunAway)
+{
+    const struct {
+        const char *name;
+        DebtEntry entry;
+        const char *says; // empty: no warning
+    } cases[] = {
+        // 0 % through March 2027 from January: 3 x 25.00 off 3,000.00 leaves
+        // 2,925.00; at 24 % a month's interest is 58.50.
+        {"loan runs away", promo(loan("Car", 24, 3000, 25), 0, QDate(2027, 3, 1)),
+         "from April 2027 a month's interest at 24.00 % on the 2,925.00 still owed is 58.50"},
+        {"card runs away too", promo(card("Visa", 24, 3000, 30), 0, QDate(2027, 3, 1)), "April 2027"},
+        // A payment equal to the interest never brings the balance down either.
+        {"payment equals interest", promo(loan("Car", 12, 2525, 25), 0, QDate(2027, 1, 1)),
+         "interest at 12.00 % on the 2,500.00 still owed is 25.00"},
+        {"payment covers the interest", promo(loan("Car", 12, 2000, 25), 0, QDate(2027, 6, 1)), ""},
+        {"paid off during the promotion", promo(loan("Car", 60, 100, 25), 0, QDate(2027, 6, 1)), ""},
+        {"no promotion", loan("Car", 60, 10000, 25), ""},
+        {"promotion over before the start", promo(loan("Car", 60, 10000, 25), 0, QDate(2026, 6, 1)),
+         "from January 2027"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString said = WorkingPlan::PaymentShortfallWarning(c.entry, QDate(2027, 1, 1));
+        if (QString::fromUtf8(c.says).isEmpty())
+            EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+        else
+            EXPECT_TRUE(said.contains(QString::fromUtf8(c.says))) << said.toStdString();
+    }
+}
+
 struct MoveCase {
     const char *name;
     int rowId;

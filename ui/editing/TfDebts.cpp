@@ -585,6 +585,8 @@ void TfDebts::btnAddUpdateClick()
         }
         return;
     }
+    if (!r.warning.isEmpty())
+        KxMsgDialog(r.warning, 0);
     ResetEntryFields(1);
     edDebtType->setFocus();
     // Storing a debt as it was changes nothing to save.

@@ -473,6 +473,26 @@ private slots:
         QVERIFY(!d->edPromoAPR->isEnabled() && !d->ckPromoDeferred->isChecked());
     }
 
+    // A payment the 0 % promotion lets through but that will not cover the
+    // interest after it: the loan is stored as typed and the person is told.
+    void aPaymentThatWillNotCoverTheInterestIsStoredWithAWarning()
+    {
+        fx->session->SetMinPmtAllowed(25);
+        fx->db().execBatch(QStringLiteral("UPDATE Plan SET StartDate = '2027-01-01';"));
+        debtsChanged();
+        enter(QStringLiteral("Loan"), QStringLiteral("Car"), 24, 3000, 25);
+        d->SetPromoEnd(QDate(2027, 3, 1));
+        d->edPromoAPR->setValue(0);
+        QTest::keyClick(d->edPayment, Qt::Key_Return);
+        QCOMPARE(fx->boxes.size(), std::size_t(1));
+        QCOMPARE(fx->boxes[0].kind, 0);
+        QVERIFY2(fx->boxes[0].text.contains(QStringLiteral("from April 2027 a month's interest at 24.00 % on the "
+                                                           "2,925.00 still owed is 58.50")),
+                 qPrintable(fx->boxes[0].text));
+        QCOMPARE(fx->db().scalar(QStringLiteral("SELECT Payment || '|' || PromoAPR FROM Debts")).toString(),
+                 QStringLiteral("25|0"));
+    }
+
     // A promotion month typed that the box cannot read stores nothing: the
     // debt would otherwise get the month the box still shows.
     void anUnreadPromotionMonthStoresNothing()
