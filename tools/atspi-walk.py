@@ -330,8 +330,12 @@ def walk():
     wait_for(mark, "window back", activated("frame"))
     time.sleep(0.5)
 
-    step("New (Ctrl+N)", lambda: key("ctrl+n"), frame_named, "title change")
-    step("Open (Ctrl+O), Enter", dialog_then(lambda: key("Return"), lambda: key("ctrl+o")), frame_named, "title change")
+    mark = len(events)
+    step("New (Ctrl+N)", lambda: key("ctrl+n"))
+    wait_for(mark, "title of the new plan", frame_named)
+    mark = len(events)
+    step("Open (Ctrl+O), Enter", dialog_then(lambda: key("Return"), lambda: key("ctrl+o")))
+    wait_for(mark, "title of the plan opened", frame_named)
 
     proc.terminate()
     try:

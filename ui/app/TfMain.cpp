@@ -724,7 +724,8 @@ void TfMain::OpenPlanByName(const QString &plan)
     }
     if (!AskToSaveChanges())
         return;
-    OpenSavedPlan(id);
+    if (OpenSavedPlan(id))
+        announcer->Say(QStringLiteral("Opened %1").arg(m_session->PlanName()));
 }
 
 void TfMain::Log(const QString &AValue, bool IncludeModified)
@@ -843,6 +844,9 @@ void TfMain::mbNewPaymentPlanClick()
     if (TryChange(QStringLiteral("start a new plan"), [this] { m_session->New(Clock::Today()); })) {
         ReloadWorkingPlan();
         ReturnFocus(before);
+        // Without a dialog the window is not activated again, so a screen
+        // reader would not say its new title.
+        announcer->Say(QStringLiteral("Started a new plan"));
     }
 }
 
@@ -861,6 +865,7 @@ void TfMain::mbOpenExistingPlanClick()
         return;
     ReloadWorkingPlan();
     ReturnFocus(before);
+    announcer->Say(QStringLiteral("Opened %1").arg(m_session->PlanName()));
 }
 
 void TfMain::mbSavePaymentPlanClick()

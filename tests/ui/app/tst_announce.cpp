@@ -13,6 +13,7 @@
 #include "ui/editing/TfPlan.h"
 #include "ui/pages/TfDateFinder.h"
 #include "ui/pages/TfDebtReduction.h"
+#include "ui/plans/TfChooser.h"
 #include "ui/plans/TfRecordBalances.h"
 #include "ui/plans/TfSaveAs.h"
 #include "ui/widgets/MsgDialogs.h"
@@ -163,6 +164,9 @@ private slots:
         QTest::addRow("add one-off") << "add one-off" << "{status}";
         QTest::addRow("delete one-off") << "delete one-off" << "{status}";
         QTest::addRow("minimum payment allowed") << "minimum payment" << "{status}";
+        QTest::addRow("new plan") << "new" << "Started a new plan";
+        QTest::addRow("open") << "open" << "Opened Sample 1";
+        QTest::addRow("plan handed over by a second start") << "open by name" << "Opened Sample 1";
     }
     void outcomesAreSpoken()
     {
@@ -232,6 +236,19 @@ private slots:
             grid::click(w->fOneoffs->sgPayments, 0, TfOneoffs::colDelete);
         } else if (command == QLatin1String("minimum payment")) {
             action("mbMPA15")->trigger();
+        } else if (command == QLatin1String("new")) {
+            action("mbNewPaymentPlan")->trigger();
+        } else if (command == QLatin1String("open")) {
+            inNextDialog<TfChooser>([](TfChooser *c) {
+                for (int r = 0; r < c->RowCount(); ++r)
+                    if (c->CellText(r, TfChooser::colName) == QLatin1String("Sample 1"))
+                        c->sgChooser->selectRow(r);
+                c->Button2Click();
+            });
+            action("mbOpenExistingPlan")->trigger();
+            QVERIFY(dialogSeen);
+        } else if (command == QLatin1String("open by name")) {
+            w->OpenPlanByName(QStringLiteral("Sample 1"));
         }
         QTRY_VERIFY(!said(*recorder).isEmpty());
         QCoreApplication::processEvents();
