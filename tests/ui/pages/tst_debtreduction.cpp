@@ -259,7 +259,7 @@ private slots:
         QFETCH(int, theme);
         QFETCH(QColor, normal);
         QFETCH(QColor, hover);
-        Theme::Set(theme);
+        Theme::Set(TkxThemeStyle(theme));
         makePage();
         QLabel *link = page->lblDebtFreeDate;
         QCOMPARE(link->text(), QStringLiteral("Date Finder"));
