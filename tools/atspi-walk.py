@@ -24,7 +24,7 @@ import pyatspi
 from gi.repository import GLib
 
 PROGRAM, DATA_DIR = sys.argv[1], sys.argv[2]
-TIMEOUT = 15
+TIMEOUT = float(os.environ.get("ATSPI_WALK_TIMEOUT", "15"))
 
 events = []  # (seconds since start, type, role, name, detail1, any_data)
 changed = threading.Condition()

@@ -1162,8 +1162,9 @@ void TfMain::ShowDateFinder()
             fPlan->SetPledgeMoney(amount);
             announcer->Say(QStringLiteral("Pledge money set to %1. %2")
                                .arg(FormatNumber(amount.toDouble(), 2), lblPlanStatus->accessibleName()));
-        } else
+        } else {
             KxMsgDialog(dlg.NotReachedMessage(found.TargetMonths, found.UpperAmount), 2);
+        }
     }
     activateWindow();
 }
