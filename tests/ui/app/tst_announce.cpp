@@ -150,6 +150,9 @@ private slots:
         QTest::addRow("save") << "save" << "Saved Sample 2";
         QTest::addRow("save as") << "save as" << "Saved Sample 2 copy";
         QTest::addRow("record balances") << "record" << "Balances recorded for October 2026. {headline}";
+        // The save it asks for on the way is not said over the check-in.
+        QTest::addRow("record balances of a changed plan")
+            << "save and record" << "Balances recorded for October 2026. {headline}";
         QTest::addRow("undo the only check-in")
             << "undo" << "The balances recorded for October 2026 are undone. The plan is not followed any more.";
         QTest::addRow("start over") << "start over"
@@ -194,6 +197,11 @@ private slots:
             QVERIFY(dialogSeen);
         } else if (command == QLatin1String("record")) {
             recordBalances();
+        } else if (command == QLatin1String("save and record")) {
+            touchPlan();
+            fx->answers = {mrYes};
+            recordBalances();
+            QCOMPARE(fx->boxes.size(), std::size_t(1));
         } else if (command == QLatin1String("undo")) {
             fx->answers = {mrYes};
             action("mbUndoCheckIn")->trigger();
