@@ -6,6 +6,7 @@
 #include "base/Links.h"
 #include "ui/widgets/MsgDialogs.h"
 #include "ui/widgets/SlotGuard.h"
+#include "ui/widgets/TAnnouncer.h"
 #include "ui/widgets/HiddenTabs.h"
 #include "ui/widgets/Theme.h"
 #include "ui/widgets/UrlOpener.h"
@@ -40,6 +41,7 @@
 #include "ui/plans/TfRecordBalances.h"
 #include "ui/plans/TfSaveAs.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -117,11 +119,12 @@ public:
     using QLabel::QLabel;
 
     // A new line is sent to assistive technology as the label's new name
-    // (Qt sends the name change); the same line again says nothing.
-    void SetLine(const QString &line)
+    // (Qt sends the name change); the same line again says nothing. True
+    // when the line is new.
+    bool SetLine(const QString &line)
     {
         if (line == m_line)
-            return;
+            return false;
         m_line = line;
         setAccessibleName(line);
         // Laid out at once, so what it shows follows the change now.
@@ -129,6 +132,7 @@ public:
         if (QWidget *bar = parentWidget(); bar && bar->layout())
             bar->layout()->activate();
         Elide();
+        return true;
     }
 
     QSize sizeHint() const override
@@ -354,6 +358,7 @@ void TfMain::BuildLayout()
     lblPlanStatus = status;
     sb->addPermanentWidget(lblPlanStatus);
     setStatusBar(sb);
+    announcer = new TAnnouncer(this);
 
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("lytMainHost"));
@@ -498,6 +503,14 @@ void TfMain::FormCreate()
     // Views follow the session: the tabs whenever the debts change, the page
     // only while it is in front, the status line always.
     connect(m_session, &TPlanSession::planChanged, this, [this](TPlanSession::Changes what) {
+        // An edit of the debts, the one-offs or their order is said even when
+        // the outcome stays: the person hears that it was done.
+        if (what == TPlanSession::WholePlan)
+            m_sayOutcome = SayOutcome::No;
+        else if (what & (TPlanSession::Strategy | TPlanSession::Debts | TPlanSession::Order | TPlanSession::OneOffs))
+            m_sayOutcome = SayOutcome::Always;
+        else
+            m_sayOutcome = SayOutcome::IfChanged;
         if (what & (TPlanSession::Debts | TPlanSession::Order))
             UpdateTabs();
         if (what & TPlanSession::PlanFields)
@@ -633,15 +646,22 @@ bool TfMain::TryChange(const QString &action, const std::function<void()> &chang
 void TfMain::UpdateWindowTitle()
 {
     const QString product = QString::fromLatin1(TAppinfo::ProductName);
+    const std::pair<QString, bool> before(windowTitle(), isWindowModified());
     if (!fPlan) {
         setWindowTitle(product);
-        return;
+    } else {
+        // "[*]" is where Qt puts the modified mark; one typed in a name is text.
+        QString name = m_session->PlanName();
+        name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+        setWindowTitle(QStringLiteral("%1[*] \u2014 %2").arg(name, product));
+        setWindowModified(m_session && m_session->IsModified());
     }
-    // "[*]" is where Qt puts the modified mark; one typed in a name is text.
-    QString name = m_session->PlanName();
-    name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
-    setWindowTitle(QStringLiteral("%1[*] \u2014 %2").arg(name, product));
-    setWindowModified(m_session && m_session->IsModified());
+    // Qt changes the title on screen but tells assistive technology nothing;
+    // the title is the window's name there.
+    if (std::pair(windowTitle(), isWindowModified()) != before) {
+        QAccessibleEvent e(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&e);
+    }
 }
 
 bool TfMain::EntriesCanBeSaved()
@@ -678,6 +698,8 @@ bool TfMain::SaveWorkingPlan()
     });
     if (stored && !r.accepted)
         KxMsgDialog(r.message, 1);
+    if (stored && r.accepted)
+        announcer->Say(QStringLiteral("Saved %1").arg(m_session->PlanName()));
     return stored && r.accepted;
 }
 
@@ -703,7 +725,8 @@ void TfMain::OpenPlanByName(const QString &plan)
     }
     if (!AskToSaveChanges())
         return;
-    OpenSavedPlan(id);
+    if (OpenSavedPlan(id))
+        announcer->Say(QStringLiteral("Opened %1").arg(m_session->PlanName()));
 }
 
 void TfMain::Log(const QString &AValue, bool IncludeModified)
@@ -763,7 +786,10 @@ void TfMain::UpdatePlanStatus()
     } catch (const std::exception &) {
         // The line only repeats the plan; a failure is told where it happens.
     }
-    static_cast<TStatusLine *>(lblPlanStatus)->SetLine(line);
+    const bool isNew = static_cast<TStatusLine *>(lblPlanStatus)->SetLine(line);
+    if (m_sayOutcome == SayOutcome::Always || (m_sayOutcome == SayOutcome::IfChanged && isNew))
+        announcer->Say(line);
+    m_sayOutcome = SayOutcome::No;
 }
 
 void TfMain::tcRightChange(int index)
@@ -819,6 +845,9 @@ void TfMain::mbNewPaymentPlanClick()
     if (TryChange(QStringLiteral("start a new plan"), [this] { m_session->New(Clock::Today()); })) {
         ReloadWorkingPlan();
         ReturnFocus(before);
+        // Without a dialog the window is not activated again, so a screen
+        // reader would not say its new title.
+        announcer->Say(QStringLiteral("Started a new plan"));
     }
 }
 
@@ -837,6 +866,7 @@ void TfMain::mbOpenExistingPlanClick()
         return;
     ReloadWorkingPlan();
     ReturnFocus(before);
+    announcer->Say(QStringLiteral("Opened %1").arg(m_session->PlanName()));
 }
 
 void TfMain::mbSavePaymentPlanClick()
@@ -857,7 +887,9 @@ void TfMain::mbPaymentPlanSaveAsClick()
     dlg.move(TfSaveAs::PositionOn(geometry(), dlg.size()));
     dlg.SetPlanName(m_session->PlanName());
     dlg.FindSavedPlan = [this](const QString &name) { return m_session->SavedPlanNamed(name); };
-    if (dlg.exec() != QDialog::Accepted)
+    const int answer = dlg.exec();
+    activateWindow();
+    if (answer != QDialog::Accepted)
         return;
     int id = 0;
     if (!TryChange(QStringLiteral("save the plan under the new name"), [&] {
@@ -869,6 +901,7 @@ void TfMain::mbPaymentPlanSaveAsClick()
     fPlan->SQLDataToControls();
     fPlan->EnableOnChangeEvents();
     UpdateWindowTitle();
+    announcer->Say(QStringLiteral("Saved %1").arg(m_session->PlanName()));
 }
 
 TfMain::ExportSeams &TfMain::DefaultExportSeams()
@@ -1014,6 +1047,8 @@ void TfMain::ShowFollowedPlan(QWidget *before)
 void TfMain::mbRecordBalancesClick()
 {
     const QPointer<QWidget> before = QApplication::focusWidget();
+    // The save on the way and the new figures are said as the check-in.
+    const TAnnouncer::Hold hold(*announcer);
     if (!PlanReadyToFollow())
         return;
     const QDate today = Clock::Today();
@@ -1046,6 +1081,9 @@ void TfMain::mbRecordBalancesClick()
         return;
     }
     ShowFollowedPlan(before);
+    const TProgressSummary &progress = m_session->Progress();
+    const QDate month = progress.Rows.empty() ? QDate() : progress.Rows.back().Month;
+    announcer->Say(QStringLiteral("Balances recorded for %1. %2").arg(FormatMonthYear(month), progress.Headline()));
 }
 
 void TfMain::mbUndoCheckInClick()
@@ -1063,6 +1101,7 @@ void TfMain::mbUndoCheckInClick()
         question += QStringLiteral("\r\n") + changes.join(QStringLiteral("\r\n"));
     if (KxMsgDialogYNSafe(question, 3) != mrYes)
         return;
+    const TAnnouncer::Hold hold(*announcer);
     EditResult r;
     if (!TryChange(QStringLiteral("undo the latest check-in"), [&] { r = m_session->UndoLatestCheckIn(Clock::Today()); }))
         return;
@@ -1071,6 +1110,9 @@ void TfMain::mbUndoCheckInClick()
         return;
     }
     ShowFollowedPlan(before);
+    const QString headline = m_session->Progress().Headline();
+    announcer->Say(QStringLiteral("The balances recorded for %1 are undone. ").arg(FormatMonthYear(latest))
+                   + (headline.isEmpty() ? QStringLiteral("The plan is not followed any more.") : headline));
 }
 
 void TfMain::mbStartOverClick()
@@ -1084,8 +1126,10 @@ void TfMain::mbStartOverClick()
                       3)
         != mrYes)
         return;
-    if (TryChange(QStringLiteral("start over"), [this] { m_session->StartOver(); }))
-        UpdateProgress();
+    if (!TryChange(QStringLiteral("start over"), [this] { m_session->StartOver(); }))
+        return;
+    UpdateProgress();
+    announcer->Say(QStringLiteral("Started over: every check-in is deleted and the plan is not followed any more."));
 }
 
 std::unique_ptr<TfPayoffComparison> TfMain::NewPayoffComparison()
@@ -1109,13 +1153,19 @@ void TfMain::ShowDateFinder()
         OpenURL(BuildTrackedUrl(QLatin1String(TAppinfo::HelpBaseUrl) + page, key));
     };
     UseDarkTitleBar(&dlg, Theme::IsDark());
+    // The new outcome is said with the amount that made it.
+    const TAnnouncer::Hold hold(*announcer);
     if (dlg.exec() == QDialog::Accepted) {
         const TDateFinderResult found = m_session->DateFinder(dlg.ChosenMonths());
         // The pledge field stores, marks and recomputes as for a typed amount.
-        if (found.Reached)
-            fPlan->SetPledgeMoney(QString::number(found.PledgeMoney, 'f', 0));
-        else
+        if (found.Reached) {
+            const QString amount = QString::number(found.PledgeMoney, 'f', 0);
+            fPlan->SetPledgeMoney(amount);
+            announcer->Say(QStringLiteral("Pledge money set to %1. %2")
+                               .arg(FormatNumber(amount.toDouble(), 2), lblPlanStatus->accessibleName()));
+        } else {
             KxMsgDialog(dlg.NotReachedMessage(found.TargetMonths, found.UpperAmount), 2);
+        }
     }
     activateWindow();
 }
@@ -1212,7 +1262,10 @@ void TfMain::mbToggleLogClick()
 
 void TfMain::MinPmtAllowedClick(QAction *Sender)
 {
+    m_sayOutcome = SayOutcome::Always;
     ApplyMinPmtAllowed(Sender->data().toInt());
+    // An amount that was already in use changed nothing to say.
+    m_sayOutcome = SayOutcome::No;
 }
 
 void TfMain::ThemeStyleClick(QAction *Sender)

@@ -19,6 +19,7 @@ class QMenu;
 class QPlainTextEdit;
 class QTabWidget;
 class QVBoxLayout;
+class TAnnouncer;
 class TdmSQLite;
 class TfDebtReduction;
 class TfDebts;
@@ -110,6 +111,8 @@ public:
     // The open plan's outcome in one line, said again to a screen reader
     // whenever a change alters it.
     QLabel *lblPlanStatus = nullptr;
+    // Says each command's outcome to a screen reader, wherever the focus is.
+    TAnnouncer *announcer = nullptr;
     // Name the icon columns of the two grids under the mouse.
     TSGToolTip *FOneOffsGridToolTip = nullptr;
     TSGToolTip *FDebtsGridToolTip = nullptr;
@@ -204,4 +207,8 @@ private:
     bool m_frameFitted = false;
     // The Progress tab's summary waits until the tab is in front.
     bool m_progressStale = true;
+    // Whether the next status line is said: an edit's outcome is, even when it
+    // stays the same; a plan loaded says nothing of its own.
+    enum class SayOutcome { No, IfChanged, Always };
+    SayOutcome m_sayOutcome = SayOutcome::No;
 };
