@@ -157,10 +157,23 @@ TProgressSummary SummarizeProgress(const std::vector<TBaselineRow> &baseline, co
     long long latestOwed = 0;
     if (!checkIns.empty())
         latestOwed = checkIns.back().OwedCents();
-    // Nothing left to pay: debt-free with the payments of the month before.
-    if (!s.ForecastDebtFree.isValid() && !checkIns.empty() && latestOwed == 0)
-        s.ForecastDebtFree = checkIns.back().Month.addMonths(-1);
-    if (s.BaselineDebtFree.isValid() && s.ForecastDebtFree.isValid())
+    // Nothing left to pay: debt-free with the payments of the month before
+    // at the latest. The debts were last owed in the check-in before (or the
+    // plan's first month); a plan expected to be paid off between the two may
+    // well have been on schedule, so it is neither ahead nor behind.
+    if (!checkIns.empty() && latestOwed == 0) {
+        if (!s.ForecastDebtFree.isValid())
+            s.ForecastDebtFree = checkIns.back().Month.addMonths(-1);
+        QDate lastOwing = line.empty() ? QDate() : line.front().Month;
+        for (std::size_t i = checkIns.size() - 1; i-- > 0;)
+            if (checkIns[i].OwedCents() != 0) {
+                lastOwing = checkIns[i].Month;
+                break;
+            }
+        s.PaidOffBy = s.BaselineDebtFree.isValid() && lastOwing.isValid() && s.BaselineDebtFree >= lastOwing
+                      && s.BaselineDebtFree <= s.ForecastDebtFree;
+    }
+    if (s.BaselineDebtFree.isValid() && s.ForecastDebtFree.isValid() && !s.PaidOffBy)
         s.MonthsAhead = MonthsBetween(s.ForecastDebtFree, s.BaselineDebtFree);
 
     if (perDebt) {
@@ -226,6 +239,8 @@ QString TProgressSummary::Headline() const
     if (!BaselineDebtFree.isValid() || !ForecastDebtFree.isValid())
         return QStringLiteral("The plan does not pay everything off, so there is no debt-free month to compare.");
     const QString when = MonthText(ForecastDebtFree), planned = MonthText(BaselineDebtFree);
+    if (PaidOffBy)
+        return QStringLiteral("Debt-free: everything was paid off by %1; the plan expected %2.").arg(when, planned);
     // The forecast pays the added debts too; the plan as started never had them.
     const QString added = NotInPlan.empty() ? QString()
                                             : QStringLiteral(" This counts the debts added since you started.");

@@ -69,6 +69,10 @@ struct TProgressSummary {
     QDate BaselineDebtFree; ///< last payment month of the frozen plan
     QDate ForecastDebtFree; ///< last payment month of the plan as it stands
     int MonthsAhead = 0;    ///< BaselineDebtFree - ForecastDebtFree in calendar months; < 0 behind
+    /// Everything recorded as paid, at a check-in too late to tell whether
+    /// that was ahead of the plan or behind it: ForecastDebtFree is the latest
+    /// month it can have been, and MonthsAhead stays 0.
+    bool PaidOffBy = false;
     QStringList PaidOff;    ///< owed when started, 0 now or at the latest check-in; current names
     std::vector<TDebtNow> NotInPlan;     ///< debts added since the plan was started, as they stand
     std::vector<TRemovedDebt> Removed;   ///< debts taken out of the plan since

@@ -110,7 +110,20 @@ INSTANTIATE_TEST_SUITE_P(
                      {checkIn(QDate(2027, 5, 1), {{"Car", 0}})},
                      "29 months ahead of your plan: debt-free in April 2027 instead of September 2029.",
                      "Owed before the payments of May 2027: 0.00 \u2014 the plan expected 11,500.00 (11,500.00 less).",
-                     "Paid off since you started: Car.", 29}),
+                     "Paid off since you started: Car.", 29},
+        // Recorded as paid only after the month the plan expected it: it may
+        // have been paid on time, so neither ahead nor behind.
+        HeadlineCase{"AllPaidNoEarlierThanExpected", {{QDate(2029, 12, 1), 0}},
+                     {checkIn(QDate(2029, 6, 1), {{"Car", 1500}}), checkIn(QDate(2029, 12, 1), {{"Car", 0}})},
+                     "Debt-free: everything was paid off by November 2029; the plan expected September 2029.",
+                     "Owed before the payments of December 2029: 0.00 \u2014 as the plan expected.",
+                     "Paid off since you started: Car.", 0},
+        // Still owed after the plan's month: behind by at least that much.
+        HeadlineCase{"AllPaidAfterOwingLate", {{QDate(2030, 3, 1), 0}},
+                     {checkIn(QDate(2029, 12, 1), {{"Car", 300}}), checkIn(QDate(2030, 3, 1), {{"Car", 0}})},
+                     "5 months behind your plan: debt-free in February 2030 instead of September 2029.",
+                     "Owed before the payments of March 2030: 0.00 \u2014 as the plan expected.",
+                     "Paid off since you started: Car.", -5}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Progress, NotFollowedSaysNothing)

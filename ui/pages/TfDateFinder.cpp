@@ -116,6 +116,10 @@ TfDateFinder::TfDateFinder(TPaymentRec &engine, QWidget *parent)
         lblNoDates->setText(QStringLiteral("This plan is paid off within its second month without Pledge Money, "
                                            "and a Deferred plan’s Pledge Money starts in its second month, "
                                            "so there is no earlier debt-free date to choose."));
+    // A plan owing nothing runs no month at all.
+    if (FDateFinderMaxMonths < 0)
+        lblNoDates->setText(QStringLiteral("Nothing is owed: the plan is debt-free, so there is no debt-free date to "
+                                           "choose."));
     FDateFinderStartMonth = ToQDate(engine.KorvoStartDate());
     FillDateList();
     GuardBoxWheel(this);

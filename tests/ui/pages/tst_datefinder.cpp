@@ -115,18 +115,24 @@ private slots:
     {
         QTest::addColumn<QString>("debts");
         QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("says"); // part of the sentence shown when nothing is offered
         QTest::addRow("paid off in the first month")
             << "INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment) VALUES (1, 'Loan', 'A', 0, 50, 60);"
-            << QStringList{};
-        QTest::addRow("no debts") << "" << QStringList{};
+            << QStringList{} << "paid off within its first month";
+        QTest::addRow("no debts") << "" << QStringList{} << "Nothing is owed";
+        // Every balance recorded as 0 at a check-in.
+        QTest::addRow("owing nothing")
+            << "INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment) VALUES (1, 'Loan', 'A', 9, 0, 60);"
+            << QStringList{} << "Nothing is owed";
         QTest::addRow("paid off in two months")
             << "INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment) VALUES (1, 'Loan', 'A', 0, 100, 60);"
-            << QStringList{"Jun 2026 (1 month)"};
+            << QStringList{"Jun 2026 (1 month)"} << "";
     }
     void shortPlans()
     {
         QFETCH(QString, debts);
         QFETCH(QStringList, entries);
+        QFETCH(QString, says);
         fx->db().execBatch(QStringLiteral("DELETE FROM Debts; DELETE FROM OneOffPayments;") + debts);
         TfDateFinder dlg(engine->Engine());
         dlg.show();
@@ -137,6 +143,8 @@ private slots:
         const bool empty = entries.isEmpty();
         QCOMPARE(dlg.Button1->isEnabled(), !empty);
         QCOMPARE(dlg.lblNoDates->isVisible(), empty);
+        if (empty)
+            QVERIFY2(dlg.lblNoDates->text().contains(says), qPrintable(dlg.lblNoDates->text()));
         dlg.Button1Click();
         QCOMPARE(dlg.isVisible(), empty);
         QCOMPARE(dlg.ChosenMonths(), empty ? 0 : 1);
