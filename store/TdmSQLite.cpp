@@ -212,6 +212,30 @@ QString TdmSQLite::UpgradedButNotStartedMessage(const QString &path, const QStri
 
 namespace {
 
+constexpr const char *kPartialSuffix = ".partial";
+
+// What a copy cut short by a kill or a crash leaves beside the database: one
+// still under its working name, or (from versions that wrote the copy in
+// place) a copy with the journal of its unfinished write. Neither holds a
+// plan; a whole copy never has a journal beside it.
+void removeBrokenCopies(const QString &databasePath)
+{
+    const QFileInfo db(databasePath);
+    QDir folder = db.absoluteDir();
+    const QString stem = db.fileName() + QStringLiteral(".before-v");
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        if (!name.startsWith(stem) || name.endsWith(QLatin1String("-journal")))
+            continue;
+        const bool partial = name.endsWith(QLatin1String(kPartialSuffix));
+        const bool interrupted = names.contains(name + QStringLiteral("-journal"));
+        if (partial || interrupted) {
+            folder.remove(name);
+            folder.remove(name + QStringLiteral("-journal"));
+        }
+    }
+}
+
 // Runs before the journal mode is set, so a failure leaves even the header of
 // a file that never had a write-ahead log as it was. The copy is made first
 // and goes again when the upgrade fails: the file is then the copy itself.
@@ -222,23 +246,31 @@ QString upgradeKeepingACopy(Database &db, const QString &path)
     if (SchemaVersion(db) >= CurrentSchemaVersion)
         return QString();
     const QString copy = UpgradeCopyPath(path);
-    bool created = false;
+    // Written under a name of its own and given the copy's name only when
+    // whole: a copy by that name can always be opened.
+    const QString partial = copy + QLatin1String(kPartialSuffix);
+    bool created = false, named = false;
     try {
         // NewOnly: an earlier copy is never overwritten. Plans are private.
-        QFile f(copy);
+        QFile f(partial);
         if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
             throw DbError(QStringLiteral("Cannot create the copy %1: %2")
-                              .arg(QDir::toNativeSeparators(copy), f.errorString())
+                              .arg(QDir::toNativeSeparators(partial), f.errorString())
                               .toStdString(),
                           SQLITE_CANTOPEN);
         f.close();
         created = true;
-        db.copyTo(copy);
+        db.copyTo(partial);
+        if (!QFile::rename(partial, copy))
+            throw DbError(QStringLiteral("Cannot name the copy %1.").arg(QDir::toNativeSeparators(copy)).toStdString(),
+                          SQLITE_CANTOPEN);
+        named = true;
         UpgradeSchema(db);
     } catch (const DbError &e) {
         if (created) {
-            QFile::remove(copy);
-            QFile::remove(copy + QStringLiteral("-journal"));
+            const QString made = named ? copy : partial;
+            QFile::remove(made);
+            QFile::remove(made + QStringLiteral("-journal"));
         }
         throw EUpgradeFailed(TdmSQLite::FailedUpgradeMessage(path, e).toStdString(), e.code());
     }
@@ -251,6 +283,7 @@ TdmSQLite::TdmSQLite(const QString &databasePath)
 {
     // Set once the upgrade has committed: from then on the file has changed.
     QString upgradeCopy;
+    removeBrokenCopies(databasePath);
     try {
         m_db.open(databasePath, [&](Database &db) {
             checkPlanDatabase(db, databasePath);

@@ -249,6 +249,34 @@ TEST_P(Upgrade, AnEarlierCopyIsNeverOverwritten)
     EXPECT_EQ(savedPlans(old.copyPath(3)), before);
 }
 
+// A copy cut short by a kill leaves nothing the next start keeps: neither one
+// still under its working name nor one beside the journal of its unfinished
+// write (as earlier versions wrote it in place). Whole copies stay, and the
+// upgrade's own copy is whole under its final name.
+TEST(UpgradeCopy, CutShortCopiesGoAndWholeOnesStay)
+{
+    OldDatabase old(true, 3);
+    const QString db = old.path;
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write(db + QStringLiteral(".before-v4.partial"), "half a copy");
+    write(db + QStringLiteral(".before-v4.partial-journal"), "its journal");
+    write(db + QStringLiteral(".before-v3"), "a copy whose write was cut short");
+    write(db + QStringLiteral(".before-v3-journal"), "the journal of that write");
+    ASSERT_TRUE(QFile::copy(db, db + QStringLiteral(".before-v2"))); // a whole earlier copy
+    write(old.dir.filePath(QStringLiteral("notes.partial")), "not ours");
+    const QStringList before = savedPlans(db);
+    { TdmSQLite dm(db); }
+    QStringList left = QDir(old.dir.path()).entryList(QDir::Files);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{QStringLiteral("Orvessa.db"), QStringLiteral("Orvessa.db.before-v2"),
+                                 QStringLiteral("Orvessa.db.before-v4"), QStringLiteral("notes.partial")}));
+    EXPECT_EQ(savedPlans(db + QStringLiteral(".before-v4")), before);
+}
+
 TEST_P(Upgrade, TheCommandLineCopyIsUpgradedAndTheFileIsNot)
 {
     OldDatabase old(GetParam().used, GetParam().version);
