@@ -490,6 +490,86 @@ TEST(KillNine, SavingAndEditingPlansSurviveAKillAtAnyMoment)
     EXPECT_EQ(r.code, 0) << qPrintable(r.err);
 }
 
+// A kill while an older file is brought up to date: the file is the old one
+// or the new one, a copy under its final name opens whole, and the next start
+// leaves no copy cut short behind.
+TEST(KillNine, AnUpgradeCutShortLeavesAWholeFileAndNoBrokenCopy)
+{
+    QTemporaryDir tmp;
+    const QString original = tmp.filePath(QStringLiteral("original.db"));
+    ASSERT_TRUE(QFile::copy(kRelease1, original));
+    QFile::setPermissions(original, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    {
+        // History enough for the copy and the steps to take a while.
+        sqlite3 *h = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(original).constData(), &h), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(h, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 150000) "
+                                  "INSERT INTO hist_Debts (PlanID, Priority, DebtType, CreditorName, APR, Balance, Payment) "
+                                  "SELECT 1, 100 + i, 'Loan', 'Filler ' || i, 5, 1000, 50 FROM n;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(h);
+    }
+    const auto count = [](const QString &path, const char *sql) {
+        Database d;
+        d.openReadOnly(path);
+        return d.scalar(QString::fromLatin1(sql)).toLongLong();
+    };
+    const long long plans = count(original, "SELECT COUNT(*) FROM hist_Plan");
+    const long long debts = count(original, "SELECT COUNT(*) FROM hist_Debts");
+    // How long a whole upgrade takes here, so the kills land inside one.
+    qint64 whole = 0;
+    {
+        const QString dir = tmp.filePath(QStringLiteral("timed"));
+        QDir().mkpath(dir);
+        ASSERT_TRUE(QFile::copy(original, dir + QStringLiteral("/Orvessa.db")));
+        QProcess driver;
+        QElapsedTimer clock;
+        clock.start();
+        driver.start(QStringLiteral(ORVESSA_FAULT_DRIVER), {dir + QStringLiteral("/Orvessa.db"), QStringLiteral("0")});
+        ASSERT_TRUE(driver.waitForReadyRead(60000)) << qPrintable(driver.readAllStandardError());
+        whole = clock.elapsed();
+        driver.kill();
+        driver.waitForFinished(5000);
+    }
+    QRandomGenerator gen(20261213);
+    int cutShort = 0;
+    for (int trial = 0; trial < 8; ++trial) {
+        SCOPED_TRACE(trial);
+        const QString dir = tmp.filePath(QStringLiteral("t%1").arg(trial));
+        QDir().mkpath(dir);
+        const QString db = dir + QStringLiteral("/Orvessa.db");
+        ASSERT_TRUE(QFile::copy(original, db));
+        QProcess driver;
+        driver.start(QStringLiteral(ORVESSA_FAULT_DRIVER), {db, QString::number(trial)});
+        ASSERT_TRUE(driver.waitForStarted(5000));
+        QThread::msleep(gen.bounded(whole / 4, whole));
+        cutShort += !driver.canReadLine() && driver.state() == QProcess::Running;
+        ::kill(pid_t(driver.processId()), SIGKILL);
+        driver.waitForFinished(5000);
+
+        for (const QString &name : QDir(dir).entryList(QDir::Files)) {
+            if (!name.startsWith(QLatin1String("Orvessa.db.before-v")) || name.endsWith(QLatin1String(".partial"))
+                || name.endsWith(QLatin1String("-journal")))
+                continue;
+            EXPECT_EQ(count(dir + u'/' + name, "SELECT COUNT(*) FROM hist_Debts"), debts) << qPrintable(name);
+        }
+        {
+            TdmSQLite started(db);
+            Database &d = started.conSQLite();
+            EXPECT_EQ(d.scalar(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
+            EXPECT_EQ(d.scalar(QStringLiteral("SELECT COUNT(*) FROM hist_Plan WHERE PlanName NOT LIKE 'L%' "
+                                              "AND PlanName NOT LIKE 'F%'")).toLongLong(),
+                      plans);
+        }
+        for (const QString &name : QDir(dir).entryList(QDir::Files))
+            EXPECT_FALSE(name.endsWith(QLatin1String(".partial"))
+                         || (name.contains(QLatin1String(".before-v")) && name.endsWith(QLatin1String("-journal"))))
+                << qPrintable(name);
+    }
+    EXPECT_GT(cutShort, 0); // some kills landed before the upgraded file was ready
+}
+
 // A disk that fills while plans are saved and edited: the write that does
 // not fit fails, and every plan saved before it is whole.
 TEST(FullDiskSave, SavingOntoAFullDiskLeavesEverySavedPlanWhole)
