@@ -9,6 +9,7 @@
 #include "reports/ChartPainter.h"
 #include "store/TPlanSession.h"
 #include "ui/pages/FocusColor.h"
+#include "ui/widgets/AccessibleMark.h"
 #include "ui/widgets/Theme.h"
 
 #include <QAccessible>
@@ -122,16 +123,7 @@ QAccessibleInterface *linkLabelFactory(const QString &, QObject *object)
 
 void ReadAsLink(QLabel *label)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(linkLabelFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
-    label->setProperty(kLinkLabel, true);
-    // One made before the mark reads it as plain text; the next is ours.
-    QAccessibleInterface *made = QAccessible::queryAccessibleInterface(label);
-    if (made && !dynamic_cast<LinkLabelAccessible *>(made))
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    MarkForAccessible<LinkLabelAccessible>(label, kLinkLabel, linkLabelFactory);
 }
 
 QString monthYear(const std::chrono::year_month_day &d)

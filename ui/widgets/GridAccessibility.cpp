@@ -1,4 +1,5 @@
 #include "ui/widgets/GridAccessibility.h"
+#include "ui/widgets/AccessibleMark.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -403,17 +404,7 @@ QAccessibleInterface *gridFactory(const QString &, QObject *object)
 
 void UseGridAccessibility(QTableView *grid)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(gridFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
-    grid->setProperty(kMarker, true);
-    // An interface made before the mark is Qt's own; drop it so the next
-    // question makes ours.
-    QAccessibleInterface *made = QAccessible::queryAccessibleInterface(grid);
-    if (made && !dynamic_cast<GridTable *>(made))
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    MarkForAccessible<GridTable>(grid, kMarker, gridFactory);
 }
 
 void ShowCurrentCell(QAbstractItemView *grid)
