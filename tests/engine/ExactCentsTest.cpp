@@ -19,41 +19,16 @@ std::chrono::year_month_day Start()
     return Ymd(2027, 1, 1);
 }
 
-struct Month {
-    double startBalance = 0;
-    double payment = 0;
-    double interest = 0;
-    double newBalance = 0;
-};
+using Month = ScheduleMonth;
 
 std::vector<Month> MinimumMonths(const TDebts& debt)
 {
-    std::vector<Month> months;
-    for (const TMinimumPayments& row : TPaymentRecEngine().MinimumPaymentSchedule({debt}, Start(), MinPmtAllowed))
-        months.push_back({row.Balance, row.Payment, row.Interest, row.NewBalance});
-    return months;
+    return ::MinimumMonths(debt, Start(), MinPmtAllowed);
 }
 
 std::vector<Month> AcceleratedMonths(const TDebts& debt)
 {
-    TPaymentPlan plan;
-    plan.StartDate = Start();
-    plan.PlanType = QStringLiteral("Immediate");
-    plan.arrDebts = {debt};
-    TPaymentRecEngine::InitializeWorkArrays(plan);
-    TPaymentRecEngine().DoKorvoCalculations(plan, 0, false, true);
-    std::vector<Month> months;
-    for (const TKXPayment& record : plan.KXPayments)
-        months.push_back({record.StartBalance, record.PaymentAmount, record.Interest, record.NewBalance});
-    return months;
-}
-
-TDebts DeferredPromotion(TDebts debt, std::chrono::year_month_day promoEnd)
-{
-    debt.PromoAPR = 0;
-    debt.PromoEnd = promoEnd;
-    debt.PromoDeferred = true;
-    return debt;
+    return ::AcceleratedMonths(debt, Start());
 }
 
 enum class In { Both, Minimum, Accelerated };

@@ -35,34 +35,18 @@ TDebts Held(TDebts debt, double deferredHeld)
     return debt;
 }
 
-// One month of a schedule, whichever schedule produced it.
-struct Month {
-    double startBalance = 0;
-    double payment = 0;
-    double interest = 0;
-    double newBalance = 0;
-};
+using Month = ScheduleMonth;
 
 std::vector<Month> MinimumMonths(const TDebts& debt)
 {
-    std::vector<Month> months;
-    for (const TMinimumPayments& row : TPaymentRecEngine().MinimumPaymentSchedule({debt}, Start(), MinPmtAllowed))
-        months.push_back({row.Balance, row.Payment, row.Interest, row.NewBalance});
-    return months;
+    return ::MinimumMonths(debt, Start(), MinPmtAllowed);
 }
 
 std::vector<Month> AcceleratedMonths(const TDebts& debt)
 {
-    TPaymentPlan plan;
-    plan.StartDate = Start();
-    plan.PlanType = QStringLiteral("Immediate");
-    plan.arrDebts = {debt};
-    TPaymentRecEngine::InitializeWorkArrays(plan);
-    TPaymentRecEngine().DoKorvoCalculations(plan, 0, false, true);
-    std::vector<Month> months;
-    for (const TKXPayment& record : plan.KXPayments)
-        months.push_back({record.StartBalance, record.PaymentAmount, record.Interest, record.NewBalance});
-    EXPECT_EQ(static_cast<int>(months.size()), plan.NumMonths);
+    int numMonths = 0;
+    std::vector<Month> months = ::AcceleratedMonths(debt, Start(), &numMonths);
+    EXPECT_EQ(static_cast<int>(months.size()), numMonths);
     return months;
 }
 

@@ -41,3 +41,35 @@ TPaymentPlan MakeSample2()
     TPaymentRecEngine::InitializeWorkArrays(plan);
     return plan;
 }
+
+TDebts DeferredPromotion(TDebts debt, std::chrono::year_month_day promoEnd)
+{
+    debt.PromoAPR = 0;
+    debt.PromoEnd = promoEnd;
+    debt.PromoDeferred = true;
+    return debt;
+}
+
+std::vector<ScheduleMonth> MinimumMonths(const TDebts& debt, std::chrono::year_month_day start, int minPmtAllowed)
+{
+    std::vector<ScheduleMonth> months;
+    for (const TMinimumPayments& row : TPaymentRecEngine().MinimumPaymentSchedule({debt}, start, minPmtAllowed))
+        months.push_back({row.Balance, row.Payment, row.Interest, row.NewBalance});
+    return months;
+}
+
+std::vector<ScheduleMonth> AcceleratedMonths(const TDebts& debt, std::chrono::year_month_day start, int* numMonths)
+{
+    TPaymentPlan plan;
+    plan.StartDate = start;
+    plan.PlanType = QStringLiteral("Immediate");
+    plan.arrDebts = {debt};
+    TPaymentRecEngine::InitializeWorkArrays(plan);
+    TPaymentRecEngine().DoKorvoCalculations(plan, 0, false, true);
+    std::vector<ScheduleMonth> months;
+    for (const TKXPayment& record : plan.KXPayments)
+        months.push_back({record.StartBalance, record.PaymentAmount, record.Interest, record.NewBalance});
+    if (numMonths)
+        *numMonths = plan.NumMonths;
+    return months;
+}

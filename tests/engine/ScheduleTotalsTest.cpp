@@ -26,14 +26,6 @@ TPaymentPlan PlanOf(std::vector<TDebts> debts, double pledge = 0)
     return plan;
 }
 
-TDebts DeferredPromotion(TDebts debt, std::chrono::year_month_day promoEnd)
-{
-    debt.PromoAPR = 0;
-    debt.PromoEnd = promoEnd;
-    debt.PromoDeferred = true;
-    return debt;
-}
-
 struct TotalsCase {
     const char* name;
     TPaymentPlan plan;
