@@ -77,11 +77,16 @@ void RemoveStaleTemporaries(const QString &target, int olderThanSeconds)
     if (!dir.exists())
         return;
     static const QRegularExpression suffix(QStringLiteral("^\\.[A-Za-z0-9]{6}$"));
+    static const QRegularExpression wordLike(QStringLiteral("^([A-Z]?[a-z]{5,6}|[A-Z]{6}|[0-9]{6})$"));
     const QDateTime cutoff = QDateTime::currentDateTimeUtc().addSecs(-olderThanSeconds);
     const QString prefix = t.fileName();
     for (const QFileInfo &f : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
         const QString name = f.fileName();
         if (name.size() != prefix.size() + 7 || !name.startsWith(prefix) || !suffix.match(name.mid(prefix.size())).hasMatch())
+            continue;
+        // A person's own "report.pdf.backup" has the same shape; a random name is
+        // rarely a word, and a leftover kept by mistake costs nothing.
+        if (wordLike.match(name.mid(prefix.size() + 1)).hasMatch())
             continue;
         if (f.lastModified().toUTC() < cutoff && f.ownerId() == ::getuid())
             QFile::remove(f.absoluteFilePath());

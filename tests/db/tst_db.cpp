@@ -1,6 +1,7 @@
 #include "db/Db.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -106,6 +107,60 @@ TEST(DatabaseFile, MissingFileIsNotCreatedAndClosedConnectionReopens)
     EXPECT_FALSE(db.isOpen());
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT a FROM t")).toInt(), 7);
     EXPECT_TRUE(db.isOpen());
+}
+
+} // namespace
+
+namespace {
+
+QString makeFile(const QTemporaryDir &dir, const QString &name, const QString &sql)
+{
+    const QString path = dir.filePath(name);
+    Database maker;
+    maker.openMemory();
+    maker.execBatch(sql);
+    maker.copyTo(path);
+    return path;
+}
+
+TEST(DatabaseFile, ReadOnlyConnectionWritesNothingAndLeavesNoFilesBeside)
+{
+    QTemporaryDir dir;
+    const QString path = makeFile(dir, QStringLiteral("r.db"), QStringLiteral("CREATE TABLE t (a); INSERT INTO t VALUES (1);"));
+    const QByteArray before = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    Database db;
+    db.openReadOnly(path);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT a FROM t")).toInt(), 1);
+    EXPECT_THROW(db.execBatch(QStringLiteral("INSERT INTO t VALUES (2);")), DbError);
+    db.close();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral("-wal")));
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral("-shm")));
+}
+
+// A copy made while the file is open in WAL mode holds what was committed,
+// including commits still only in the log, and nothing uncommitted.
+TEST(DatabaseFile, OnlineCopyOfAnOpenFileHoldsEveryCommitAndNothingElse)
+{
+    QTemporaryDir dir;
+    const QString path = makeFile(dir, QStringLiteral("w.db"), QStringLiteral("CREATE TABLE t (a);"));
+    Database db;
+    db.open(path);
+    db.execBatch(QStringLiteral("INSERT INTO t VALUES (1);"));
+    ASSERT_GT(QFileInfo(path + QStringLiteral("-wal")).size(), 0);
+    Database other;
+    other.open(path);
+    {
+        Transaction tx(other);
+        other.execBatch(QStringLiteral("INSERT INTO t VALUES (2);"));
+        db.copyTo(dir.filePath(QStringLiteral("copy.db")));
+    }
+    Database copy;
+    copy.openReadOnly(dir.filePath(QStringLiteral("copy.db")));
+    EXPECT_EQ(copy.scalar(QStringLiteral("SELECT group_concat(a) FROM t")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(copy.scalar(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
 }
 
 } // namespace
