@@ -291,20 +291,16 @@ void cmdProgress(TPlanSession &session, const QString &plan, bool json)
 
 void cmdReport(TPlanSession &session, TReportKind kind, const QString &pdfPath)
 {
-    TdmSQLite &dm = session.Store();
-    // The worksheet is blank; the other reports read the result tables.
-    if (kind != TReportKind::Worksheet)
-        session.WriteResultTables();
-    const TProgressSummary *progress = nullptr;
+    TReportValues values = TReportCatalog::Values(session, kind);
     if (kind == TReportKind::Progress) {
-        progress = &session.Progress();
-        if (!progress->Followed)
+        values.Progress = &session.Progress();
+        if (!values.Progress->Followed)
             throw std::runtime_error(QStringLiteral("The plan \"%1\" is not followed yet, so it has no progress to "
                                                     "print: record its balances in Orvessa first.")
                                          .arg(session.Plan().Plan()->name)
                                          .toStdString());
     }
-    const TReportDocument doc = TReportCatalog::Produce(kind, dm.conSQLite(), Clock::Today(), std::nullopt, progress);
+    const TReportDocument doc = TReportCatalog::Produce(kind, values, Clock::Today());
     QString why;
     if (!TReportPainter::WritePdf(doc, pdfPath, TReportCatalog::Caption(kind), &why))
         throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(pdfPath, why).toStdString());
