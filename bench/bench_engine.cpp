@@ -106,18 +106,17 @@ void WriteTables(benchmark::State &state, bool stress)
     state.counters["rows"] = double(f.rows("tblMinPaymentsFromArray") + f.rows("tblKXPaymentsFromArray"));
 }
 
-// File > Export Schedules as CSV after a refresh: both schedules and the
-// comparison written as three files.
+// File > Export Schedules as CSV from schedules already computed: both
+// schedules and the comparison written as three files.
 void ExportCsv(benchmark::State &state, bool stress)
 {
     Fixture f(stress);
-    f.rec->btnMinimumPaymentsClick(25);
-    f.rec->btnKorvoPaymentsClick();
+    const TPlanResult computed = f.rec->ComputeResults(25);
     const TPayoffAnalysis a = f.rec->AnalysePayoff(25);
     const QString chosen = f.dir.filePath(QStringLiteral("Plan.csv"));
     qint64 bytes = 0;
     for (auto _ : state) {
-        const ScheduleExport::Result r = ScheduleExport::ExportFiles(f.dm->conSQLite(), a, chosen);
+        const ScheduleExport::Result r = ScheduleExport::ExportFiles(computed.Schedules, a, chosen);
         if (!r.Ok())
             state.SkipWithError(qPrintable(r.Error));
     }

@@ -215,7 +215,6 @@ void cmdSummary(TPlanSession &session, bool json)
 
 void cmdSchedule(TPlanSession &session, const QString &kind, bool csv, bool exact)
 {
-    TdmSQLite &dm = session.Store();
     session.WriteResultTables();
     ScheduleExport::Kind k;
     if (kind == QLatin1String("minimum"))
@@ -225,7 +224,7 @@ void cmdSchedule(TPlanSession &session, const QString &kind, bool csv, bool exac
     else
         throw UsageError("--kind must be minimum or accelerated.");
     // Standard output keeps LF line ends; the window's files use CR LF.
-    out() << ScheduleExport::ScheduleText(dm.conSQLite(), k, csv ? ScheduleExport::Format::Csv : ScheduleExport::Format::Tabs,
+    out() << ScheduleExport::ScheduleText(session.Result().Schedules, k, csv ? ScheduleExport::Format::Csv : ScheduleExport::Format::Tabs,
                                           ScheduleExport::LineEnd::Lf,
                                           exact ? ScheduleExport::Amounts::Exact : ScheduleExport::Amounts::Cents);
 }
