@@ -2,7 +2,6 @@
 // Date Finder search, the strategy comparison, the CSV export, and a bare
 // insert of the same rows as the floor.
 #include "BenchPlans.h"
-#include "store/TDebtReduction.h"
 #include "store/TPaymentRec.h"
 #include "db/SortClauses.h"
 #include "engine/TPaymentRecEngine.h"
@@ -39,29 +38,18 @@ struct Fixture {
     }
 };
 
+// The developer page's two buttons: both schedules computed and written to
+// their tables. The figures come with the schedules; nothing is read back.
 void Refresh(benchmark::State &state, bool stress)
 {
     Fixture f(stress);
-    TDebtReduction r(f.dm->conSQLite());
     for (auto _ : state) {
         f.rec->btnMinimumPaymentsClick(25);
         f.rec->btnKorvoPaymentsClick();
-        benchmark::DoNotOptimize(r.DebtCount());
-        benchmark::DoNotOptimize(r.TotalDebt());
-        benchmark::DoNotOptimize(r.InterestMinPmt());
-        benchmark::DoNotOptimize(r.InterestKorvo());
-        benchmark::DoNotOptimize(r.InterestSaved());
-        benchmark::DoNotOptimize(r.MonthsMinPmt());
-        benchmark::DoNotOptimize(r.MonthsKorvo());
-        benchmark::DoNotOptimize(r.MonthsSaved());
-        benchmark::DoNotOptimize(r.DebtFreeDateMinPmt());
-        benchmark::DoNotOptimize(r.DebtFreeDateKorvo());
-        benchmark::DoNotOptimize(r.YearsMonths());
-        benchmark::DoNotOptimize(r.YrMo());
     }
     state.counters["min_rows"] = double(f.rows("tblMinPaymentsFromArray"));
     state.counters["kx_rows"] = double(f.rows("tblKXPaymentsFromArray"));
-    state.counters["months"] = r.MonthsKorvo();
+    state.counters["months"] = f.rec->ComputeResults(25).Figures.MonthsKorvo();
 }
 
 void DateFinder(benchmark::State &state, bool stress)
@@ -106,18 +94,17 @@ void WriteTables(benchmark::State &state, bool stress)
     state.counters["rows"] = double(f.rows("tblMinPaymentsFromArray") + f.rows("tblKXPaymentsFromArray"));
 }
 
-// File > Export Schedules as CSV after a refresh: both schedules and the
-// comparison written as three files.
+// File > Export Schedules as CSV from schedules already computed: both
+// schedules and the comparison written as three files.
 void ExportCsv(benchmark::State &state, bool stress)
 {
     Fixture f(stress);
-    f.rec->btnMinimumPaymentsClick(25);
-    f.rec->btnKorvoPaymentsClick();
+    const TPlanResult computed = f.rec->ComputeResults(25);
     const TPayoffAnalysis a = f.rec->AnalysePayoff(25);
     const QString chosen = f.dir.filePath(QStringLiteral("Plan.csv"));
     qint64 bytes = 0;
     for (auto _ : state) {
-        const ScheduleExport::Result r = ScheduleExport::ExportFiles(f.dm->conSQLite(), a, chosen);
+        const ScheduleExport::Result r = ScheduleExport::ExportFiles(computed.Schedules, a, chosen);
         if (!r.Ok())
             state.SkipWithError(qPrintable(r.Error));
     }

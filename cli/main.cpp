@@ -215,7 +215,6 @@ void cmdSummary(TPlanSession &session, bool json)
 
 void cmdSchedule(TPlanSession &session, const QString &kind, bool csv, bool exact)
 {
-    TdmSQLite &dm = session.Store();
     session.WriteResultTables();
     ScheduleExport::Kind k;
     if (kind == QLatin1String("minimum"))
@@ -225,7 +224,7 @@ void cmdSchedule(TPlanSession &session, const QString &kind, bool csv, bool exac
     else
         throw UsageError("--kind must be minimum or accelerated.");
     // Standard output keeps LF line ends; the window's files use CR LF.
-    out() << ScheduleExport::ScheduleText(dm.conSQLite(), k, csv ? ScheduleExport::Format::Csv : ScheduleExport::Format::Tabs,
+    out() << ScheduleExport::ScheduleText(session.Result().Schedules, k, csv ? ScheduleExport::Format::Csv : ScheduleExport::Format::Tabs,
                                           ScheduleExport::LineEnd::Lf,
                                           exact ? ScheduleExport::Amounts::Exact : ScheduleExport::Amounts::Cents);
 }
@@ -291,20 +290,16 @@ void cmdProgress(TPlanSession &session, const QString &plan, bool json)
 
 void cmdReport(TPlanSession &session, TReportKind kind, const QString &pdfPath)
 {
-    TdmSQLite &dm = session.Store();
-    // The worksheet is blank; the other reports read the result tables.
-    if (kind != TReportKind::Worksheet)
-        session.WriteResultTables();
-    const TProgressSummary *progress = nullptr;
+    TReportValues values = TReportCatalog::Values(session, kind);
     if (kind == TReportKind::Progress) {
-        progress = &session.Progress();
-        if (!progress->Followed)
+        values.Progress = &session.Progress();
+        if (!values.Progress->Followed)
             throw std::runtime_error(QStringLiteral("The plan \"%1\" is not followed yet, so it has no progress to "
                                                     "print: record its balances in Orvessa first.")
                                          .arg(session.Plan().Plan()->name)
                                          .toStdString());
     }
-    const TReportDocument doc = TReportCatalog::Produce(kind, dm.conSQLite(), Clock::Today(), std::nullopt, progress);
+    const TReportDocument doc = TReportCatalog::Produce(kind, values, Clock::Today());
     QString why;
     if (!TReportPainter::WritePdf(doc, pdfPath, TReportCatalog::Caption(kind), &why))
         throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(pdfPath, why).toStdString());

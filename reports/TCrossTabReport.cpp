@@ -2,8 +2,12 @@
 
 #include "reports/ReportBands.h"
 #include "reports/ReportFormat.h"
-#include "db/Db.h"
-#include "store/WorkingPlan.h"
+#include "engine/PlanFigures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
 
 namespace {
 
@@ -22,27 +26,78 @@ QString monthText(double v)
     return v == 0 ? QString() : FormatNumber(v, 0);
 }
 
+// trunc(amount + 0.999999) held within the 64-bit range, as SQLite casts it;
+// a NaN amount is stored as NULL and counts 0.
+long long unitsUp(double amount)
+{
+    const double x = amount + 0.999999;
+    if (std::isnan(x))
+        return 0;
+    if (x <= -9223372036854775808.0)
+        return std::numeric_limits<long long>::min();
+    if (x >= 9223372036854775807.0)
+        return std::numeric_limits<long long>::max();
+    return static_cast<long long>(x);
+}
+
+long long addHeld(long long a, long long b)
+{
+    long long sum;
+    if (!__builtin_add_overflow(a, b, &sum))
+        return sum;
+    return b > 0 ? std::numeric_limits<long long>::max() : std::numeric_limits<long long>::min();
+}
+
 } // namespace
 
-TCrossTabData TCrossTabReport::Read(Database &db, TCrossTabKind kind)
+std::vector<TCrossTabRow> TCrossTabReport::Rows(const TKXPayments &payments, TCrossTabKind kind)
+{
+    struct Line {
+        TCrossTabRow row;
+        int firstRecord;
+        std::array<long long, 12> units{};
+    };
+    std::vector<Line> lines;
+    std::map<std::pair<QString, QString>, std::size_t> lineOf;
+    // In the order the payments were written, so interest adds up as it did
+    // when the result table summed it.
+    for (const TKXPayment &p : payments) {
+        const QString year = QStringLiteral("%1").arg(int(p.PaymentDate.year()), 4, 10, QLatin1Char('0'));
+        const auto [at, added] = lineOf.try_emplace({year, p.CreditorName}, lines.size());
+        if (added)
+            lines.push_back({{year, p.CreditorName, {}}, p.RecordNum, {}});
+        Line &line = lines[at->second];
+        const unsigned m = unsigned(p.PaymentDate.month()) - 1;
+        if (m >= 12)
+            continue;
+        if (kind == TCrossTabKind::Interest) {
+            if (!std::isnan(p.Interest))
+                line.row.Months[m] += p.Interest;
+        } else {
+            const long long up = unitsUp(kind == TCrossTabKind::Payment ? p.PaymentAmount : p.StartBalance);
+            line.units[m] = addHeld(line.units[m], up);
+        }
+    }
+    std::stable_sort(lines.begin(), lines.end(), [](const Line &a, const Line &b) {
+        return a.row.Year != b.row.Year ? a.row.Year < b.row.Year : a.firstRecord < b.firstRecord;
+    });
+    std::vector<TCrossTabRow> rows;
+    rows.reserve(lines.size());
+    for (Line &line : lines) {
+        if (kind != TCrossTabKind::Interest)
+            for (int k = 0; k < 12; ++k)
+                line.row.Months[k] = double(line.units[k]);
+        rows.push_back(std::move(line.row));
+    }
+    return rows;
+}
+
+TCrossTabData TCrossTabReport::Data(const TReportTitleData &title, const TPlanResult &result, TCrossTabKind kind)
 {
     TCrossTabData d;
-    d.title = ReadReportTitleData(db);
-    const char *view = kind == TCrossTabKind::Payment   ? "viewKXPaymentCrossTab"
-                       : kind == TCrossTabKind::Balance ? "viewKXBalanceCrossTab"
-                                                        : "viewKXInterestCrossTab";
-    Statement st(db, QStringLiteral("SELECT Year, CreditorName, Jan, Feb, Mar, Apr, May, Jun, Jul, Aug, Sep, Oct, "
-                                    "Nov, Dec FROM %1")
-                         .arg(QLatin1String(view)));
-    while (st.step()) {
-        TCrossTabRow row;
-        row.Year = st.getText(0);
-        row.CreditorName = st.getText(1);
-        for (int k = 0; k < 12; ++k)
-            row.Months[k] = st.getDouble(2 + k);
-        d.rows.push_back(std::move(row));
-    }
-    d.TotalBalance = WorkingPlan(db).TotalBalance();
+    d.title = title;
+    d.rows = Rows(result.Schedules.Plan.KXPayments, kind);
+    d.TotalBalance = double(result.Figures.TotalBalanceCents) / 100;
     return d;
 }
 

@@ -1,11 +1,14 @@
 #include "reports/TPayoffSummaryReport.h"
 
-#include "engine/CalendarDate.h"
 #include "engine/MonthTexts.h"
+#include "engine/PlanFigures.h"
 #include "engine/PromotionEvents.h"
 #include "reports/ReportBands.h"
 #include "reports/ReportFormat.h"
-#include "db/Db.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
 
 namespace {
 
@@ -29,35 +32,45 @@ void doubleLine(TReportObject &o, Qt::Edge edge)
 
 } // namespace
 
-TPayoffSummaryData TPayoffSummaryReport::Read(Database &db)
+TPayoffSummaryData TPayoffSummaryReport::Data(const TReportTitleData &title, const TPlanResult &result)
 {
     TPayoffSummaryData d;
-    d.title = ReadReportTitleData(db);
-    Statement rows(db, QStringLiteral("SELECT v.Priority, v.CreditorName, v.APR, v.Balance, v.Payment, v.kxInterestPaid, "
-                                      "d.PromoAPR, d.PromoEndDate, d.PromoDeferred "
-                                      "FROM view_PayoffSummary v LEFT JOIN Debts d ON d.Priority = v.Priority "
-                                      "ORDER BY v.Priority"));
-    const auto start = FromQDate(d.title.StartDate);
-    while (rows.step()) {
-        d.rows.push_back({rows.getDouble(0), rows.getText(1), rows.getDouble(2), rows.getDouble(3),
-                          rows.getDouble(4), rows.getDouble(5)});
+    d.title = title;
+    const TPaymentPlan &plan = result.Schedules.Plan;
+    // Each schedule numbers a debt by its place in the plan's order, as the
+    // debts' priorities do.
+    struct Paid {
+        double interest = 0;
+        int months = 0;
+    };
+    const auto add = [](Paid &paid, double interest, int month) {
+        // A NaN amount is stored as NULL, which a sum skips.
+        if (!std::isnan(interest))
+            paid.interest += interest;
+        paid.months = std::max(paid.months, month);
+    };
+    std::map<int, Paid> plans, minimums;
+    for (const TKXPayment &p : plan.KXPayments)
+        add(plans[p.Priority], p.Interest, p.PaymentNumber);
+    for (const TMinimumPayments &m : result.Schedules.Minimum)
+        add(minimums[m.Debt + 1], m.Interest, m.PmtNumber);
+    const auto of = [](const std::map<int, Paid> &paid, int priority) {
+        const auto it = paid.find(priority);
+        return it == paid.end() ? Paid() : it->second;
+    };
+
+    for (const TDebts &debt : plan.arrDebts) {
+        const Paid kx = of(plans, debt.Priority), minimum = of(minimums, debt.Priority);
+        d.rows.push_back({double(debt.Priority), debt.CreditorName, debt.APR, debt.Balance, debt.Payment, kx.interest});
         QString &promotion = d.promotions.emplace_back();
-        if (!rows.isNull(7)) {
-            TDebts debt;
-            debt.PromoEnd = ParseIsoDate(rows.getText(7));
-            // A promotion that ended before the plan starts changes nothing in it.
-            if (PromotionRuns(debt, start))
-                promotion = PromotionShortText(rows.getDouble(6), debt.PromoEnd, rows.getInt(8) != 0);
-        }
-    }
-    Statement agg(db, QStringLiteral("SELECT SUM(Balance), SUM(minInterestPaid), SUM(kxInterestPaid), "
-                                     "MAX(MinMonths), MAX(kxMonths) FROM view_PayoffSummary"));
-    if (agg.step()) {
-        d.B = agg.getDouble(0);
-        d.IM = agg.getDouble(1);
-        d.IK = agg.getDouble(2);
-        d.MM = agg.getInt(3);
-        d.MK = agg.getInt(4);
+        // A promotion that ended before the plan starts changes nothing in it.
+        if (PromotionRuns(debt, plan.StartDate))
+            promotion = PromotionShortText(debt.PromoAPR, debt.PromoEnd, debt.PromoDeferred);
+        d.B += debt.Balance;
+        d.IM += minimum.interest;
+        d.IK += kx.interest;
+        d.MM = std::max(d.MM, minimum.months);
+        d.MK = std::max(d.MK, kx.months);
     }
     return d;
 }

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-class Database;
+struct TPlanResult;
 
 struct TPayoffSummaryRow {
     double Priority = 0;
@@ -28,6 +28,9 @@ struct TPayoffSummaryData {
 
 class TPayoffSummaryReport {
 public:
-    static TPayoffSummaryData Read(Database &db);
+    // Every debt of the plan in its order with its interest under the plan;
+    // the totals are sums of the same amounts in the same order, months the
+    // last payment number of either schedule.
+    static TPayoffSummaryData Data(const TReportTitleData &title, const TPlanResult &result);
     static TReport Build(const TPayoffSummaryData &data, const QDate &printDate);
 };

@@ -5,6 +5,7 @@
 #include "reports/TProgressReport.h"
 #include "reports/TReportLayout.h"
 #include "reports/TWorksheetReport.h"
+#include "store/TPlanSession.h"
 
 #include <stdexcept>
 
@@ -55,26 +56,47 @@ QString TReportCatalog::PreviewFile(TReportKind kind)
     return QString::fromLatin1(entry(kind).picture);
 }
 
-TReportDocument TReportCatalog::Produce(TReportKind kind, Database &db, const QDate &printDate,
-                                        const std::optional<TSavingsReportValues> &savings,
-                                        const TProgressSummary *progress)
+TReportValues TReportCatalog::Values(TPlanSession &session, TReportKind kind)
 {
+    TReportValues v;
+    if (kind == TReportKind::Worksheet)
+        return v;
+    v.Title.PlanName = session.PlanName();
+    if (kind == TReportKind::Progress)
+        return v;
+    v.Result = &session.Result();
+    v.Title = ReportTitleData(v.Title.PlanName, v.Result->Schedules.Plan);
+    return v;
+}
+
+TReportDocument TReportCatalog::Produce(TReportKind kind, const TReportValues &values, const QDate &printDate)
+{
+    const auto result = [&]() -> const TPlanResult & {
+        if (!values.Result)
+            throw std::invalid_argument("The report needs the plan's figures and schedules.");
+        return *values.Result;
+    };
+    const auto crossTab = [&](TCrossTabKind k) {
+        return TCrossTabReport::Build(TCrossTabReport::Data(values.Title, result(), k), Caption(kind), printDate);
+    };
     TReport r;
     switch (kind) {
     case TReportKind::Savings:
-        r = TSavingsReport::Build(savings ? *savings : TSavingsReport::ValuesFromDb(db), printDate);
+        r = TSavingsReport::Build(values.Savings ? *values.Savings
+                                                 : TSavingsReport::Values(values.Title, result().Figures),
+                                  printDate);
         break;
     case TReportKind::Summary:
-        r = TPayoffSummaryReport::Build(TPayoffSummaryReport::Read(db), printDate);
+        r = TPayoffSummaryReport::Build(TPayoffSummaryReport::Data(values.Title, result()), printDate);
         break;
     case TReportKind::Payments:
-        r = TCrossTabReport::Build(TCrossTabReport::Read(db, TCrossTabKind::Payment), Caption(kind), printDate);
+        r = crossTab(TCrossTabKind::Payment);
         break;
     case TReportKind::Balances:
-        r = TCrossTabReport::Build(TCrossTabReport::Read(db, TCrossTabKind::Balance), Caption(kind), printDate);
+        r = crossTab(TCrossTabKind::Balance);
         break;
     case TReportKind::Interest:
-        r = TCrossTabReport::Build(TCrossTabReport::Read(db, TCrossTabKind::Interest), Caption(kind), printDate);
+        r = crossTab(TCrossTabKind::Interest);
         break;
     case TReportKind::Worksheet:
         r = TWorksheetReport::Build(printDate);
@@ -82,9 +104,9 @@ TReportDocument TReportCatalog::Produce(TReportKind kind, Database &db, const QD
     case TReportKind::Progress:
         // Check-ins live with the plan session; a report without them would
         // say a followed plan is not followed.
-        if (!progress)
+        if (!values.Progress)
             throw std::invalid_argument("The progress report needs the plan's check-ins.");
-        r = TProgressReport::Build(*progress, TReportTitle(ReadReportTitleData(db)).PlanName(), printDate);
+        r = TProgressReport::Build(*values.Progress, values.Title.PlanName, printDate);
         break;
     }
     return TReportLayout::Layout(r);

@@ -11,9 +11,23 @@
 
 #include <optional>
 
-class Database;
+class TPlanSession;
+struct TPlanResult;
 
 enum class TReportKind { Savings, Summary, Payments, Balances, Interest, Worksheet, Progress };
+
+// What a report prints, all of it values: the plan's fields, and the figures
+// and both schedules computed from them.
+struct TReportValues {
+    TReportTitleData Title;
+    // The worksheet and the progress report do without.
+    const TPlanResult *Result = nullptr;
+    // The savings report's texts when a page gives them; else from Title and
+    // the figures.
+    std::optional<TSavingsReportValues> Savings;
+    // The plan session's summary of a followed plan, for the progress report.
+    const TProgressSummary *Progress = nullptr;
+};
 
 class TReportCatalog {
 public:
@@ -26,11 +40,9 @@ public:
     // The preview picture file, "Image1.png" ... "Image6.png".
     static QString PreviewFile(TReportKind kind);
 
-    // Lays out a report from the working plan. The savings report uses
-    // `savings` when given, else the same texts computed from the database.
-    // The progress report shows `progress`, the plan session's summary; it
-    // throws without one.
-    static TReportDocument Produce(TReportKind kind, Database &db, const QDate &printDate,
-                                   const std::optional<TSavingsReportValues> &savings = std::nullopt,
-                                   const TProgressSummary *progress = nullptr);
+    // What `kind` prints of the session's plan, its progress aside; computes
+    // only what the report shows and writes nothing.
+    static TReportValues Values(TPlanSession &session, TReportKind kind);
+    // Lays out a report from its values; throws when one it prints is missing.
+    static TReportDocument Produce(TReportKind kind, const TReportValues &values, const QDate &printDate);
 };

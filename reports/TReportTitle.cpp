@@ -1,7 +1,8 @@
 #include "reports/TReportTitle.h"
 
+#include "engine/CalendarDate.h"
+#include "engine/PaymentPlan.h"
 #include "reports/ReportFormat.h"
-#include "db/Db.h"
 
 TReportTitle::TReportTitle(const TReportTitleData &data)
     : FPlanName(data.PlanName), FStartDate(data.StartDate), FStrategy(data.Strategy), FPledgeMoney(data.PledgeMoney)
@@ -13,15 +14,13 @@ QString TReportTitle::StartMonth() const
     return FormatMonthYear(FStartDate);
 }
 
-TReportTitleData ReadReportTitleData(Database &db)
+TReportTitleData ReportTitleData(const QString &planName, const TPaymentPlan &plan)
 {
     TReportTitleData d;
-    Statement st(db, QStringLiteral("SELECT PlanName, StartDate, Strategy, PledgeMoney FROM Plan LIMIT 1"));
-    if (st.step()) {
-        d.PlanName = st.getText(0);
-        d.StartDate = QDate::fromString(st.getText(1).left(10), Qt::ISODate);
-        d.Strategy = st.getText(2);
-        d.PledgeMoney = st.getDouble(3);
-    }
+    d.PlanName = planName;
+    if (plan.StartDate.ok())
+        d.StartDate = ToQDate(plan.StartDate);
+    d.Strategy = plan.Strategy;
+    d.PledgeMoney = plan.PledgeMoney;
     return d;
 }

@@ -4,7 +4,7 @@
 #include <QDate>
 #include <QString>
 
-class Database;
+struct TPaymentPlan;
 
 struct TReportTitleData {
     QString PlanName;
@@ -29,5 +29,6 @@ private:
     double FPledgeMoney;
 };
 
-// The first row of the working Plan table; empty data when there is none.
-TReportTitleData ReadReportTitleData(Database &db);
+// The header's fields of the plan the schedules were computed from; the name
+// comes apart because renaming a plan computes nothing again.
+TReportTitleData ReportTitleData(const QString &planName, const TPaymentPlan &plan);

@@ -2,12 +2,9 @@
 
 #include "engine/CalendarDate.h"
 #include "engine/MonthTexts.h"
-#include "store/TDebtReduction.h"
 #include "reports/ReportBands.h"
 #include "reports/ReportFormat.h"
 #include "reports/TReportTitle.h"
-#include "db/Db.h"
-
 
 namespace {
 
@@ -46,11 +43,6 @@ TSavingsReportValues TSavingsReport::Values(const TReportTitleData &data, const 
     v.PledgeMoney = FormatShortest(title.PledgeMoney());
     v.Figures = figures;
     return v;
-}
-
-TSavingsReportValues TSavingsReport::ValuesFromDb(Database &db)
-{
-    return Values(ReadReportTitleData(db), TDebtReduction(db).Figures());
 }
 
 TReport TSavingsReport::Build(const TSavingsReportValues &v, const QDate &printDate)

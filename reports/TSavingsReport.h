@@ -8,8 +8,6 @@
 #include <QDate>
 #include <QString>
 
-class Database;
-
 // The plan's stored values as the report shows them, and the page's figures as
 // numbers; the report formats them as the page does.
 struct TSavingsReportValues {
@@ -21,8 +19,6 @@ class TSavingsReport {
 public:
     // The plan's stored values and the figures the page shows.
     static TSavingsReportValues Values(const TReportTitleData &title, const TPlanFigures &figures);
-    // The same from the working plan and its result tables.
-    static TSavingsReportValues ValuesFromDb(Database &db);
 
     static TReport Build(const TSavingsReportValues &v, const QDate &printDate);
 };

@@ -2,7 +2,6 @@
 
 #include "base/Folders.h"
 
-#include "db/Db.h"
 #include "engine/CalendarDate.h"
 
 #include <QDir>
@@ -11,9 +10,11 @@
 #include <QSaveFile>
 
 #include <array>
+#include <cmath>
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace ScheduleExport {
@@ -74,16 +75,15 @@ const std::array<ScheduleColumn, 10> kAcceleratedColumns{{
     {"NewBalance", "NewBalance", true},
 }};
 
-const ScheduleColumn *findColumn(Kind kind, const QString &tableName)
+// An amount as its result table gives it back: a NaN is stored as NULL, a
+// whole amount within 64 bits as an integer.
+QVariant stored(double amount)
 {
-    auto find = [&](const auto &columns) -> const ScheduleColumn * {
-        for (const ScheduleColumn &c : columns) {
-            if (tableName == QLatin1String(c.table))
-                return &c;
-        }
-        return nullptr;
-    };
-    return kind == Kind::Minimum ? find(kMinimumColumns) : find(kAcceleratedColumns);
+    if (std::isnan(amount))
+        return QVariant();
+    if (amount == std::trunc(amount) && amount > -9223372036854775808.0 && amount < 9223372036854775808.0)
+        return QVariant(qlonglong(amount));
+    return amount;
 }
 
 // Two decimals; a stored whole amount reads back as an integer, and -0.001 is no "-0.00".
@@ -140,28 +140,35 @@ QStringList ScheduleHeader(Kind kind)
     return header;
 }
 
-QString ScheduleText(Database &db, Kind kind, Format format, LineEnd end, Amounts amounts)
+QString ScheduleText(const TPlanSchedules &schedules, Kind kind, Format format, LineEnd end, Amounts amounts)
 {
-    Statement st(db, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(ScheduleTable(kind)));
+    const std::span<const ScheduleColumn> columns =
+        kind == Kind::Minimum ? std::span<const ScheduleColumn>(kMinimumColumns) : std::span<const ScheduleColumn>(kAcceleratedColumns);
     const bool exact = amounts == Amounts::Exact;
-    std::vector<const ScheduleColumn *> columns;
     QStringList cells;
-    for (int i = 0; i < st.columnCount(); ++i) {
-        const QString name = st.columnName(i);
-        columns.push_back(exact ? nullptr : findColumn(kind, name));
-        cells << (columns.back() ? QString::fromLatin1(columns.back()->header) : name);
-    }
+    for (const ScheduleColumn &c : columns)
+        cells << QString::fromLatin1(exact ? c.table : c.header);
     QString text = record(cells, format, end);
-    while (st.step()) {
+    const auto add = [&](std::initializer_list<QVariant> values) {
         cells.clear();
-        for (int i = 0; i < st.columnCount(); ++i) {
-            const QVariant v = st.getValue(i);
-            if (columns[std::size_t(i)] && columns[std::size_t(i)]->money && !v.isNull())
+        auto c = columns.begin();
+        for (const QVariant &v : values) {
+            const bool money = (c++)->money;
+            if (!exact && money && !v.isNull())
                 cells << moneyText(v);
             else
                 cells << Field(v.typeId() == QMetaType::Double ? NumberText(v.toDouble()) : v.toString(), format);
         }
         text += record(cells, format, end);
+    };
+    if (kind == Kind::Minimum) {
+        for (const TMinimumPayments &r : schedules.Minimum)
+            add({r.CreditorName, r.Debt + 1, r.PmtNumber, ToIsoDate(r.PmtDate), stored(r.Balance), stored(r.Payment),
+                 stored(r.Interest), stored(r.Principal), stored(r.NewBalance)});
+    } else {
+        for (const TKXPayment &r : schedules.Plan.KXPayments)
+            add({r.RecordNum, r.PaymentNumber, ToIsoDate(r.PaymentDate), r.Priority, r.CreditorName, stored(r.StartBalance),
+                 stored(r.PaymentAmount), stored(r.Interest), stored(r.Principal), stored(r.NewBalance)});
     }
     return text;
 }
@@ -238,7 +245,7 @@ QStringList ExportPaths(const QString &chosenPath)
     return paths;
 }
 
-Result ExportFiles(Database &db, const TPayoffAnalysis &analysis, const QString &chosenPath)
+Result ExportFiles(const TPlanSchedules &schedules, const TPayoffAnalysis &analysis, const QString &chosenPath)
 {
     Result result;
     const QStringList paths = ExportPaths(chosenPath);
@@ -247,15 +254,9 @@ Result ExportFiles(Database &db, const TPayoffAnalysis &analysis, const QString 
         result.Error = QStringLiteral("The folder %1 does not exist.").arg(shown(folder));
         return result;
     }
-    std::array<QByteArray, 3> bytes;
-    try {
-        bytes[0] = ScheduleText(db, Kind::Minimum, Format::Csv, LineEnd::CrLf).toUtf8();
-        bytes[1] = ScheduleText(db, Kind::Accelerated, Format::Csv, LineEnd::CrLf).toUtf8();
-    } catch (const DbError &e) {
-        result.Error = QStringLiteral("The schedules could not be read: %1").arg(QString::fromUtf8(e.what()));
-        return result;
-    }
-    bytes[2] = ComparisonText(analysis, Format::Csv, LineEnd::CrLf).toUtf8();
+    const std::array<QByteArray, 3> bytes{ScheduleText(schedules, Kind::Minimum, Format::Csv, LineEnd::CrLf).toUtf8(),
+                                          ScheduleText(schedules, Kind::Accelerated, Format::Csv, LineEnd::CrLf).toUtf8(),
+                                          ComparisonText(analysis, Format::Csv, LineEnd::CrLf).toUtf8()};
 
     // Every file is written completely before any is renamed into place; an
     // uncommitted QSaveFile removes its temporary file when it goes.

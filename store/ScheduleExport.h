@@ -5,12 +5,11 @@
 // a file and the command's output hold the same bytes apart from line ends.
 
 #include "engine/PayoffAnalysis.h"
+#include "engine/PlanFigures.h"
 
 #include <QJsonArray>
 #include <QString>
 #include <QStringList>
-
-class Database;
 
 namespace ScheduleExport {
 
@@ -33,8 +32,10 @@ QString Field(QString text, Format format);
 
 /// The header words of a schedule; the same thing has the same word in both.
 QStringList ScheduleHeader(Kind kind);
-/// Every row of a schedule table in rowid order, after its header.
-QString ScheduleText(Database &db, Kind kind, Format format, LineEnd end, Amounts amounts = Amounts::Cents);
+/// Every row of a schedule in order, after its header, each value as the schedule's result
+/// table holds it.
+QString ScheduleText(const TPlanSchedules &schedules, Kind kind, Format format, LineEnd end,
+                     Amounts amounts = Amounts::Cents);
 
 QStringList ComparisonHeader();
 /// One record per strategy row: Strategy, PlanStrategy 1/0, Months, DebtFreeDate yyyy-mm-dd,
@@ -59,9 +60,8 @@ struct Result {
     bool Ok() const { return Error.isEmpty(); }
 };
 
-/// Writes both schedules of the working plan, as its result tables hold them, and the
-/// comparison. Each file goes through a temporary file that is renamed only once all three
+/// Writes both schedules and the comparison. Each file goes through a temporary file that is renamed only once all three
 /// are complete, so a failure leaves every existing file as it was and no partial file.
-Result ExportFiles(Database &db, const TPayoffAnalysis &analysis, const QString &chosenPath);
+Result ExportFiles(const TPlanSchedules &schedules, const TPayoffAnalysis &analysis, const QString &chosenPath);
 
 } // namespace ScheduleExport

@@ -329,9 +329,9 @@ void TPlanSession::WriteResultTables()
 
 ScheduleExport::Result TPlanSession::ExportSchedules(const QString &chosenPath)
 {
-    // The schedule files are read from the result tables.
+    // Asking for the schedules as files asks for their tables too.
     WriteResultTables();
-    return ScheduleExport::ExportFiles(m_db.conSQLite(), Analysis(), chosenPath);
+    return ScheduleExport::ExportFiles(Result().Schedules, Analysis(), chosenPath);
 }
 
 // ---------------------------------------------------------------- following the plan

@@ -17,6 +17,7 @@
 #include "reports/TWorksheetReport.h"
 #include "store/DebtOrder.h"
 #include "store/PlanLookup.h"
+#include "store/TPlanSession.h"
 #include "store/TdmSQLite.h"
 
 #include <QDir>
@@ -34,6 +35,7 @@
 #include <algorithm>
 #include <map>
 #include <stdexcept>
+#include <tuple>
 
 #include <unistd.h>
 
@@ -53,20 +55,22 @@ protected:
     static void SetUpTestSuite()
     {
         dm = new TdmSQLite(QStringLiteral(ORVESSA_TEMPLATE_DB), TdmSQLite::PrivateCopy{});
-        Database &db = dm->conSQLite();
-        dm->CopyPlanFromHist(SavedPlanId(db, QStringLiteral("Sample 2")));
-        SortWorkingDebts(db);
-        TPaymentRec rec(db);
-        rec.btnMinimumPaymentsClick(25);
-        rec.btnKorvoPaymentsClick();
+        session = new TPlanSession(*dm);
+        session->SetMinPmtAllowed(25);
+        session->Open(SavedPlanId(dm->conSQLite(), QStringLiteral("Sample 2")));
     }
     static void TearDownTestSuite()
     {
+        delete session;
+        session = nullptr;
         delete dm;
         dm = nullptr;
     }
     static Database &db() { return dm->conSQLite(); }
+    static TReportDocument produce(TReportKind kind) { return TReportCatalog::Produce(kind, values(kind), kPrinted); }
+    static TReportValues values(TReportKind kind) { return TReportCatalog::Values(*session, kind); }
     static inline TdmSQLite *dm = nullptr;
+    static inline TPlanSession *session = nullptr;
 };
 
 TEST(ReportFormat, Numbers)
@@ -170,7 +174,7 @@ TEST(ReportLayout, AGroupLongerThanAPageFlowsOnWithoutLeavingOverflow)
 
 TEST_F(Sample2, PayoffSummaryReport)
 {
-    const TReportDocument doc = TReportCatalog::Produce(TReportKind::Summary, db(), kPrinted);
+    const TReportDocument doc = produce(TReportKind::Summary);
     EXPECT_EQ(doc.pageCount(), 1);
     EXPECT_EQ(doc.orientation, QPageLayout::Portrait);
     const std::pair<const char *, const char *> cells[] = {
@@ -232,12 +236,12 @@ TEST(PayoffSummaryReport, PromotionsUnderTheirDebts)
                                 "WHERE CreditorName = 'Visa';"
                                 "UPDATE Debts SET PromoAPR = 2.9, PromoEndDate = '2028-03-15' WHERE CreditorName = 'Discover';"
                                 "UPDATE Debts SET PromoAPR = 0, PromoEndDate = '2026-05-31' WHERE CreditorName = 'Kohl''s';"));
-    SortWorkingDebts(db);
-    TPaymentRec rec(db);
-    rec.btnMinimumPaymentsClick(25);
-    rec.btnKorvoPaymentsClick();
+    TPlanSession session(dm);
+    session.SetMinPmtAllowed(25);
+    session.Reloaded();
 
-    const TPayoffSummaryData d = TPayoffSummaryReport::Read(db);
+    const TPayoffSummaryData d =
+        TPayoffSummaryReport::Data(TReportCatalog::Values(session, TReportKind::Summary).Title, session.Result());
     ASSERT_EQ(d.rows.size(), 5u);
     ASSERT_EQ(d.promotions.size(), 5u);
     std::map<QString, QString> byName;
@@ -270,7 +274,7 @@ TEST(PayoffSummaryReport, PromotionsUnderTheirDebts)
 
 TEST_F(Sample2, SavingsReport)
 {
-    const TReportDocument doc = TReportCatalog::Produce(TReportKind::Savings, db(), kPrinted);
+    const TReportDocument doc = produce(TReportKind::Savings);
     EXPECT_EQ(doc.pageCount(), 1);
     EXPECT_EQ(doc.orientation, QPageLayout::Landscape);
     const std::pair<const char *, const char *> cells[] = {
@@ -323,7 +327,7 @@ TEST(SavingsReport, FiguresPrintAsThePageFormatsThem)
 
 TEST_F(Sample2, MonthlyPaymentReport)
 {
-    const TReportDocument doc = TReportCatalog::Produce(TReportKind::Payments, db(), kPrinted);
+    const TReportDocument doc = produce(TReportKind::Payments);
     EXPECT_EQ(textOf(doc, QStringLiteral("rtTitle")), QStringLiteral("  Monthly Payment Report: Sample 2"));
     QStringList years;
     for (const TReportObject *o : doc.findAll(QStringLiteral("ghYear")))
@@ -395,6 +399,110 @@ TEST(CrossTabReport, ValuesFontRuleAndGroupBreaks)
     EXPECT_EQ(doc.pageOf(years[0]), 0);
     EXPECT_EQ(doc.pageOf(years[1]), 1);
     EXPECT_EQ(doc.pageOf(years[2]), 1);
+}
+
+// Two debts named Visa and a loan across a year end: a line per year and
+// name, a year's lines in the order of their first payment, amounts summed in
+// their month.
+TEST(CrossTabReport, RowsFromTheSchedule)
+{
+    using namespace std::chrono;
+    const struct {
+        int month; // of 2026, 13 is January 2027
+        int priority;
+        const char *name;
+        double start, payment, interest;
+    } paid[] = {
+        {11, 1, "Visa", 200.00, 100.00, 3.00}, {11, 2, "Loan", 500.25, 50.50, 4.25},
+        {12, 1, "Visa", 103.00, 103.00, 1.55}, {12, 2, "Loan", 454.75, 50.00, 3.75},
+        {12, 3, "Visa", 80.00, 25.10, 0.01},   {13, 2, "Loan", 409.50, 50.00, 3.50},
+        {13, 3, "Visa", 54.90, 60.00, 0.99},
+    };
+    TKXPayments payments;
+    for (const auto &p : paid) {
+        TKXPayment k;
+        k.RecordNum = int(payments.size()) + 1;
+        k.PaymentNumber = p.month - 10;
+        k.PaymentDate = year_month_day{year{2026}, month{1}, day{5}} + months{p.month - 1};
+        k.Priority = p.priority;
+        k.CreditorName = QString::fromLatin1(p.name);
+        k.StartBalance = p.start;
+        k.PaymentAmount = p.payment;
+        k.Interest = p.interest;
+        payments.push_back(k);
+    }
+    struct Line {
+        const char *year, *name;
+        double nov, dec, jan;
+    };
+    const struct {
+        TCrossTabKind kind;
+        std::vector<Line> lines;
+    } cases[] = {
+        // Each amount up to the next whole unit, then summed.
+        {TCrossTabKind::Payment, {{"2026", "Visa", 100, 103 + 26, 0}, {"2026", "Loan", 51, 50, 0},
+                                  {"2027", "Loan", 0, 0, 50}, {"2027", "Visa", 0, 0, 60}}},
+        {TCrossTabKind::Balance, {{"2026", "Visa", 200, 103 + 80, 0}, {"2026", "Loan", 501, 455, 0},
+                                  {"2027", "Loan", 0, 0, 410}, {"2027", "Visa", 0, 0, 55}}},
+        {TCrossTabKind::Interest, {{"2026", "Visa", 3.00, 1.55 + 0.01, 0}, {"2026", "Loan", 4.25, 3.75, 0},
+                                   {"2027", "Loan", 0, 0, 3.50}, {"2027", "Visa", 0, 0, 0.99}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        const std::vector<TCrossTabRow> rows = TCrossTabReport::Rows(payments, c.kind);
+        ASSERT_EQ(rows.size(), c.lines.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const Line &l = c.lines[i];
+            EXPECT_EQ(rows[i].Year, QLatin1String(l.year)) << i;
+            EXPECT_EQ(rows[i].CreditorName, QLatin1String(l.name)) << i;
+            std::array<double, 12> months{};
+            months[10] = l.nov;
+            months[11] = l.dec;
+            months[0] = l.jan;
+            EXPECT_EQ(rows[i].Months, months) << i;
+        }
+    }
+}
+
+// Each schedule keys a debt by its place in the plan; the totals add the
+// debts' amounts and take the longest schedule's months.
+TEST(PayoffSummaryReport, DataFromTheSchedules)
+{
+    TPlanResult result;
+    TPaymentPlan &plan = result.Schedules.Plan;
+    plan.StartDate = std::chrono::year_month_day{std::chrono::year{2026}, std::chrono::month{6}, std::chrono::day{5}};
+    for (int i = 0; i < 2; ++i) {
+        TDebts d;
+        d.Priority = i + 1;
+        d.CreditorName = i == 0 ? QStringLiteral("Card") : QStringLiteral("Loan");
+        d.APR = 19.99;
+        d.Balance = i == 0 ? 100.10 : 2000.20;
+        d.Payment = 25;
+        plan.arrDebts.push_back(d);
+    }
+    for (const auto &[debt, month, interest] : {std::tuple{0, 1, 1.67}, std::tuple{0, 2, 1.25}, std::tuple{1, 1, 33.32},
+                                                 std::tuple{1, 9, 30.01}})
+        result.Schedules.Minimum.push_back({QString(), debt, month, {}, 0, 25, interest, 0, 0});
+    // The loan has no payment of its own in the plan's schedule.
+    for (const auto &[month, interest] : {std::pair{1, 1.67}, std::pair{2, 0.5}}) {
+        TKXPayment k;
+        k.Priority = 1;
+        k.PaymentNumber = month;
+        k.Interest = interest;
+        plan.KXPayments.push_back(k);
+    }
+    const TPayoffSummaryData d = TPayoffSummaryReport::Data({}, result);
+    ASSERT_EQ(d.rows.size(), 2u);
+    EXPECT_EQ(d.rows[0].Priority, 1);
+    EXPECT_EQ(d.rows[0].kxInterestPaid, 1.67 + 0.5);
+    EXPECT_EQ(d.rows[1].CreditorName, QStringLiteral("Loan"));
+    EXPECT_EQ(d.rows[1].kxInterestPaid, 0);
+    EXPECT_EQ(d.B, 100.10 + 2000.20);
+    EXPECT_EQ(d.IM, (1.67 + 1.25) + (33.32 + 30.01));
+    EXPECT_EQ(d.IK, 1.67 + 0.5);
+    EXPECT_EQ(d.MM, 9);
+    EXPECT_EQ(d.MK, 2);
+    EXPECT_EQ(d.promotions, (std::vector<QString>{QString(), QString()}));
 }
 
 TEST(WorksheetReport, OneBlankPage)
@@ -971,9 +1079,11 @@ TEST(ProgressReport, APlanNotFollowedSaysSo)
 
 TEST_F(Sample2, ProgressReportNeedsTheSessionsSummary)
 {
-    EXPECT_THROW(TReportCatalog::Produce(TReportKind::Progress, db(), kPrinted), std::invalid_argument);
+    EXPECT_THROW(produce(TReportKind::Progress), std::invalid_argument);
     const TProgressSummary s = handProgress({QStringLiteral("Visa")}, 1174200, 31);
-    const TReportDocument doc = TReportCatalog::Produce(TReportKind::Progress, db(), kPrinted, std::nullopt, &s);
+    TReportValues v = values(TReportKind::Progress);
+    v.Progress = &s;
+    const TReportDocument doc = TReportCatalog::Produce(TReportKind::Progress, v, kPrinted);
     EXPECT_EQ(textOf(doc, QStringLiteral("rtTitle")), QStringLiteral("  Progress Report: Sample 2"));
 }
 

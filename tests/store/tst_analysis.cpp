@@ -2,7 +2,7 @@
 // the result tables after the same strategy is chosen there.
 #include "../store/TestDb.h"
 #include "engine/CalendarDate.h"
-#include "store/TDebtReduction.h"
+#include "TDebtReduction.h"
 #include "store/TPaymentRec.h"
 #include "store/TPlanSession.h"
 #include "store/DebtOrder.h"

@@ -2,7 +2,7 @@
 // writing the result tables and reading the summary back.
 #include "../store/TestDb.h"
 #include "engine/CalendarDate.h"
-#include "store/TDebtReduction.h"
+#include "TDebtReduction.h"
 #include "store/TPaymentRec.h"
 #include "store/DebtOrder.h"
 #include "store/TdmSQLite.h"

@@ -114,15 +114,16 @@ protected:
         Database &d = dm->conSQLite();
         d.execBatch(QStringLiteral("UPDATE Debts SET CreditorName = :n WHERE CreditorName = 'Visa';"), {{QStringLiteral(":n"), kAwkward}});
         TPaymentRec rec(d);
-        rec.btnMinimumPaymentsClick(25);
-        rec.btnKorvoPaymentsClick();
+        result = rec.ComputeResults(25);
+        rec.WriteResultTables(result.Schedules);
         folder = out.filePath(QStringLiteral("export"));
         QDir().mkpath(folder);
     }
-    SE::Result exportTo(const QString &chosen) { return SE::ExportFiles(dm->conSQLite(), comparison(), chosen); }
+    SE::Result exportTo(const QString &chosen) { return SE::ExportFiles(result.Schedules, comparison(), chosen); }
 
     TemplateCopy db;
     std::unique_ptr<TdmSQLite> dm;
+    TPlanResult result;
     QTemporaryDir out;
     QString folder;
 };
@@ -145,7 +146,7 @@ TEST_F(ScheduleExportTest, FilesReadBackAsTheTablesAndTheComparison)
         const SE::Kind kind = i == 0 ? SE::Kind::Minimum : SE::Kind::Accelerated;
         // The exact text has the table's own names and every digit of the stored numbers.
         const QList<QStringList> exact =
-            parseCsv(SE::ScheduleText(dm->conSQLite(), kind, SE::Format::Csv, SE::LineEnd::CrLf, SE::Amounts::Exact).toUtf8());
+            parseCsv(SE::ScheduleText(result.Schedules, kind, SE::Format::Csv, SE::LineEnd::CrLf, SE::Amounts::Exact).toUtf8());
         ASSERT_FALSE(records.isEmpty());
         ASSERT_EQ(records[0].size(), st.columnCount());
         EXPECT_EQ(records[0], SE::ScheduleHeader(kind));
@@ -181,7 +182,7 @@ TEST_F(ScheduleExportTest, FilesReadBackAsTheTablesAndTheComparison)
         // The same bytes as orvessa-cli prints, apart from line ends.
         QByteArray lf = bytes;
         EXPECT_EQ(QString::fromUtf8(lf.replace("\r\n", "\n")),
-                  SE::ScheduleText(dm->conSQLite(), i == 0 ? SE::Kind::Minimum : SE::Kind::Accelerated, SE::Format::Csv,
+                  SE::ScheduleText(result.Schedules, i == 0 ? SE::Kind::Minimum : SE::Kind::Accelerated, SE::Format::Csv,
                                    SE::LineEnd::Lf));
     }
 

@@ -498,7 +498,7 @@ void TfMain::FormCreate()
     fDebtReduction->OnHelpKey = [this](const QString &) { ShowHelpTopic(fDebtReduction->lytDebtReduction); };
     // The savings report prints the figures the page shows, as numbers.
     fReports->OnSavingsValues = [this] {
-        return TSavingsReport::Values(ReadReportTitleData(m_db.conSQLite()), m_session->Figures());
+        return TSavingsReport::Values(TReportCatalog::Values(*m_session, TReportKind::Savings).Title, m_session->Figures());
     };
     // Views follow the session: the tabs whenever the debts change, the page
     // only while it is in front, the status line always.

@@ -202,18 +202,14 @@ void TfReports::produce(TReportKind kind, QPushButton *button)
         const bool sharedHeader = kind != TReportKind::Savings && kind != TReportKind::Worksheet;
         if (sharedHeader)
             SetReportName(TReportCatalog::Caption(kind));
-        std::optional<TSavingsReportValues> savings;
+        TReportValues values = TReportCatalog::Values(m_session, kind);
         if (kind == TReportKind::Savings && OnSavingsValues)
-            savings = OnSavingsValues();
-        // The month-by-month reports read the result tables.
-        m_session.WriteResultTables();
-        // The catalogue lays out the header and the month cells from the
-        // working plan already.
+            values.Savings = OnSavingsValues();
         std::optional<TProgressSummary> progress;
         if (kind == TReportKind::Progress && OnProgress)
             progress = OnProgress();
-        const TReportDocument doc = TReportCatalog::Produce(kind, m_db.conSQLite(), Clock::Today(), savings,
-                                                            progress ? &*progress : nullptr);
+        values.Progress = progress ? &*progress : nullptr;
+        const TReportDocument doc = TReportCatalog::Produce(kind, values, Clock::Today());
         const QString title = TReportCatalog::Caption(kind);
         if (OnShowPreview) {
             OnShowPreview(doc, title);

@@ -43,7 +43,7 @@ public:
     QFrame *FImageBorder = nullptr;  // created on the first hover
 
     // Set by the main window: the debt-reduction page's label texts and the
-    // plan panel's texts. Unset, the same texts are computed from the database.
+    // plan panel's texts. Unset, the same texts come from the plan session.
     std::function<TSavingsReportValues()> OnSavingsValues;
     // Set by the main window: the followed plan's progress.
     std::function<TProgressSummary()> OnProgress;

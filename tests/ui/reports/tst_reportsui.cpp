@@ -3,6 +3,7 @@
 #include "ui/widgets/Theme.h"
 
 #include "base/Clock.h"
+#include "engine/MonthTexts.h"
 #include "store/TPaymentRec.h"
 #include "ui/reports/TReportPreview.h"
 #include "ui/reports/TfReports.h"
@@ -130,13 +131,14 @@ private slots:
         fx->session->Reloaded();
         QCOMPARE(fx->db().scalar(QStringLiteral("SELECT COUNT(*) FROM tblKXPaymentsFromArray")).toInt(), 0);
         panel->btnPayoffSummaryReport->click();
-        QCOMPARE(fx->db().scalar(QStringLiteral("SELECT MAX(PaymentNumber) FROM tblKXPaymentsFromArray")).toInt(),
-                 fx->session->Figures().MonthsKorvo());
+        // The report prints the session's values and leaves the result tables alone.
+        QCOMPARE(fx->db().scalar(QStringLiteral("SELECT COUNT(*) FROM tblKXPaymentsFromArray")).toInt(), 0);
         QCOMPARE(int(shown.size()), 1);
         QCOMPARE(panel->ReportName(), QStringLiteral("  Payoff Summary Report: "));
         const TReportDocument &doc = shown[0].first;
         QCOMPARE(doc.find(QStringLiteral("rtTitle"))->text, QStringLiteral("  Payoff Summary Report: Sample 2"));
         QCOMPARE(doc.find(QStringLiteral("rtPledgeMoney"))->text, QStringLiteral("0"));
+        QCOMPARE(doc.find(QStringLiteral("rsKXTime"))->text, FormatYearsMonths(fx->session->Figures().MonthsKorvo()));
 
         // The savings report takes the main window's values when it gives them.
         panel->OnSavingsValues = [] {

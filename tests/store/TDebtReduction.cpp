@@ -1,4 +1,4 @@
-#include "store/TDebtReduction.h"
+#include "TDebtReduction.h"
 
 #include "engine/CalendarDate.h"
 #include "engine/MonthTexts.h"

@@ -1,6 +1,7 @@
 #pragma once
 // The figures of the debt-reduction page, each read from the working and
-// result tables when asked for; nothing is cached.
+// result tables with the summary queries when asked for; nothing is cached.
+// Tests hold the written tables against the session's values with it.
 
 #include "engine/PlanFigures.h"
 
