@@ -9,7 +9,9 @@
 #include "reports/TReportCatalog.h"
 #include "reports/TReportPainter.h"
 #include "store/DebtOrder.h"
+#include "store/PlanFile.h"
 #include "store/PlanLookup.h"
+#include "store/TBackups.h"
 #include "store/ScheduleExport.h"
 #include "store/TdmSQLite.h"
 #include "store/WorkingPlan.h"
@@ -305,6 +307,41 @@ void cmdReport(TPlanSession &session, TReportKind kind, const QString &pdfPath)
         throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(pdfPath, why).toStdString());
 }
 
+// The automatic backups beside the database's data folder, newest first,
+// with what each holds; a copy that cannot be used says why.
+void cmdBackups(const QString &databasePath, bool json)
+{
+    const QString folder = TBackups::FolderFor(databasePath);
+    const QStringList header{QStringLiteral("Made"), QStringLiteral("Kind"), QStringLiteral("SavedPlans"),
+                             QStringLiteral("NewestPlan"), QStringLiteral("Problem"), QStringLiteral("Path")};
+    QJsonArray rows;
+    if (!json)
+        out() << header.join(u'\t') << '\n';
+    for (const TBackupInfo &b : TBackups(folder).List()) {
+        const TBackupContents c = TBackups::Contents(b.Path);
+        const QString made = b.Made.toString(Qt::ISODate);
+        if (json) {
+            QJsonObject o;
+            o.insert(header[0], made);
+            o.insert(header[1], TBackups::KindName(b.Kind));
+            o.insert(header[2], c.Readable ? QJsonValue(c.SavedPlans) : QJsonValue());
+            o.insert(header[3], c.Readable ? QJsonValue(c.NewestPlan) : QJsonValue());
+            o.insert(header[4], c.Readable ? QJsonValue() : QJsonValue(c.Problem));
+            o.insert(header[5], QDir::toNativeSeparators(b.Path));
+            rows.append(o);
+            continue;
+        }
+        const QStringList cells{made, TBackups::KindName(b.Kind), c.Readable ? QString::number(c.SavedPlans) : QString(),
+                                c.NewestPlan, c.Problem, QDir::toNativeSeparators(b.Path)};
+        QStringList fields;
+        for (const QString &cell : cells)
+            fields << field(cell, false);
+        out() << fields.join(u'\t') << '\n';
+    }
+    if (json)
+        out() << QJsonDocument(rows).toJson(QJsonDocument::Compact) << '\n';
+}
+
 int run(QCoreApplication &app)
 {
     QCommandLineParser p;
@@ -324,19 +361,23 @@ int run(QCoreApplication &app)
         "                                          forecast, months ahead, and each check-in\n"
         "  report NAME --plan P --pdf FILE         a report as PDF; NAME is savings, summary, payments,\n"
         "                                          balances, interest, progress or worksheet\n"
+        "  export-plan --plan P                    a saved plan as a plan file (JSON), for File >\n"
+        "                                          Import Plan... on another computer\n"
+        "  backups [--json]                        the automatic backups of the database, newest first\n"
         "The database file is read into memory and never changed."));
     p.addHelpOption();
     p.addVersionOption();
     p.addPositionalArgument(QStringLiteral("command"),
-                            QStringLiteral("plans, debts, summary, schedule, compare, date-finder, progress or report"));
+                            QStringLiteral("plans, debts, summary, schedule, compare, date-finder, progress, report, "
+                                           "export-plan or backups"));
     p.addOptions({
         {QStringLiteral("db"), QStringLiteral("The database file (default: the user's Data/Orvessa.db)."), QStringLiteral("file")},
         {QStringLiteral("plan"), QStringLiteral("A saved plan's id or exact name."), QStringLiteral("plan")},
         {QStringLiteral("min-payment-allowed"), QStringLiteral("15, 20, 25, 30 or 35 (default 25)."), QStringLiteral("n")},
         {QStringLiteral("kind"), QStringLiteral("minimum or accelerated."), QStringLiteral("kind")},
         {QStringLiteral("months"), QStringLiteral("Target number of months for date-finder."), QStringLiteral("n")},
-        {QStringLiteral("json"), QStringLiteral("summary and progress as one JSON object, compare and debts as one "
-                                                "JSON array.")},
+        {QStringLiteral("json"), QStringLiteral("summary and progress as one JSON object, compare, debts and backups "
+                                                "as one JSON array.")},
         {QStringLiteral("csv"), QStringLiteral("schedule as CSV.")},
         {QStringLiteral("exact"), QStringLiteral("schedule with every digit of the stored numbers and the result "
                                                  "table's own column names.")},
@@ -351,7 +392,8 @@ int run(QCoreApplication &app)
     if (command != QLatin1String("plans") && command != QLatin1String("debts") && command != QLatin1String("summary")
         && command != QLatin1String("schedule") && command != QLatin1String("compare")
         && command != QLatin1String("date-finder") && command != QLatin1String("progress")
-        && command != QLatin1String("report"))
+        && command != QLatin1String("report") && command != QLatin1String("export-plan")
+        && command != QLatin1String("backups"))
         throw UsageError(QStringLiteral("Unknown command \"%1\"; see --help.").arg(command).toStdString());
     std::optional<TReportKind> reportKind;
     if (command == QLatin1String("report")) {
@@ -414,6 +456,11 @@ int run(QCoreApplication &app)
     if (const QString why = notAFileReason(dbPath); !why.isEmpty())
         throw UsageError(
             QStringLiteral("No database file at %1: %2").arg(QDir::toNativeSeparators(dbPath), why).toStdString());
+    // The copies are files of their own: the database need not open.
+    if (command == QLatin1String("backups")) {
+        cmdBackups(dbPath, p.isSet(QStringLiteral("json")));
+        return 0;
+    }
     TdmSQLite dm(dbPath, TdmSQLite::PrivateCopy{});
     TPlanSession session(dm);
 
@@ -428,6 +475,10 @@ int run(QCoreApplication &app)
     }
     if (!p.isSet(QStringLiteral("plan")))
         throw UsageError("This command needs --plan.");
+    if (command == QLatin1String("export-plan")) {
+        out() << QString::fromUtf8(PlanFile::Export(dm.conSQLite(), planIdFor(dm.conSQLite(), p.value(QStringLiteral("plan")))));
+        return 0;
+    }
     if (command == QLatin1String("debts")) {
         cmdDebts(dm.conSQLite(), planIdFor(dm.conSQLite(), p.value(QStringLiteral("plan"))), p.isSet(QStringLiteral("json")));
         return 0;

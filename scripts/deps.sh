@@ -4,12 +4,12 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libsqlite3-dev libgtest-dev libbenchmark-dev
           qt6-base-dev qt6-base-private-dev qt6-svg-dev sqlite3 poppler-utils
           fonts-dejavu-core fonts-liberation2 fonts-symbola fonts-cantarell
-          desktop-file-utils appstream "$@")
+          desktop-file-utils appstream shared-mime-info "$@")
 # poppler-utils: the report tests read PDFs with pdftotext.
 # qt6-base-private-dev: the accessibility tests switch Qt's events on without
 # a screen reader, as Qt's own tests do.
 # desktop-file-utils, appstream: the install test validates the desktop entry
-# and the AppStream metadata.
+# and the AppStream metadata; shared-mime-info, the plan file type.
 # Fonts: DejaVu Sans is the window's designed face (a minimal system has only
 # a monospace one), Liberation Sans stands in for the reports' Arial, Symbola
 # draws the pointer sign, and Cantarell (GNOME's face) is one of the faces the

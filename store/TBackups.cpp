@@ -83,8 +83,10 @@ TBackups::TBackups(QString folder)
 
 QString TBackups::FolderFor(const QString &databasePath)
 {
-    QDir dataFolder = QFileInfo(databasePath).absoluteDir();
-    return QDir::cleanPath(dataFolder.absoluteFilePath(QStringLiteral("../Backups")));
+    const QDir folder = QFileInfo(databasePath).absoluteDir();
+    // The program's own file sits in Data; a file elsewhere keeps its copies beside it.
+    const bool dataFolder = folder.dirName() == QLatin1String("Data");
+    return QDir::cleanPath(folder.absoluteFilePath(dataFolder ? QStringLiteral("../Backups") : QStringLiteral("Backups")));
 }
 
 QString TBackups::KindName(TBackupKind kind)

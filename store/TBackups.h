@@ -45,7 +45,8 @@ class TBackups {
 public:
     explicit TBackups(QString folder);
 
-    /// `<data folder>/Backups` for the database in `<data folder>/Data`.
+    /// `<data folder>/Backups` for the database in `<data folder>/Data`; a
+    /// Backups folder beside any other database file.
     static QString FolderFor(const QString &databasePath);
 
     const QString &Folder() const { return m_folder; }

@@ -23,6 +23,63 @@ TPlanSession::TPlanSession(TdmSQLite &db, QObject *parent)
 {
 }
 
+TPlanSession::~TPlanSession()
+{
+    WaitForBackup();
+}
+
+QString TPlanSession::BackupFolder() const
+{
+    return TBackups::FolderFor(m_db.conSQLite().path());
+}
+
+void TPlanSession::sayBackupProblem(const QString &message)
+{
+    if (message.isEmpty() || std::exchange(m_backupProblemSaid, true))
+        return;
+    emit backupProblem(message);
+}
+
+void TPlanSession::BackUpBefore(TBackupKind kind)
+{
+    // A private copy in memory (the command line) has no file to keep.
+    if (m_db.conSQLite().path().isEmpty())
+        return;
+    WaitForBackup();
+    sayBackupProblem(TBackups(BackupFolder()).Make(m_db.conSQLite(), kind, QDateTime::currentDateTime()).Problem);
+}
+
+void TPlanSession::StartDailyBackup(const QDateTime &now)
+{
+    const QString path = m_db.conSQLite().path();
+    if (path.isEmpty() || m_backup.joinable() || !TBackups(BackupFolder()).DailyDue(now))
+        return;
+    m_backup = std::thread([this, path, now, folder = BackupFolder()] {
+        QString problem;
+        try {
+            Database source;
+            source.open(path);
+            problem = TBackups(folder).Make(source, TBackupKind::Daily, now).Problem;
+        } catch (const std::exception &e) {
+            problem = QStringLiteral("Orvessa could not make today's backup of your plans: %1").arg(QString::fromUtf8(e.what()));
+        }
+        if (!problem.isEmpty())
+            QMetaObject::invokeMethod(this, [this, problem] { sayBackupProblem(problem); }, Qt::QueuedConnection);
+    });
+}
+
+void TPlanSession::WaitForBackup()
+{
+    if (m_backup.joinable())
+        m_backup.join();
+}
+
+TBackupResult TPlanSession::RestoreBackup(const QString &path, const QDateTime &now)
+{
+    WaitForBackup();
+    return TBackups(BackupFolder()).Restore(m_db.conSQLite(), path, now);
+}
+
 void TPlanSession::SetMinPmtAllowed(int amount)
 {
     if (amount == m_minPmtAllowed)
@@ -280,6 +337,7 @@ void TPlanSession::DeleteSaved(int planId)
 {
     if (planId == m_planId && planId != 0)
         throw DbError("The plan that is open cannot be deleted.");
+    BackUpBefore(TBackupKind::DeleteSavedPlan);
     m_plan.DeleteSaved(planId);
 }
 
@@ -626,6 +684,7 @@ void TPlanSession::StartOver()
     const int id = savedPlanId();
     if (id == 0)
         return;
+    BackUpBefore(TBackupKind::StartOver);
     Database &db = m_db.conSQLite();
     Transaction tx(db);
     PlanProgress(db).Drop(id);

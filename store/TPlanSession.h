@@ -8,6 +8,7 @@
 #include "engine/PlanFigures.h"
 #include "engine/Progress.h"
 #include "store/ScheduleExport.h"
+#include "store/TBackups.h"
 #include "store/TPaymentRec.h"
 #include "store/WorkingPlan.h"
 
@@ -15,6 +16,7 @@
 #include <QObject>
 
 #include <optional>
+#include <thread>
 
 class TdmSQLite;
 
@@ -44,6 +46,7 @@ public:
     Q_DECLARE_FLAGS(Changes, Change)
 
     explicit TPlanSession(TdmSQLite &db, QObject *parent = nullptr);
+    ~TPlanSession() override;
 
     TdmSQLite &Store() { return m_db; }
     const WorkingPlan &Plan() const { return m_plan; }
@@ -67,7 +70,7 @@ public:
     // The open plan saved under `name`; with `replacePlanId` that saved plan
     // takes it and keeps its id. Returns the id.
     int SaveAs(const QString &name, const QDate &today, int replacePlanId = 0);
-    // Deletes a saved plan other than the open one.
+    // Deletes a saved plan other than the open one, after a backup.
     void DeleteSaved(int planId);
     // Every saved plan but the open one, sorted by name.
     std::vector<SavedPlanRow> OtherSavedPlans() const;
@@ -153,7 +156,24 @@ public:
     // one sentence each: debts that come back, go, or get their old name.
     QStringList UndoChanges();
     // Forgets the frozen schedule and every check-in; the plan stays.
+    // A backup is made first.
     void StartOver();
+
+    // ---- backups (in TBackups::FolderFor the database)
+    // A copy before a step that cannot be undone. A copy that cannot be made
+    // is said once (backupProblem) and never stops the step.
+    void BackUpBefore(TBackupKind kind);
+    // The first start of a day copies the database on a thread of its own,
+    // from a connection of its own: nobody waits for it.
+    void StartDailyBackup(const QDateTime &now);
+    // Until a copy running in the background is done.
+    void WaitForBackup();
+    QString BackupFolder() const;
+    // The copy at `path` in place of the whole database, the database as it
+    // was backed up first. Throws DbError, changing nothing, when the copy
+    // cannot be trusted or the database cannot be backed up first. The
+    // session must be opened again on the file afterwards.
+    TBackupResult RestoreBackup(const QString &path, const QDateTime &now);
     // Computed on the first call after a change.
     const TProgressSummary &Progress();
 
@@ -166,6 +186,8 @@ signals:
     void figuresChanged();
     // The check-ins or the frozen schedule changed, or another plan is open.
     void progressChanged();
+    // A backup could not be made; said once a session.
+    void backupProblem(const QString &message);
 
 private:
     EditResult announce(const EditResult &r, Changes what);
@@ -185,6 +207,10 @@ private:
     std::optional<TPlanResult> m_result;
     std::optional<TProgressSummary> m_progress;
     bool m_tablesCurrent = false;
+
+    void sayBackupProblem(const QString &message);
+    std::thread m_backup;
+    bool m_backupProblemSaid = false;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(TPlanSession::Changes)

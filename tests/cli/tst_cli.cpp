@@ -689,3 +689,51 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+TEST_F(CliTest, ExportPlanPrintsThePlanFileAndChangesNothing)
+{
+    const QByteArray before = hash();
+    const Result r = cli({QStringLiteral("export-plan"), QStringLiteral("--plan"), QStringLiteral("sample 2")});
+    ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+    const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
+    EXPECT_EQ(o.value(QStringLiteral("Format")).toString(), QStringLiteral("Orvessa plan"));
+    EXPECT_EQ(o.value(QStringLiteral("Version")).toInt(), 1);
+    EXPECT_EQ(o.value(QStringLiteral("Plan")).toObject().value(QStringLiteral("PlanName")).toString(), QStringLiteral("Sample 2"));
+    EXPECT_EQ(o.value(QStringLiteral("Debts")).toArray().size(), 5);
+    EXPECT_EQ(o.value(QStringLiteral("OneOffs")).toArray().size(), 2);
+    EXPECT_EQ(hash(), before);
+    EXPECT_EQ(cli({QStringLiteral("export-plan")}).code, 2) << "needs --plan";
+}
+
+TEST_F(CliTest, BackupsAreListedNewestFirstWithWhatTheyHold)
+{
+    const QString data = dir.filePath(QStringLiteral("Data"));
+    const QString backups = dir.filePath(QStringLiteral("Backups"));
+    ASSERT_TRUE(QDir().mkpath(data) && QDir().mkpath(backups));
+    ASSERT_TRUE(QFile::rename(db, data + QStringLiteral("/Orvessa.db")));
+    db = data + QStringLiteral("/Orvessa.db");
+    ASSERT_TRUE(QFile::copy(db, backups + QStringLiteral("/Orvessa-2026-12-01-090500-daily.db")));
+    ASSERT_TRUE(QFile::copy(db, backups + QStringLiteral("/Orvessa-2026-12-02-143000-delete.db")));
+    {
+        QFile broken(backups + QStringLiteral("/Orvessa-2026-12-03-080000-daily.db"));
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write(QByteArray(4096, 'x'));
+    }
+    ASSERT_TRUE(QFile::copy(db, backups + QStringLiteral("/my own copy.db"))); // not one of ours
+    const Result r = cli({QStringLiteral("backups")});
+    ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+    QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4) << qPrintable(r.out);
+    EXPECT_EQ(lines[0], QStringLiteral("Made\tKind\tSavedPlans\tNewestPlan\tProblem\tPath"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("2026-12-03T08:00:00\tdaily\t\t\tit cannot be read"))) << qPrintable(lines[1]);
+    EXPECT_EQ(lines[2], QStringLiteral("2026-12-02T14:30:00\tdelete\t3\tSample 3\t\t") + backups
+                            + QStringLiteral("/Orvessa-2026-12-02-143000-delete.db"));
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("2026-12-01T09:05:00\tdaily\t3\tSample 3\t\t")));
+    const Result json = cli({QStringLiteral("backups"), QStringLiteral("--json")});
+    ASSERT_EQ(json.code, 0) << qPrintable(json.err);
+    const QJsonArray rows = QJsonDocument::fromJson(json.out.toUtf8()).array();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_TRUE(rows[0].toObject().value(QStringLiteral("SavedPlans")).isNull());
+    EXPECT_EQ(rows[1].toObject().value(QStringLiteral("SavedPlans")).toInt(), 3);
+    EXPECT_EQ(rows[2].toObject().value(QStringLiteral("Kind")).toString(), QStringLiteral("daily"));
+}

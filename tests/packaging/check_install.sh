@@ -39,6 +39,21 @@ for b in $(sed -n 's:.*<binary>\(.*\)</binary>.*:\1:p' "$metainfo"); do
   [ -x "$usr/bin/$b" ] || fail "provided binary $b is not in /usr/bin"
 done
 [ -f "$usr/share/icons/hicolor/scalable/apps/$id.svg" ] || fail "no scalable icon"
+
+# The plan file type: known to the MIME database and opened by the entry.
+mime=$usr/share/mime/packages/$id.xml
+if [ -f "$mime" ]; then
+  mkdir -p "$tmp/mime/packages" && cp "$mime" "$tmp/mime/packages/"
+  update-mime-database "$tmp/mime" >"$tmp/mime.log" 2>&1 || { cat "$tmp/mime.log"; fail "update-mime-database"; }
+  for type in $(sed -n 's:.*<mime-type type="\([^"]*\)".*:\1:p' "$mime"); do
+    [ -f "$tmp/mime/$type.xml" ] || fail "$type is not in the MIME database"
+    grep -q "^\(.*;\)\?$type;" <<<"$(entry MimeType)" || fail "the desktop entry does not open $type"
+    grep -q ":$type:\*\.orvessa" "$tmp/mime/globs2" || fail "*.orvessa is not $type"
+  done
+  grep -q '^Exec=[^ ]* %[fFuU]' "$desktop" || fail "Exec= passes no file"
+else
+  fail "no MIME package $mime"
+fi
 for size in 16 22 24 32 48 64 128 256 512; do
   png=$usr/share/icons/hicolor/${size}x${size}/apps/$id.png
   if [ ! -f "$png" ]; then fail "no ${size}px icon"; continue; fi
@@ -49,7 +64,7 @@ done
 
 # Nothing else is installed.
 expected=$(printf '%s\n' bin/orvessa bin/orvessa-cli "share/applications/$id.desktop" \
-  "share/metainfo/$id.metainfo.xml" "share/icons/hicolor/scalable/apps/$id.svg" \
+  "share/metainfo/$id.metainfo.xml" "share/mime/packages/$id.xml" "share/icons/hicolor/scalable/apps/$id.svg" \
   share/man/man1/orvessa.1.gz share/man/man1/orvessa-cli.1.gz share/doc/orvessa/copyright; \
   for size in 16 22 24 32 48 64 128 256 512; do echo "share/icons/hicolor/${size}x${size}/apps/$id.png"; done)
 actual=$(cd "$usr" && find . -type f | sed 's:^\./::')

@@ -2,8 +2,12 @@
 
 #include "store/SchemaVersion.h"
 #include "store/TBackups.h"
+#include "store/TPlanSession.h"
+#include "store/TdmSQLite.h"
 
 #include <QFileInfo>
+
+#include <memory>
 
 namespace {
 
@@ -32,13 +36,14 @@ protected:
     void SetUp() override { db.open(file.path); }
     TemplateCopy file;
     Database db;
-    TBackups backups{file.dir.filePath(QStringLiteral("Backups"))};
+    TBackups backups{TBackups::FolderFor(file.path)};
 };
 
 TEST_F(Backups, LiveInABackupsFolderBesideTheDataFolder)
 {
     EXPECT_EQ(TBackups::FolderFor(QStringLiteral("/home/p/.local/share/Talmaro/Orvessa/Data/Orvessa.db")),
               QStringLiteral("/home/p/.local/share/Talmaro/Orvessa/Backups"));
+    EXPECT_EQ(TBackups::FolderFor(QStringLiteral("/media/stick/plans.db")), QStringLiteral("/media/stick/Backups"));
 }
 
 // Daily starts from Monday 11/02/2026 to Sunday 12/06/2026, twice on some days,
@@ -141,6 +146,64 @@ TEST_F(Backups, RestoreRefusesACopyItCannotTrustAndChangesNothing)
         EXPECT_EQ(everyRow(db), original);
     }
     EXPECT_EQ(backups.List().size(), 2u) << "no copy is made for a restore that is refused";
+}
+
+} // namespace
+
+namespace {
+
+class SessionBackups : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dm = std::make_unique<TdmSQLite>(file.path);
+        session = std::make_unique<TPlanSession>(*dm);
+        session->SetMinPmtAllowed(25);
+        QObject::connect(session.get(), &TPlanSession::backupProblem, [this](const QString &m) { said << m; });
+    }
+    std::vector<TBackupInfo> copies() { return TBackups(session->BackupFolder()).List(); }
+    TemplateCopy file;
+    std::unique_ptr<TdmSQLite> dm;
+    std::unique_ptr<TPlanSession> session;
+    QStringList said;
+};
+
+TEST_F(SessionBackups, StepsThatCannotBeUndoneAreBackedUpFirst)
+{
+    session->DeleteSaved(3);
+    ASSERT_EQ(copies().size(), 1u);
+    EXPECT_EQ(copies().front().Kind, TBackupKind::DeleteSavedPlan);
+    EXPECT_EQ(TBackups::Contents(copies().front().Path).SavedPlans, 3) << "the copy holds the plan deleted";
+    ASSERT_TRUE(session->Open(2));
+    session->StartOver();
+    EXPECT_EQ(copies().front().Kind, TBackupKind::StartOver);
+    EXPECT_TRUE(said.isEmpty());
+}
+
+// A folder that cannot take copies is said once; the steps go on.
+TEST_F(SessionBackups, AFolderThatCannotTakeCopiesIsSaidOnceAndStopsNothing)
+{
+    QFile blocker(session->BackupFolder());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    session->DeleteSaved(3);
+    session->DeleteSaved(1);
+    EXPECT_EQ(queryRows(dm->conSQLite(), QStringLiteral("SELECT PlanID FROM hist_Plan")), QStringList{"2"});
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said.first().contains(QStringLiteral("is a file, where a folder is needed"))) << qPrintable(said.first());
+}
+
+TEST_F(SessionBackups, TheFirstStartOfADayCopiesInTheBackgroundOnce)
+{
+    const QDateTime morning(QDate(2026, 12, 14), QTime(8, 0));
+    session->StartDailyBackup(morning);
+    session->WaitForBackup();
+    session->StartDailyBackup(morning.addSecs(3600));
+    session->WaitForBackup();
+    ASSERT_EQ(copies().size(), 1u);
+    EXPECT_EQ(copies().front().Kind, TBackupKind::Daily);
+    EXPECT_EQ(copies().front().Made, morning);
+    EXPECT_TRUE(TBackups::Contents(copies().front().Path).Readable);
 }
 
 } // namespace
