@@ -272,5 +272,8 @@ TBackupResult TBackups::Restore(Database &live, const QString &path, const QDate
                                                        "kept first."))
                           .toStdString());
     live.copyFrom(path);
+    // A copy kept from before an upgrade comes back in its own layout.
+    if (SchemaVersion(live) < CurrentSchemaVersion)
+        UpgradeSchema(live);
     return before;
 }

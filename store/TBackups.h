@@ -71,7 +71,8 @@ public:
 
     /// Puts the copy at `path` in place of everything `live` holds: first a
     /// copy of `live` as it is (kind Restore), then the whole content in one
-    /// write, which a crash leaves either undone or done. A copy that fails its
+    /// write, which a crash leaves either undone or done; a copy of an older
+    /// layout is then brought up to date. A copy that fails its
     /// check, is no plan database or is newer than this program is refused and
     /// nothing changes. Throws DbError with the whole message.
     TBackupResult Restore(Database &live, const QString &path, const QDateTime &now) const;

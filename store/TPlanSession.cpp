@@ -77,7 +77,10 @@ void TPlanSession::WaitForBackup()
 TBackupResult TPlanSession::RestoreBackup(const QString &path, const QDateTime &now)
 {
     WaitForBackup();
-    return TBackups(BackupFolder()).Restore(m_db.conSQLite(), path, now);
+    const TBackupResult before = TBackups(BackupFolder()).Restore(m_db.conSQLite(), path, now);
+    // The working plan in the copy is whatever was open then; start afresh.
+    New(now.date());
+    return before;
 }
 
 void TPlanSession::SetMinPmtAllowed(int amount)

@@ -172,7 +172,7 @@ public:
     // The copy at `path` in place of the whole database, the database as it
     // was backed up first. Throws DbError, changing nothing, when the copy
     // cannot be trusted or the database cannot be backed up first. The
-    // session must be opened again on the file afterwards.
+    // session then holds a new, empty plan, as at a start.
     TBackupResult RestoreBackup(const QString &path, const QDateTime &now);
     // Computed on the first call after a change.
     const TProgressSummary &Progress();
