@@ -86,7 +86,7 @@ void EditPledge(benchmark::State &state, bool stress, bool paint)
     int i = 0;
     for (auto _ : state) {
         const QString &typed = amounts[i];
-        f.session->SetPledgeMoney(rowId, typed, amounts[1 - i]);
+        f.session->SetPledgeMoney(rowId, *WorkingPlan::CheckAmount(typed, WorkingPlan::PledgeRule, nullptr));
         i = 1 - i;
         if (paint)
             render(w, img);

@@ -221,14 +221,15 @@ void TfPlan::SQLControlsToDatabase()
 {
     // Text typed but never confirmed may be blank or out of range; the row
     // then keeps the amount it holds rather than getting text or infinity.
-    PlanRowData row;
-    row.rowId = FRowID;
-    row.name = GetPlanName();
-    row.startDate = StartMonthText();
-    row.strategy = Strategy();
-    row.pledgeMoney = PledgeMoney();
-    row.planType = PlanType();
-    if (!m_session.WritePlanFields(row, m_pledgeStored))
+    PlanValues values;
+    values.rowId = FRowID;
+    values.name = GetPlanName();
+    values.startMonth = StartMonth();
+    values.strategy = Strategy();
+    if (!PledgeMoney().trimmed().isEmpty())
+        values.pledgeMoney = WorkingPlan::CheckAmount(PledgeMoney(), WorkingPlan::PledgeRule, nullptr);
+    values.planType = PlanType();
+    if (!m_session.WritePlanFields(values))
         edPledgeMoney->setText(m_pledgeStored);
     m_nameShown = GetPlanName();
     if (const std::optional<PlanRowData> stored = m_session.Plan().Plan())
@@ -406,16 +407,24 @@ void TfPlan::PayoffStrategyChange()
 
 void TfPlan::PledgeMoneyChange()
 {
-    const EditResult r = m_session.SetPledgeMoney(FRowID, PledgeMoney(), m_pledgeStored);
-    if (!r.message.isEmpty())
-        KxMsgDialog(r.message, 1);
-    if (r.replacement)
-        edPledgeMoney->setText(*r.replacement);
-    if (!r.accepted) {
+    // Blank is stored as 0 and said; any other text must be an amount, else
+    // it stays as typed, to be corrected.
+    const QString typed = PledgeMoney();
+    QString why;
+    const std::optional<double> amount =
+        typed.isEmpty() ? std::optional<double>(0) : WorkingPlan::CheckAmount(typed, WorkingPlan::PledgeRule, &why);
+    const EditResult r = amount ? m_session.SetPledgeMoney(FRowID, *amount) : EditResult{};
+    if (!amount || !r.accepted) {
+        KxMsgDialog(amount ? r.message : why, 1);
         edPledgeMoney->setFocus();
         edPledgeMoney->selectAll();
         return;
     }
+    if (typed.isEmpty())
+        KxMsgDialog(WorkingPlan::BlankValueMessage, 1);
+    // The box shows what is stored: "1,500" and "1500.00" become 1500.
+    if (const QString shown = QString::number(static_cast<long long>(*amount)); shown != typed)
+        edPledgeMoney->setText(shown);
     m_pledgeStored = PledgeMoney();
     if (r.modified)
         SetModifiedToTrue(edPledgeMoney->objectName());

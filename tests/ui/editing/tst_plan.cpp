@@ -347,6 +347,9 @@ void Test_plan::pledgeMoney_data()
     QTest::addRow("cents") << true << "250.5" << 100.0 << "250.5" << whole << 0;
     QTest::addRow("negative") << true << "-100" << 100.0 << "-100" << notDigits << 0;
     QTest::addRow("exponent") << true << "1e9" << 100.0 << "1e9" << notDigits << 0;
+    QTest::addRow("letters") << true << "12a" << 100.0 << "12a" << notDigits << 0;
+    QTest::addRow("other digits") << false << QStringLiteral("\u0665") << 100.0 << QStringLiteral("\u0665") << notDigits << 0;
+    QTest::addRow("leading blank") << true << " 5" << 5.0 << "5" << QString() << 1;
     QTest::addRow("blank becomes 0") << true << QString() << 0.0 << "0" << blank << 1;
     QTest::addRow("largest accepted") << true << "999999999999" << 999999999999.0 << "999999999999" << QString() << 1;
     QTest::addRow("one above largest") << true << "1000000000000" << 100.0 << "1000000000000" << tooBig << 0;
