@@ -202,16 +202,17 @@ void TfReports::produce(TReportKind kind, QPushButton *button)
         const bool sharedHeader = kind != TReportKind::Savings && kind != TReportKind::Worksheet;
         if (sharedHeader)
             SetReportName(TReportCatalog::Caption(kind));
+        // The savings report prints the figures the page shows, as numbers.
         std::optional<TSavingsReportValues> savings;
-        if (kind == TReportKind::Savings && OnSavingsValues)
-            savings = OnSavingsValues();
+        if (kind == TReportKind::Savings)
+            savings = TSavingsReport::Values(ReadReportTitleData(m_db.conSQLite()), m_session.Figures());
         // The month-by-month reports read the result tables.
         m_session.WriteResultTables();
         // The catalogue lays out the header and the month cells from the
         // working plan already.
         std::optional<TProgressSummary> progress;
-        if (kind == TReportKind::Progress && OnProgress)
-            progress = OnProgress();
+        if (kind == TReportKind::Progress)
+            progress = m_session.Progress();
         const TReportDocument doc = TReportCatalog::Produce(kind, m_db.conSQLite(), Clock::Today(), savings,
                                                             progress ? &*progress : nullptr);
         const QString title = TReportCatalog::Caption(kind);
@@ -222,7 +223,7 @@ void TfReports::produce(TReportKind kind, QPushButton *button)
             preview.exec();
         }
     } catch (const std::exception &e) {
-        KxMsgDialog(QString::fromUtf8(e.what()), 1);
+        KxMsgDialog(QString::fromUtf8(e.what()), mkError);
     }
     // The keyboard goes on from where the report was asked for.
     QWidget *back = before ? before.data() : button;
