@@ -256,6 +256,18 @@ void Test_plan::controlsToDatabaseWritesEveryValueUntrimmed()
     plan->SQLControlsToDatabase();
     QCOMPARE(row().pledge.toDouble(), 75.0);
     QCOMPARE(plan->edPledgeMoney->text(), QStringLiteral("75"));
+
+    // A grouped amount stored this way, then a blank box: the stored amount
+    // stays a number, never the text the box showed.
+    for (const char *typed : {"1,500", ""}) {
+        plan->DisableOnChangeEvents();
+        plan->edPledgeMoney->setText(QString::fromLatin1(typed));
+        plan->EnableOnChangeEvents();
+        plan->SQLControlsToDatabase();
+        QCOMPARE(row().pledge.typeId(), int(QMetaType::LongLong));
+        QCOMPARE(row().pledge.toDouble(), 1500.0);
+    }
+    QCOMPARE(fx->session->Plan().Plan()->pledgeMoney.toDouble(), 1500.0);
 }
 
 void Test_plan::strategy_data()
