@@ -62,6 +62,8 @@ void TabChange(benchmark::State &state, bool stress)
     PageFixture f(stress);
     QWidget *w = f.page->lytDebtReduction;
     QImage img(w->size(), QImage::Format_ARGB32_Premultiplied);
+    // Behind another tab: an edit only marks the page out of date.
+    w->hide();
     for (auto _ : state) {
         // As after an edit: the figures are computed again, once.
         f.edit();
@@ -77,8 +79,8 @@ void TabChange(benchmark::State &state, bool stress)
 // turn, so every edit is a real change.
 void EditPledge(benchmark::State &state, bool stress, bool paint)
 {
+    // The page is in front: it shows every change itself.
     PageFixture f(stress);
-    QObject::connect(f.session.get(), &TPlanSession::figuresChanged, [&f] { f.page->UpdateDataLabels(); });
     const int rowId = f.session->Plan().Plan()->rowId;
     QWidget *w = f.page->lytDebtReduction;
     QImage img(w->size(), QImage::Format_ARGB32_Premultiplied);
@@ -86,7 +88,7 @@ void EditPledge(benchmark::State &state, bool stress, bool paint)
     int i = 0;
     for (auto _ : state) {
         const QString &typed = amounts[i];
-        f.session->SetPledgeMoney(rowId, typed, amounts[1 - i]);
+        f.session->SetPledgeMoney(rowId, *WorkingPlan::CheckAmount(typed, WorkingPlan::PledgeRule, nullptr));
         i = 1 - i;
         if (paint)
             render(w, img);
@@ -104,6 +106,7 @@ void EditPledgeUpdateOnly(benchmark::State &state, bool stress, bool paint)
 void RefreshOnly(benchmark::State &state, bool stress)
 {
     PageFixture f(stress);
+    f.page->hide();
     for (auto _ : state) {
         f.edit();
         f.page->UpdateDataLabels();

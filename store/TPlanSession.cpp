@@ -155,9 +155,9 @@ EditResult TPlanSession::SetStrategy(int rowId, const QString &strategy)
     return announce(r, Strategy | Order);
 }
 
-EditResult TPlanSession::SetPledgeMoney(int rowId, const QString &typed, const QString &stored)
+EditResult TPlanSession::SetPledgeMoney(int rowId, double amount)
 {
-    return announce(m_plan.SetPledgeMoney(rowId, typed, stored), PlanFields);
+    return announce(m_plan.SetPledgeMoney(rowId, amount), PlanFields);
 }
 
 EditResult TPlanSession::SetPlanType(int rowId, const QString &planType)
@@ -354,17 +354,19 @@ std::optional<std::pair<int, QString>> TPlanSession::SavedPlanNamed(const QStrin
     return m_plan.SavedPlanNamed(name);
 }
 
-bool TPlanSession::WritePlanFields(const PlanRowData &row, const QString &storedPledge)
+bool TPlanSession::WritePlanFields(const PlanValues &values)
 {
-    const bool ok = m_plan.WritePlan(row, storedPledge);
+    const bool ok = m_plan.WritePlan(values);
     changed(PlanFields, true);
     return ok;
 }
 
 const TPlanResult &TPlanSession::Result()
 {
-    if (!m_result)
+    if (!m_result) {
         m_result = m_rec.ComputeResults(m_minPmtAllowed);
+        ++m_computations;
+    }
     return *m_result;
 }
 

@@ -75,9 +75,9 @@ public:
     // Every saved plan but the open one, sorted by name.
     std::vector<SavedPlanRow> OtherSavedPlans() const;
     std::optional<std::pair<int, QString>> SavedPlanNamed(const QString &name) const;
-    // The plan's fields as the panel shows them, stored before a save; pledge
-    // text that is no valid amount keeps `storedPledge` (returns false).
-    bool WritePlanFields(const PlanRowData &row, const QString &storedPledge);
+    // The plan's fields as the panel holds them, stored before a save; a
+    // pledge missing or refused keeps the stored amount (returns false).
+    bool WritePlanFields(const PlanValues &values);
     // The engine over the working tables: the developer page and the Date Finder.
     TPaymentRec &Engine() { return m_rec; }
 
@@ -91,7 +91,7 @@ public:
     EditResult SetStartMonth(int rowId, const QDate &month);
     // Stores the strategy and puts the debts in its order.
     EditResult SetStrategy(int rowId, const QString &strategy);
-    EditResult SetPledgeMoney(int rowId, const QString &typed, const QString &stored);
+    EditResult SetPledgeMoney(int rowId, double amount);
     EditResult SetPlanType(int rowId, const QString &planType);
     // The payment floor takes the minimum payment allowed.
     EditResult SaveDebt(int rowId, const DebtEntry &entry);
@@ -115,6 +115,8 @@ public:
 
     // Computed on the first call after a change.
     const TPlanResult &Result();
+    // How often Result() has computed the figures: once per change at most.
+    int Computations() const { return m_computations; }
     const TPlanFigures &Figures() { return Result().Figures; }
     // Every strategy side by side, each debt, the balance over time.
     TPayoffAnalysis Analysis();
@@ -205,6 +207,7 @@ private:
     int savedPlanId();
 
     std::optional<TPlanResult> m_result;
+    int m_computations = 0;
     std::optional<TProgressSummary> m_progress;
     bool m_tablesCurrent = false;
 

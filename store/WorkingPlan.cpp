@@ -78,10 +78,30 @@ QString WorkingPlan::RangeText(const AmountRule &rule, double floor)
     return QStringLiteral("from 0 to %1").arg(max);
 }
 
+namespace {
+
+QString rangeRefusal(const AmountRule &rule, const QString &range)
+{
+    return QStringLiteral("Sorry, %1 must be %2.").arg(QString::fromLatin1(rule.what), range);
+}
+
+QString decimalsRefusal(const AmountRule &rule)
+{
+    const QString what = QString::fromLatin1(rule.what);
+    return rule.decimals == 0
+               ? QStringLiteral("Sorry, %1 takes whole amounts only, such as %2 (no cents).").arg(what, QString::fromLatin1(rule.example))
+               : QStringLiteral("Sorry, %1 takes at most %2 decimals, such as %3.")
+                     .arg(what, rule.decimals == 2 ? QStringLiteral("two") : QString::number(rule.decimals),
+                          QString::fromLatin1(rule.example));
+}
+
+const QString kCorrectIt = QStringLiteral("\r\nPlease correct it and try again.");
+
+} // namespace
+
 std::optional<double> WorkingPlan::CheckAmount(const QString &text, const AmountRule &rule, QString *message,
                                                double floor)
 {
-    const QString what = QString::fromLatin1(rule.what);
     const QString range = RangeText(rule, floor);
     QString why;
     std::optional<TypedNumber> n;
@@ -91,22 +111,29 @@ std::optional<double> WorkingPlan::CheckAmount(const QString &text, const Amount
         n = ParseTypedNumber(text);
     if (!n) {
         why = QStringLiteral("Sorry, %1 must be a number %2, typed in digits such as %3.")
-                  .arg(what, range, QString::fromLatin1(rule.example));
+                  .arg(QString::fromLatin1(rule.what), range, QString::fromLatin1(rule.example));
     } else if (n->decimals > rule.decimals) {
-        why = rule.decimals == 0
-                  ? QStringLiteral("Sorry, %1 takes whole amounts only, such as %2 (no cents).").arg(what, QString::fromLatin1(rule.example))
-                  : QStringLiteral("Sorry, %1 takes at most %2 decimals, such as %3.")
-                        .arg(what, rule.decimals == 2 ? QStringLiteral("two") : QString::number(rule.decimals),
-                             QString::fromLatin1(rule.example));
+        why = decimalsRefusal(rule);
     } else if (n->value > rule.max) {
-        why = QStringLiteral("Sorry, %1 must be %2.").arg(what, range);
+        why = rangeRefusal(rule, range);
     }
     if (!why.isEmpty()) {
         if (message)
-            *message = why + QStringLiteral("\r\nPlease correct it and try again.");
+            *message = why + kCorrectIt;
         return std::nullopt;
     }
     return n->value;
+}
+
+QString WorkingPlan::AmountRefusal(double value, const AmountRule &rule)
+{
+    if (!(value >= 0 && value <= rule.max))
+        return rangeRefusal(rule, RangeText(rule)) + kCorrectIt;
+    // Exact for every amount in range: a whole number of the smallest unit.
+    const double units = value * std::pow(10.0, rule.decimals);
+    if (units != std::floor(units))
+        return decimalsRefusal(rule) + kCorrectIt;
+    return QString();
 }
 
 namespace {
@@ -124,15 +151,6 @@ QString oneLine(QString text)
 QString WorkingPlan::OneLineName(const QString &typed)
 {
     return oneLine(typed).trimmed();
-}
-
-bool WorkingPlan::ParseWholeAmount(const QString &text, long long &value)
-{
-    const std::optional<double> v = CheckAmount(text, PledgeRule, nullptr);
-    if (!v || text.trimmed().isEmpty())
-        return false;
-    value = static_cast<long long>(*v);
-    return true;
 }
 
 std::optional<PlanRowData> WorkingPlan::Plan() const
@@ -202,29 +220,16 @@ EditResult WorkingPlan::SetStrategy(int rowId, const QString &strategy)
     return r;
 }
 
-EditResult WorkingPlan::SetPledgeMoney(int rowId, const QString &typed, const QString &stored)
+EditResult WorkingPlan::SetPledgeMoney(int rowId, double amount)
 {
-    long long value = 0;
-    EditResult r = changed(true);
-    if (typed.isEmpty()) {
-        r.message = BlankValueMessage;
-        r.replacement = QStringLiteral("0");
-    } else if (QString why; !CheckAmount(typed, PledgeRule, &why)) {
-        // The box keeps what was typed, so it can be corrected.
-        Q_UNUSED(stored);
+    if (const QString why = AmountRefusal(amount, PledgeRule); !why.isEmpty())
         return refused(why, EditResult::Field::PledgeMoney);
-    } else {
-        ParseWholeAmount(typed, value);
-        // The box shows what is stored: "1,500" and "1500.00" become 1500.
-        const QString shown = QString::number(value);
-        if (shown != typed)
-            r.replacement = shown;
-    }
     Statement q(m_db, QStringLiteral("UPDATE Plan SET PledgeMoney = :av WHERE RowID = :rid AND PledgeMoney IS NOT :av;"));
-    q.bind(":av", static_cast<double>(value)).bind(":rid", rowId);
+    q.bind(":av", amount).bind(":rid", rowId);
     q.exec();
-    // "0100" for a stored 100 changes nothing stored, and nothing to recompute.
-    r.modified = r.recompute = m_db.changes() > 0;
+    // The amount already stored changes nothing, and nothing to recompute.
+    EditResult r = changed(m_db.changes() > 0);
+    r.modified = r.recompute;
     return r;
 }
 
@@ -234,26 +239,25 @@ EditResult WorkingPlan::SetPlanType(int rowId, const QString &planType)
     return changed(true);
 }
 
-bool WorkingPlan::WritePlan(const PlanRowData &row, const QString &storedPledge)
+bool WorkingPlan::WritePlan(const PlanValues &values)
 {
-    long long pledge = 0;
-    const bool pledgeValid = ParseWholeAmount(row.pledgeMoney, pledge);
+    const bool pledgeValid = values.pledgeMoney && AmountRefusal(*values.pledgeMoney, PledgeRule).isEmpty();
     // One line, as stored everywhere; a name too long to store keeps the
     // stored one (its box says why when it is left).
-    QString name = oneLine(row.name);
+    QString name = oneLine(values.name);
     if (name.trimmed().size() > MaxNameLength) {
         if (const std::optional<PlanRowData> current = Plan())
             name = current->name;
     }
     Statement q(m_db, QStringLiteral(
-        "UPDATE Plan SET PlanName = :pn, StartDate = :sd, Strategy = :st, PledgeMoney = :pm, PlanType = :pt "
-        "WHERE RowID = :rid;"));
+        "UPDATE Plan SET PlanName = :pn, StartDate = :sd, Strategy = :st, PledgeMoney = COALESCE(:pm, PledgeMoney), "
+        "PlanType = :pt WHERE RowID = :rid;"));
     q.bind(":pn", name)
-        .bind(":sd", row.startDate)
-        .bind(":st", row.strategy)
-        .bind(":pm", pledgeValid ? QVariant(static_cast<double>(pledge)) : QVariant(storedPledge))
-        .bind(":pt", row.planType)
-        .bind(":rid", row.rowId);
+        .bind(":sd", DateText(values.startMonth))
+        .bind(":st", values.strategy)
+        .bind(":pm", pledgeValid ? QVariant(*values.pledgeMoney) : QVariant())
+        .bind(":pt", values.planType)
+        .bind(":rid", values.rowId);
     q.exec();
     return pledgeValid;
 }
@@ -395,9 +399,7 @@ EditResult WorkingPlan::SaveDebt(int rowId, const DebtEntry &typed, int minPmtAl
           std::tuple{e.balance, &BalanceRule, EditResult::Field::Balance, 0.0},
           std::tuple{e.payment, &PaymentRule, EditResult::Field::Payment, double(minPmtAllowed)}}) {
         if (!(value >= 0 && value <= rule->max))
-            return refused(QStringLiteral("Sorry, %1 must be %2.\r\nPlease correct it and try again.")
-                               .arg(QString::fromLatin1(rule->what), RangeText(*rule, floor)),
-                           field);
+            return refused(rangeRefusal(*rule, RangeText(*rule, floor)) + kCorrectIt, field);
     }
     if (e.HasPromotion()) {
         // The rate as it would be typed: 2.99 stays two decimals, 2.999 is
@@ -413,8 +415,7 @@ EditResult WorkingPlan::SaveDebt(int rowId, const DebtEntry &typed, int minPmtAl
     // Kept only while a deferred promotion holds it; any other debt stores 0.
     const double held = e.HasPromotion() && e.promoDeferred ? e.deferredHeld : 0;
     if (held != 0) {
-        const QString range = QStringLiteral("Sorry, %1 must be %2.\r\nPlease correct it and try again.")
-                                  .arg(QString::fromLatin1(DeferredHeldRule.what), RangeText(DeferredHeldRule));
+        const QString range = rangeRefusal(DeferredHeldRule, RangeText(DeferredHeldRule)) + kCorrectIt;
         if (!std::isfinite(held) || held < 0 || held > BalanceRule.max)
             return refused(range, EditResult::Field::DeferredHeld);
         // As for the Promo APR, an amount read from the debt and left as it
@@ -541,9 +542,7 @@ EditResult WorkingPlan::SaveOneOff(int rowId, const QDate &date, int amount)
     if (amount <= 0)
         return refused(ZeroValueMessage, EditResult::Field::OneOffAmount);
     if (amount > OneOffRule.max)
-        return refused(QStringLiteral("Sorry, %1 must be %2.\r\nPlease correct it and try again.")
-                           .arg(QString::fromLatin1(OneOffRule.what), RangeText(OneOffRule)),
-                       EditResult::Field::OneOffAmount);
+        return refused(rangeRefusal(OneOffRule, RangeText(OneOffRule)) + kCorrectIt, EditResult::Field::OneOffAmount);
     if (rowId != 0) {
         Statement q(m_db, QStringLiteral(
             "UPDATE OneOffPayments SET OneOffDate = :ood, OneOffPayment = :oop WHERE RowID = :rid;"));

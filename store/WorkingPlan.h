@@ -25,6 +25,16 @@ struct PlanRowData {
     QString planType;
 };
 
+// The plan's fields as a panel holds them, written in one go before a save.
+struct PlanValues {
+    int rowId = 0;
+    QString name; // as typed
+    QDate startMonth;
+    QString strategy;
+    std::optional<double> pledgeMoney; // none: the stored amount stays
+    QString planType;
+};
+
 struct DebtEntry {
     QString type;
     QString creditor;
@@ -129,6 +139,9 @@ public:
                                              double floor = 0);
     // "from 0 to 60.00", "more than 0 and at most 1,000,000" or "from 25.00 to ...".
     static QString RangeText(const AmountRule &rule, double floor = 0);
+    // Why `value` cannot be stored under `rule`, in the words CheckAmount
+    // uses for it typed; empty when it can.
+    static QString AmountRefusal(double value, const AmountRule &rule);
     // A name as stored: one line (line breaks and tabs become spaces), trimmed.
     static QString OneLineName(const QString &typed);
     // Why RenamePlan refuses `typed`, word for word; empty when it stores it.
@@ -151,14 +164,13 @@ public:
     EditResult RenamePlan(int rowId, const QString &typed);
     EditResult SetStartMonth(int rowId, const QDate &month);
     EditResult SetStrategy(int rowId, const QString &strategy);
-    // Digits only, 0..MaxPledgeMoney. Blank stores 0; anything else is
-    // refused and the field goes back to `stored`.
-    EditResult SetPledgeMoney(int rowId, const QString &typed, const QString &stored);
+    // A whole amount, 0..MaxPledgeMoney; anything else is refused and
+    // nothing is stored.
+    EditResult SetPledgeMoney(int rowId, double amount);
     EditResult SetPlanType(int rowId, const QString &planType);
-    // Every value as shown, names untrimmed. Pledge text that is no valid
-    // amount keeps `storedPledge`; returns false then.
-    bool WritePlan(const PlanRowData &row, const QString &storedPledge);
-    static bool ParseWholeAmount(const QString &text, long long &value);
+    // Every value as held, names untrimmed. A pledge that is missing or
+    // refused keeps the stored amount; returns false then.
+    bool WritePlan(const PlanValues &values);
 
     // ---- debts
     std::vector<DebtRow> Debts(const QString &sortClause) const;

@@ -6,7 +6,7 @@
 #include "settings/TAppinfo.h"
 #include "ui/app/TfMain.h"
 #include "ui/pages/TfPayoffComparison.h"
-#include "ui/plans/TfRecordBalances.h"
+#include "ui/plans/TSessionCheckIns.h"
 #include "base/Clock.h"
 #include "store/PlanLookup.h"
 #include "store/TPlanSession.h"
@@ -130,8 +130,8 @@ int main(int argc, char **argv)
             ->trigger();
         w.tcRight->setCurrentIndex(TfMain::tabIdxProgress);
         QApplication::processEvents();
-        TfRecordBalances dlg(&w);
-        dlg.ExpectedFor = [&session](const QDate &month) { return session.ExpectedBalances(month); };
+        TSessionCheckIns checkIns(session);
+        TfRecordBalances dlg(checkIns, &w);
         dlg.SetMonth(session.NextCheckInMonth(Clock::Today()));
         dlg.show();
         QApplication::processEvents();

@@ -167,7 +167,7 @@ TEST_F(Following, TheBaselineIsThePlanAsSavedNotItsUnsavedEdits)
 {
     const std::vector<long long> schedule = session->Analysis().PlanBalanceCents;
     const WorkingPlan &wp = session->Plan();
-    ASSERT_TRUE(session->SetPledgeMoney(wp.Plan()->rowId, QStringLiteral("900"), QStringLiteral("100")).accepted);
+    ASSERT_TRUE(session->SetPledgeMoney(wp.Plan()->rowId, 900).accepted);
     record(QDate(2026, 7, 1), QDate(2026, 6, 20), expected(QDate(2026, 7, 1)));
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(DISTINCT Month) FROM hist_Baseline WHERE PlanID = 2")),
               QStringList{QString::number(schedule.size())});

@@ -1,14 +1,18 @@
 // The open plan as one document: after every life-cycle step the session,
 // the working tables and the saved plans agree on which plan is open, and the
-// modified flag follows what is stored.
+// modified flag follows what is stored. Every edit says what it changed, and
+// the figures are computed once per change, when a view asks.
 #include "TestDb.h"
 #include "db/Db.h"
 #include "store/TPlanSession.h"
 #include "store/TdmSQLite.h"
 #include "store/WorkingPlan.h"
 
+#include <QSignalSpy>
+
 #include <functional>
 #include <memory>
+#include <ostream>
 
 namespace {
 
@@ -53,7 +57,7 @@ TEST_F(SessionLifeCycle, EveryStepLeavesSessionTablesAndSavedPlansAgreeing)
         {"saved again", [](TPlanSession &s) { ASSERT_TRUE(s.Save(kToday).accepted); }, false, true},
         {"save as", [](TPlanSession &s) { s.SaveAs(QStringLiteral("Mine 2"), kToday); }, false, true},
         {"open", [](TPlanSession &s) { ASSERT_TRUE(s.Open(2)); }, false, true},
-        {"pledge", [](TPlanSession &s) { s.SetPledgeMoney(s.Plan().Plan()->rowId, QStringLiteral("150"), QString()); }, true, true},
+        {"pledge", [](TPlanSession &s) { s.SetPledgeMoney(s.Plan().Plan()->rowId, 150); }, true, true},
         {"new again", [](TPlanSession &s) { s.New(kToday); }, false, false},
     };
     int lastId = -1;
@@ -123,5 +127,97 @@ TEST_F(SessionLifeCycle, SavingAPlanWhoseCopyIsGoneMakesANewOne)
     EXPECT_TRUE(session->Plan().IsSaved(session->PlanId()));
     EXPECT_EQ(rowPlanId(), session->PlanId());
 }
+
+
+// ---------------------------------------------------------------- what each edit announces
+
+// Sample 2 open, its figures computed; an edit, and what the session says of it.
+struct Announced {
+    const char *name;
+    std::function<void(TPlanSession &)> edit;
+    unsigned plan; // the Changes of planChanged; 0: not sent
+    int figures;   // figuresChanged (and with it one computation when asked)
+    int progress;
+    int document;
+    std::vector<bool> modification;
+};
+
+void PrintTo(const Announced &a, std::ostream *os) { *os << a.name; }
+
+class SessionAnnounces : public SessionLifeCycle, public ::testing::WithParamInterface<Announced> {};
+
+int firstDebt(TPlanSession &s)
+{
+    return s.Plan().Debts(QStringLiteral("Priority")).front().rowId;
+}
+
+using C = TPlanSession;
+
+TEST_P(SessionAnnounces, EachEditSendsItsSignalsAndTheFiguresAreComputedOncePerChange)
+{
+    const Announced &a = GetParam();
+    ASSERT_TRUE(session->Open(2));
+    session->Figures();
+    flags.clear();
+    QSignalSpy plan(session.get(), &TPlanSession::planChanged);
+    QSignalSpy figures(session.get(), &TPlanSession::figuresChanged);
+    QSignalSpy progress(session.get(), &TPlanSession::progressChanged);
+    QSignalSpy document(session.get(), &TPlanSession::documentChanged);
+    const int computed = session->Computations();
+
+    a.edit(*session);
+
+    if (a.plan == 0) {
+        EXPECT_EQ(plan.count(), 0);
+    } else {
+        ASSERT_EQ(plan.count(), 1);
+        EXPECT_EQ(unsigned(plan.at(0).at(0).value<TPlanSession::Changes>()), a.plan);
+    }
+    EXPECT_EQ(figures.count(), a.figures);
+    EXPECT_EQ(progress.count(), a.progress);
+    EXPECT_EQ(document.count(), a.document);
+    EXPECT_EQ(flags, a.modification);
+    // Nothing is computed until a view asks, and then once however often it asks.
+    EXPECT_EQ(session->Computations(), computed);
+    session->Figures();
+    session->Figures();
+    EXPECT_EQ(session->Computations(), computed + a.figures);
+}
+
+const DebtEntry kNoBalance{WorkingPlan::CreditCard, QStringLiteral("Card"), 12, 0, 50};
+const unsigned kDebts = C::Debts | C::Order;
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, SessionAnnounces,
+    ::testing::Values(
+        Announced{"Renamed", [](C &s) { s.RenamePlan(s.Plan().Plan()->rowId, QStringLiteral("Other")); }, C::PlanFields, 0, 0, 0, {true}},
+        Announced{"SameName", [](C &s) { s.RenamePlan(s.Plan().Plan()->rowId, QStringLiteral(" Sample 2 ")); }, C::PlanFields, 0, 0, 0, {}},
+        Announced{"NameRefused", [](C &s) { s.RenamePlan(s.Plan().Plan()->rowId, QString(51, u'x')); }, 0, 0, 0, 0, {}},
+        Announced{"StartMonth", [](C &s) { s.SetStartMonth(s.Plan().Plan()->rowId, QDate(2027, 1, 5)); }, C::PlanFields, 1, 1, 0, {true}},
+        Announced{"Strategy", [](C &s) { s.SetStrategy(s.Plan().Plan()->rowId, QStringLiteral("Avalanche")); }, C::Strategy | C::Order, 1, 1, 0, {true}},
+        Announced{"Pledge", [](C &s) { s.SetPledgeMoney(s.Plan().Plan()->rowId, 250); }, C::PlanFields, 1, 1, 0, {true}},
+        Announced{"SamePledge", [](C &s) { s.SetPledgeMoney(s.Plan().Plan()->rowId, s.Plan().Plan()->pledgeMoney.toDouble()); },
+                  C::PlanFields, 0, 0, 0, {}},
+        Announced{"PledgeRefused", [](C &s) { s.SetPledgeMoney(s.Plan().Plan()->rowId, 250.5); }, 0, 0, 0, 0, {}},
+        Announced{"PlanType", [](C &s) { s.SetPlanType(s.Plan().Plan()->rowId, QStringLiteral("Deferred")); }, C::PlanFields, 1, 1, 0, {true}},
+        Announced{"DebtAdded", [](C &s) { s.SaveDebt(0, kCard); }, kDebts, 1, 1, 0, {true}},
+        Announced{"DebtRefused", [](C &s) { s.SaveDebt(0, kNoBalance); }, 0, 0, 0, 0, {}},
+        Announced{"DebtDeleted", [](C &s) { s.DeleteDebt(firstDebt(s)); }, kDebts, 1, 1, 0, {true}},
+        Announced{"DebtPaidOff", [](C &s) { s.MarkPaidOff(firstDebt(s)); }, kDebts, 1, 1, 0, {true}},
+        Announced{"DebtMovedMakesTheOrderCustom", [](C &s) { s.MoveDebt(firstDebt(s), 1, +1); }, C::Order | C::Strategy, 1, 1, 0, {true}},
+        Announced{"OneOffAdded", [](C &s) { s.SaveOneOff(0, QDate(2026, 9, 1), 300); }, C::OneOffs, 1, 1, 0, {true}},
+        Announced{"OneOffRefused", [](C &s) { s.SaveOneOff(0, QDate(2026, 9, 1), 0); }, 0, 0, 0, 0, {}},
+        Announced{"MinimumPaymentAllowed", [](C &s) { s.SetMinPmtAllowed(35); }, 0, 1, 1, 0, {}},
+        Announced{"SameMinimumPaymentAllowed", [](C &s) { s.SetMinPmtAllowed(25); }, 0, 0, 0, 0, {}},
+        Announced{"New", [](C &s) { s.New(kToday); }, C::WholePlan, 1, 1, 1, {}},
+        Announced{"Opened", [](C &s) { s.Open(1); }, C::WholePlan, 1, 1, 1, {}},
+        Announced{"SavedAs", [](C &s) { s.SaveAs(QStringLiteral("Copy"), kToday); }, C::PlanFields, 0, 1, 1, {}},
+        Announced{"EditedThenSaved",
+                  [](C &s) {
+                      s.SetPledgeMoney(s.Plan().Plan()->rowId, 250);
+                      s.Save(kToday);
+                  },
+                  C::PlanFields, 1, 1, 0, {true, false}}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

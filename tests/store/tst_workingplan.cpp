@@ -3,6 +3,8 @@
 #include "store/TdmSQLite.h"
 #include "store/WorkingPlan.h"
 
+#include <cmath>
+
 #include <sqlite3.h>
 
 #include <cmath>
@@ -171,13 +173,14 @@ TEST(AmountRange, PaymentNamesItsFloor)
 
 // ---------------------------------------------------------------- pledge money
 
+// The box parses what is typed; the store takes the amount or refuses it
+// with the words the box would use.
 struct PledgeCase {
     const char *name;
-    const char *typed;
+    double amount;
     bool accepted;
     double stored; // what the row holds afterwards; it held 100 before
     const char *message; // start of the message, "" for none
-    const char *replacement; // nullptr: the field keeps what was typed
 };
 PRINTS_AS_NAME(PledgeCase)
 
@@ -187,7 +190,7 @@ TEST_P(PledgeTest, AcceptsWholeAmountsUpToTwelveDigits)
 {
     const PledgeCase c = GetParam();
     db.execBatch(QStringLiteral("UPDATE Plan SET PledgeMoney = 100;"));
-    const EditResult r = plan.SetPledgeMoney(1, QString::fromUtf8(c.typed), QStringLiteral("100"));
+    const EditResult r = plan.SetPledgeMoney(1, c.amount);
     EXPECT_EQ(r.accepted, c.accepted);
     EXPECT_EQ(r.modified, c.accepted);
     EXPECT_EQ(r.recompute, c.accepted);
@@ -196,35 +199,28 @@ TEST_P(PledgeTest, AcceptsWholeAmountsUpToTwelveDigits)
     EXPECT_EQ(v.toDouble(), c.stored);
     if (*c.message) {
         EXPECT_TRUE(r.message.startsWith(QString::fromUtf8(c.message))) << r.message.toStdString();
+        EXPECT_TRUE(r.message.endsWith(QStringLiteral("\r\nPlease correct it and try again."))) << r.message.toStdString();
     } else {
         EXPECT_TRUE(r.message.isEmpty()) << r.message.toStdString();
     }
-    EXPECT_EQ(r.replacement.has_value(), c.replacement != nullptr);
-    if (c.replacement && r.replacement) {
-        EXPECT_EQ(*r.replacement, QString::fromUtf8(c.replacement));
-    }
+    EXPECT_FALSE(r.replacement.has_value());
     EXPECT_EQ(r.field, c.accepted ? Field::None : Field::PledgeMoney);
 }
 
 const char *const kTooLarge = "Sorry, the Pledge Money must be from 0 to 999,999,999,999.";
-const char *const kNotDigits = "Sorry, the Pledge Money must be a number from 0 to 999,999,999,999, typed in digits";
+const char *const kWhole = "Sorry, the Pledge Money takes whole amounts only, such as 1,500 (no cents).";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PledgeTest,
-    ::testing::Values(PledgeCase{"Whole", "250", true, 250, "", nullptr},
-                      PledgeCase{"LeadingZeros", "007", true, 7, "", "7"},
-                      PledgeCase{"Grouped", "1,500", true, 1500, "", "1500"},
-                      PledgeCase{"ZeroCents", "1500.00", true, 1500, "", "1500"},
-                      PledgeCase{"Cents", "250.5", false, 100, "Sorry, the Pledge Money takes whole amounts only", nullptr},
-                      PledgeCase{"Zero", "0", true, 0, "", nullptr},
-                      PledgeCase{"TwelveDigits", "999999999999", true, 999999999999.0, "", nullptr},
-                      PledgeCase{"BlankStoresZero", "", true, 0, "Sorry, we can't accept a blank value.", "0"},
-                      PledgeCase{"ThirteenDigits", "1000000000000", false, 100, kTooLarge, nullptr},
-                      PledgeCase{"Letters", "12a", false, 100, kNotDigits, nullptr},
-                      PledgeCase{"Negative", "-5", false, 100, kNotDigits, nullptr},
-                      PledgeCase{"Exponent", "1e9", false, 100, kNotDigits, nullptr},
-                      PledgeCase{"LeadingBlank", " 5", true, 5, "", "5"},
-                      PledgeCase{"OtherDigits", "\u0665", false, 100, kNotDigits, nullptr}),
+    ::testing::Values(PledgeCase{"Whole", 250, true, 250, ""},
+                      PledgeCase{"Zero", 0, true, 0, ""},
+                      PledgeCase{"TwelveDigits", 999999999999.0, true, 999999999999.0, ""},
+                      PledgeCase{"Cents", 250.5, false, 100, kWhole},
+                      PledgeCase{"ACentBelowTheLargest", 999999999998.99, false, 100, kWhole},
+                      PledgeCase{"ThirteenDigits", 1000000000000.0, false, 100, kTooLarge},
+                      PledgeCase{"Negative", -5, false, 100, kTooLarge},
+                      PledgeCase{"NotANumber", std::nan(""), false, 100, kTooLarge},
+                      PledgeCase{"Infinite", HUGE_VAL, false, 100, kTooLarge}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // The plan counts as modified only when a stored value changes: the same
@@ -232,16 +228,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WorkingPlanTest, TheSameValueAgainIsNoChange)
 {
     db.execBatch(QStringLiteral("UPDATE Plan SET PledgeMoney = 100, PlanName = 'Trip';"));
-    for (const char *same : {"100", "0100", "100.00"}) {
-        const EditResult r = plan.SetPledgeMoney(1, QString::fromLatin1(same), QStringLiteral("100"));
-        EXPECT_TRUE(r.accepted) << same;
-        EXPECT_FALSE(r.modified) << same;
-        EXPECT_FALSE(r.recompute) << same;
-    }
+    const EditResult same = plan.SetPledgeMoney(1, 100);
+    EXPECT_TRUE(same.accepted);
+    EXPECT_FALSE(same.modified);
+    EXPECT_FALSE(same.recompute);
     const EditResult renamed = plan.RenamePlan(1, QStringLiteral("  Trip "));
     EXPECT_TRUE(renamed.accepted);
     EXPECT_FALSE(renamed.modified);
-    EXPECT_TRUE(plan.SetPledgeMoney(1, QStringLiteral("101"), QStringLiteral("100")).modified);
+    EXPECT_TRUE(plan.SetPledgeMoney(1, 101).modified);
     EXPECT_TRUE(plan.RenamePlan(1, QStringLiteral("trip")).modified);
     EXPECT_EQ(rows(QStringLiteral("SELECT PledgeMoney, PlanName FROM Plan")), QStringList{QStringLiteral("101|trip")});
 }
@@ -292,19 +286,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WorkingPlanTest, WritePlanKeepsTheStoredPledgeWhenTheTypedOneIsNoAmount)
 {
-    PlanRowData row;
-    row.rowId = 1;
-    row.name = QStringLiteral("  Holiday  ");
-    row.startDate = QStringLiteral("2028-01-20");
-    row.strategy = QStringLiteral("Custom");
-    row.planType = QStringLiteral("Deferred");
-    for (const auto &[typed, valid, stored] :
-         {std::tuple{"75", true, "75"}, std::tuple{"", false, "75"}, std::tuple{"9999999999999", false, "75"}}) {
-        row.pledgeMoney = QString::fromLatin1(typed);
-        EXPECT_EQ(plan.WritePlan(row, QStringLiteral("75")), valid) << typed;
+    PlanValues values;
+    values.rowId = 1;
+    values.name = QStringLiteral("  Holiday  ");
+    values.startMonth = QDate(2028, 1, 20);
+    values.strategy = QStringLiteral("Custom");
+    values.planType = QStringLiteral("Deferred");
+    for (const auto &[name, pledge, valid] :
+         {std::tuple{"75", std::optional<double>(75), true}, std::tuple{"none", std::optional<double>(), false},
+          std::tuple{"thirteen digits", std::optional<double>(9999999999999.0), false},
+          std::tuple{"cents", std::optional<double>(80.5), false}}) {
+        values.pledgeMoney = pledge;
+        EXPECT_EQ(plan.WritePlan(values), valid) << name;
         EXPECT_EQ(rows(QStringLiteral("SELECT PlanName, StartDate, Strategy, PledgeMoney, PlanType FROM Plan")),
-                  QStringList{QStringLiteral("  Holiday  |2028-01-20|Custom|%1|Deferred").arg(QLatin1String(stored))})
-            << typed;
+                  QStringList{QStringLiteral("  Holiday  |2028-01-20|Custom|75|Deferred")})
+            << name;
     }
     const std::optional<PlanRowData> back = plan.Plan();
     ASSERT_TRUE(back);

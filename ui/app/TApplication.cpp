@@ -27,9 +27,9 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception &e) {
-        KxMsgDialog(QString::fromUtf8(e.what()), 1);
+        KxMsgDialog(QString::fromUtf8(e.what()), mkError);
     } catch (...) {
-        KxMsgDialog(QStringLiteral("An unexpected error occurred."), 1);
+        KxMsgDialog(QStringLiteral("An unexpected error occurred."), mkError);
     }
     return false;
 }

@@ -7,6 +7,8 @@
 #include "ui/widgets/MsgDialogs.h"
 #include "ui/widgets/SlotGuard.h"
 #include "ui/widgets/TAnnouncer.h"
+#include "ui/widgets/TContentScroll.h"
+#include "ui/widgets/TStatusLine.h"
 #include "ui/widgets/HiddenTabs.h"
 #include "ui/widgets/Theme.h"
 #include "ui/widgets/UrlOpener.h"
@@ -25,51 +27,32 @@
 #include "ui/pages/TfPaymentRec.h"
 #include "ui/pages/TfPayoffComparison.h"
 #include "ui/pages/TfProgress.h"
-#include "reports/ChartPainter.h"
 #include "reports/ReportFormat.h"
 #include "reports/TPayoffComparisonReport.h"
-#include "reports/TReportTitle.h"
-#include "reports/TSavingsReport.h"
 #include "ui/reports/TReportPreview.h"
 #include "ui/reports/TfReports.h"
-#include "store/PlanLookup.h"
-#include "store/ScheduleExport.h"
 #include "store/TdmSQLite.h"
 #include "store/TPlanSession.h"
 #include "store/WorkingPlan.h"
-#include "ui/plans/TfChooser.h"
-#include "ui/plans/TfRecordBalances.h"
-#include "ui/plans/TfSaveAs.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDateEdit>
-#include <QDir>
-#include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QScrollArea>
-#include <QStyle>
 #include <QShowEvent>
-#include <QStandardPaths>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -80,88 +63,11 @@ namespace {
 const char *const kDateFinderNeedsDebts =
     "Date Finder needs at least one debt before it can build a payoff plan.\r\n\r\n"
     "Please add a debt on the Debts tab, then try Date Finder again.";
-const char *const kExportNeedsDebts =
-    "There is nothing to export yet: the plan has no debts.\n\n"
-    "Please add a debt on the Debts tab, then export again.";
 const char *const kCompareNeedsDebts =
     "The comparison needs at least one debt.\r\n\r\n"
     "Please add a debt on the Debts tab, then compare the strategies again.";
-const char *const kSavePrompt = "Information has changed.\r\nWould you like to save these changes?";
-const char *const kRecordNeedsDebts =
-    "There is nothing to record yet: the plan has no debts.\r\n\r\n"
-    "Please add a debt on the Debts tab, then record its balance.";
-const char *const kSaveBeforeFollowing =
-    "Only a saved plan can be followed: its check-ins are kept with it.\r\n"
-    "Would you like to save this plan now?";
-const char *const kSaveChangesBeforeFollowing =
-    "The plan has changes that are not saved, and recording balances saves the plan.\r\n"
-    "Would you like to save these changes now?";
 const char *const kProgressTabNotFollowed =
     "Record your balances once to follow this plan: Progress > Record Balances... (Ctrl+R).";
-
-// On a screen smaller than the window's least size the content scrolls
-// rather than being squeezed over itself.
-class TContentScroll : public QScrollArea {
-public:
-    using QScrollArea::QScrollArea;
-    // The least size stays the content's, so a screen that has room shows it
-    // all without scroll bars.
-    QSize minimumSizeHint() const override
-    {
-        return widget() ? widget()->minimumSizeHint() : QScrollArea::minimumSizeHint();
-    }
-};
-
-// A status line that gives way to a narrow window: its text is elided, the
-// tooltip and the accessible name keep it whole.
-class TStatusLine : public QLabel {
-public:
-    using QLabel::QLabel;
-
-    // A new line is sent to assistive technology as the label's new name
-    // (Qt sends the name change); the same line again says nothing. True
-    // when the line is new.
-    bool SetLine(const QString &line)
-    {
-        if (line == m_line)
-            return false;
-        m_line = line;
-        setAccessibleName(line);
-        // Laid out at once, so what it shows follows the change now.
-        updateGeometry();
-        if (QWidget *bar = parentWidget(); bar && bar->layout())
-            bar->layout()->activate();
-        Elide();
-        return true;
-    }
-
-    QSize sizeHint() const override
-    {
-        return QSize(fontMetrics().horizontalAdvance(m_line) + 2 * margin() + 4, QLabel::sizeHint().height());
-    }
-    QSize minimumSizeHint() const override
-    {
-        return QSize(qMin(sizeHint().width(), fontMetrics().horizontalAdvance(QStringLiteral("Wm\u2026"))),
-                     QLabel::minimumSizeHint().height());
-    }
-
-protected:
-    void resizeEvent(QResizeEvent *e) override
-    {
-        QLabel::resizeEvent(e);
-        Elide();
-    }
-
-private:
-    void Elide()
-    {
-        const QString shown = fontMetrics().elidedText(m_line, Qt::ElideRight, contentsRect().width() - 2 * margin());
-        setText(shown);
-        setToolTip(shown == m_line ? QString() : m_line);
-    }
-
-    QString m_line;
-};
 
 QVBoxLayout *hostLayout(QWidget *parent, const char *name, const QMargins &margins = {})
 {
@@ -170,28 +76,6 @@ QVBoxLayout *hostLayout(QWidget *parent, const char *name, const QMargins &margi
     l->setContentsMargins(margins);
     l->setSpacing(0);
     return l;
-}
-
-QPalette DarkPalette()
-{
-    QPalette p;
-    const QColor window(0x2B, 0x2B, 0x2B), base(0x3A, 0x3A, 0x3A), text(0xE6, 0xE6, 0xE6);
-    p.setColor(QPalette::Window, window);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, base);
-    p.setColor(QPalette::AlternateBase, QColor(0x36, 0x3B, 0x40));
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Button, base);
-    p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::Highlight, QColor(0x3D, 0x6E, 0x99));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::ToolTipBase, base);
-    p.setColor(QPalette::ToolTipText, text);
-    p.setColor(QPalette::PlaceholderText, QColor(0x8A, 0x8A, 0x8A));
-    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x7A, 0x7A, 0x7A));
-    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x7A, 0x7A, 0x7A));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x7A, 0x7A, 0x7A));
-    return p;
 }
 
 } // namespace
@@ -209,13 +93,7 @@ TfMain::TfMain(TdmSQLite &db, QWidget *parent)
 
 void TfMain::ApplyTheme(TkxThemeStyle style)
 {
-    Theme::Set(style);
-    QFile f(TAppinfo::GetStylePath(style));
-    // Indicators (radio dots, check marks) follow the palette, which the
-    // style sheet cannot reach.
-    QApplication::setPalette(style == tsDark ? DarkPalette() : QApplication::style()->standardPalette());
-    // A missing or unreadable style file leaves the plain default look.
-    qApp->setStyleSheet(f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString());
+    Theme::Apply(style);
     const char *item = style == tsDark ? "mbThemeDark" : "mbThemeLight";
     if (auto *a = findChild<QAction *>(QLatin1String(item)))
         a->setChecked(true);
@@ -268,16 +146,16 @@ void TfMain::BuildMenus()
 
     QMenu *file = mb->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mbFile"));
-    keys(AddItem(file, "mbNewPaymentPlan", QStringLiteral("New Payment Plan"), 5, &TfMain::mbNewPaymentPlanClick),
+    keys(AddItem(file, "mbNewPaymentPlan", QStringLiteral("New Payment Plan"), 5, nullptr),
          QKeySequence::New, Qt::CTRL | Qt::Key_N);
-    keys(AddItem(file, "mbOpenExistingPlan", QStringLiteral("Open Existing Plan..."), 6, &TfMain::mbOpenExistingPlanClick),
+    keys(AddItem(file, "mbOpenExistingPlan", QStringLiteral("Open Existing Plan..."), 6, nullptr),
          QKeySequence::Open, Qt::CTRL | Qt::Key_O);
     separator(file, "mbSpacer1");
-    keys(AddItem(file, "mbSavePaymentPlan", QStringLiteral("Save Payment Plan"), 7, &TfMain::mbSavePaymentPlanClick),
+    keys(AddItem(file, "mbSavePaymentPlan", QStringLiteral("Save Payment Plan"), 7, nullptr),
          QKeySequence::Save, Qt::CTRL | Qt::Key_S);
-    keys(AddItem(file, "mbPaymentPlanSaveAs", QStringLiteral("Payment Plan Save As..."), 8, &TfMain::mbPaymentPlanSaveAsClick),
+    keys(AddItem(file, "mbPaymentPlanSaveAs", QStringLiteral("Payment Plan Save As..."), 8, nullptr),
          QKeySequence::SaveAs, Qt::CTRL | Qt::SHIFT | Qt::Key_S);
-    AddItem(file, "mbExportSchedulesCsv", QStringLiteral("&Export Schedules as CSV..."), -1, &TfMain::mbExportSchedulesCsvClick);
+    AddItem(file, "mbExportSchedulesCsv", QStringLiteral("&Export Schedules as CSV..."), -1, nullptr);
     separator(file, "mbSpacer2");
     AddItem(file, "mbPrintWorksheet", QStringLiteral("Print Data Entry Worksheet..."), 21, &TfMain::mbPrintWorksheetClick);
     separator(file, "mbSpacer3");
@@ -295,10 +173,10 @@ void TfMain::BuildMenus()
 
     QMenu *progress = mb->addMenu(QStringLiteral("P&rogress"));
     progress->setObjectName(QStringLiteral("mbProgress"));
-    AddItem(progress, "mbRecordBalances", QStringLiteral("&Record Balances..."), -1, &TfMain::mbRecordBalancesClick)
+    AddItem(progress, "mbRecordBalances", QStringLiteral("&Record Balances..."), -1, nullptr)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    AddItem(progress, "mbUndoCheckIn", QStringLiteral("&Undo Latest Check-In"), -1, &TfMain::mbUndoCheckInClick);
-    AddItem(progress, "mbStartOver", QStringLiteral("&Start Over..."), -1, &TfMain::mbStartOverClick);
+    AddItem(progress, "mbUndoCheckIn", QStringLiteral("&Undo Latest Check-In"), -1, nullptr);
+    AddItem(progress, "mbStartOver", QStringLiteral("&Start Over..."), -1, nullptr);
 
     QMenu *pref = mb->addMenu(QStringLiteral("&Preferences"));
     pref->setObjectName(QStringLiteral("mbPreferences"));
@@ -488,20 +366,32 @@ void TfMain::FormCreate()
     fReports = new TfReports(*m_session, this, this);
     lytReports->addWidget(fReports->lytReports);
     fProgress = new TfProgress(this);
+    fProgress->Follow(*m_session);
     lytProgress->addWidget(fProgress);
-    connect(fProgress, &TfProgress::recordBalancesClicked, this, GuardedSlot(this, &TfMain::mbRecordBalancesClick));
+    m_commands = new TPlanCommands(*m_session, *fPlan, *announcer, this);
+    // The File and Progress menus run the plan's life cycle; the window shows
+    // the plan it leaves.
+    const std::pair<const char *, void (TPlanCommands::*)()> commands[] = {
+        {"mbNewPaymentPlan", &TPlanCommands::New}, {"mbOpenExistingPlan", &TPlanCommands::Open},
+        {"mbSavePaymentPlan", &TPlanCommands::Save}, {"mbPaymentPlanSaveAs", &TPlanCommands::SaveAs},
+        {"mbExportSchedulesCsv", &TPlanCommands::ExportSchedules}, {"mbRecordBalances", &TPlanCommands::RecordBalances},
+        {"mbUndoCheckIn", &TPlanCommands::UndoCheckIn}, {"mbStartOver", &TPlanCommands::StartOver}};
+    for (const auto &[name, command] : commands)
+        connect(findChild<QAction *>(QLatin1String(name)), &QAction::triggered, m_commands, GuardedSlot(m_commands, command));
+    connect(fProgress, &TfProgress::recordBalancesClicked, m_commands, GuardedSlot(m_commands, &TPlanCommands::RecordBalances));
+    connect(m_commands, &TPlanCommands::loaded, this, &TfMain::ReloadWorkingPlan);
+    connect(m_commands, &TPlanCommands::checkedIn, this, [this] {
+        ReloadWorkingPlan();
+        if (tcRight->isTabEnabled(tabIdxProgress))
+            tcRight->setCurrentIndex(tabIdxProgress);
+    });
     // Tab runs down the left column, then to the tab bar above the pages.
     setTabOrder(fOneoffs->sgPayments, tcRight);
 
-    fDebtReduction->OnDateFinder = [this] { ShowDateFinder(); };
-    fDebtReduction->OnCompare = [this] { Guarded([this] { mbCompareStrategiesClick(); }); };
-    fDebtReduction->OnHelpKey = [this](const QString &) { ShowHelpTopic(fDebtReduction->lytDebtReduction); };
-    // The savings report prints the figures the page shows, as numbers.
-    fReports->OnSavingsValues = [this] {
-        return TSavingsReport::Values(TReportCatalog::Values(*m_session, TReportKind::Savings).Title, m_session->Figures());
-    };
-    // Views follow the session: the tabs whenever the debts change, the page
-    // only while it is in front, the status line always.
+    connect(fDebtReduction, &TfDebtReduction::dateFinderRequested, this, GuardedSlot(this, &TfMain::ShowDateFinder));
+    connect(fDebtReduction, &TfDebtReduction::compareRequested, this, GuardedSlot(this, &TfMain::mbCompareStrategiesClick));
+    // The window follows the session for its tabs, title and status line;
+    // the pages follow it themselves.
     connect(m_session, &TPlanSession::planChanged, this, [this](TPlanSession::Changes what) {
         // An edit of the debts, the one-offs or their order is said even when
         // the outcome stays: the person hears that it was done.
@@ -516,13 +406,7 @@ void TfMain::FormCreate()
         if (what & TPlanSession::PlanFields)
             UpdateWindowTitle();
     });
-    connect(m_session, &TPlanSession::figuresChanged, this, [this] {
-        Guarded([this] {
-            if (tcRight->currentIndex() == tabIdxDebtReduction && DebtReductionTabEnabled())
-                fDebtReduction->UpdateDataLabels();
-            UpdatePlanStatus();
-        });
-    });
+    connect(m_session, &TPlanSession::figuresChanged, this, [this] { Guarded([this] { UpdatePlanStatus(); }); });
 
     connect(m_session, &TPlanSession::progressChanged, this, [this] { Guarded([this] { UpdateProgress(); }); });
     // The undo and start over items say whether there is anything to undo.
@@ -533,9 +417,7 @@ void TfMain::FormCreate()
             findChild<QAction *>(QStringLiteral("mbStartOver"))->setEnabled(m_session->IsFollowed());
         });
     });
-    fReports->OnProgress = [this] { return m_session->Progress(); };
 
-    connect(tcRight, &QTabWidget::currentChanged, this, GuardedSlot(this, &TfMain::tcRightChange));
     GuardBoxWheel(centralWidget());
     FitToFont();
     InitializeForm();
@@ -590,7 +472,7 @@ void TfMain::InitializeForm()
     ApplyMinPmtAllowed(prefs.MinPmtAllowed);
     UseDarkTitleBar(this, Theme::IsDark());
     UpdateWindowTitle();
-    static_cast<TStatusLine *>(lblNotice)->SetLine(TAppinfo::NoticeText());
+    lblNotice->SetLine(TAppinfo::NoticeText());
     Log(QStringLiteral("SQL ORDER BY = ") + m_session->SortClause(), false);
     UpdateTabs();
     MakeThemeAdjustments();
@@ -600,47 +482,13 @@ void TfMain::ReloadWorkingPlan()
 {
     // From the Debts tab nothing recomputes while the plan is half loaded.
     SetDebtsTabActive();
-    fPlan->DisableOnChangeEvents();
-    fPlan->SQLDataToControls();
-    fPlan->EnableOnChangeEvents();
+    fPlan->ShowStoredPlan();
     // An entry left in update mode must not apply to a payment of this plan.
     fOneoffs->ResetEntryFields(1);
     fOneoffs->SQLDataToGrid();
-    fDebtReduction->ClearFigures();
     SetDebtsTabActive();
     UpdateTabs();
-    FocusPlanName();
-}
-
-void TfMain::ReturnFocus(QWidget *before)
-{
-    // Loading a plan leaves nothing focused; a keyboard user goes on from
-    // where the command was given, or from the first field when that is
-    // now out of sight.
-    QWidget *to = before && before->window() == this && before->isVisible() && before->isEnabled()
-                      ? before
-                      : static_cast<QWidget *>(fPlan->edPlanName);
-    activateWindow();
-    to->setFocus(Qt::OtherFocusReason);
-}
-
-void TfMain::FocusPlanName()
-{
-    fPlan->edPlanName->setFocus();
-    fPlan->edPlanName->clearFocus();
-}
-
-bool TfMain::TryChange(const QString &action, const std::function<void()> &change)
-{
-    // Every change below runs in one transaction, so a failure leaves the
-    // saved plans and the window as they were; only the reason is new.
-    try {
-        change();
-        return true;
-    } catch (const std::exception &e) {
-        KxMsgDialog(TdmSQLite::FailedChangeMessage(action, e, m_db.conSQLite().path()), 1);
-        return false;
-    }
+    fPlan->ParkFocus();
 }
 
 void TfMain::UpdateWindowTitle()
@@ -664,71 +512,6 @@ void TfMain::UpdateWindowTitle()
     }
 }
 
-bool TfMain::EntriesCanBeSaved()
-{
-    const std::optional<TfPlan::Refusal> refused = fPlan->RefusedEntry();
-    if (!refused)
-        return true;
-    KxMsgDialog(QStringLiteral("Nothing was saved: the %1 shown is not accepted.\r\n").arg(refused->entry) + refused->why, 1);
-    refused->field->setFocus();
-    refused->field->selectAll();
-    return false;
-}
-
-bool TfMain::SaveWorkingPlan()
-{
-    if (!EntriesCanBeSaved())
-        return false;
-    // Two saved plans of one name cannot be told apart; Save As is where
-    // another plan is replaced.
-    const auto taken = m_session->SavedPlanNamed(fPlan->GetPlanName());
-    if (taken && taken->first != m_session->PlanId()) {
-        KxMsgDialog(QStringLiteral("Nothing was saved: a saved plan is already named \"%1\".\r\n"
-                                   "Please give this plan another name, or use Save As to replace that plan.")
-                        .arg(taken->second),
-                    1);
-        fPlan->edPlanName->setFocus();
-        fPlan->edPlanName->selectAll();
-        return false;
-    }
-    EditResult r;
-    const bool stored = TryChange(QStringLiteral("save the plan"), [&] {
-        fPlan->SQLControlsToDatabase();
-        r = m_session->Save(Clock::Today());
-    });
-    if (stored && !r.accepted)
-        KxMsgDialog(r.message, 1);
-    if (stored && r.accepted)
-        announcer->Say(QStringLiteral("Saved %1").arg(m_session->PlanName()));
-    return stored && r.accepted;
-}
-
-bool TfMain::OpenSavedPlan(int PlanID)
-{
-    bool opened = false;
-    if (!TryChange(QStringLiteral("open the saved plan"), [&] { opened = m_session->Open(PlanID); }) || !opened)
-        return false;
-    ReloadWorkingPlan();
-    return true;
-}
-
-void TfMain::OpenPlanByName(const QString &plan)
-{
-    // An unknown plan is said before the save question, which would be for
-    // nothing.
-    int id = 0;
-    try {
-        id = SavedPlanId(m_db.conSQLite(), plan);
-    } catch (const EPlanLookup &e) {
-        KxMsgDialog(QString::fromUtf8(e.what()) + QStringLiteral("\r\nThe plan that is open stays open."), 1);
-        return;
-    }
-    if (!AskToSaveChanges())
-        return;
-    if (OpenSavedPlan(id))
-        announcer->Say(QStringLiteral("Opened %1").arg(m_session->PlanName()));
-}
-
 void TfMain::Log(const QString &AValue, bool IncludeModified)
 {
     Memo1->appendPlainText(AValue);
@@ -744,10 +527,6 @@ void TfMain::UpdateTabs()
     // recomputes a plan without debts.
     if (!hasDebts)
         SetDebtsTabActive();
-    // The page keeps no figures, and screen readers no descriptions, of a
-    // plan that is gone or of the design's sample.
-    if (!hasDebts && fDebtReduction)
-        fDebtReduction->ClearFigures();
     for (int i : {int(tabIdxPaymentRec), int(tabIdxDebtReduction), int(tabIdxReports)})
         tcRight->setTabEnabled(i, hasDebts);
     UpdateProgress();
@@ -786,22 +565,10 @@ void TfMain::UpdatePlanStatus()
     } catch (const std::exception &) {
         // The line only repeats the plan; a failure is told where it happens.
     }
-    const bool isNew = static_cast<TStatusLine *>(lblPlanStatus)->SetLine(line);
+    const bool isNew = lblPlanStatus->SetLine(line);
     if (m_sayOutcome == SayOutcome::Always || (m_sayOutcome == SayOutcome::IfChanged && isNew))
         announcer->Say(line);
     m_sayOutcome = SayOutcome::No;
-}
-
-void TfMain::tcRightChange(int index)
-{
-    // The page shows the session's figures while it is in front; they are
-    // computed once per change, whichever view asks first.
-    if (index == tabIdxDebtReduction && tcRight->isTabEnabled(index))
-        fDebtReduction->UpdateDataLabels();
-    if (index == tabIdxProgress && m_progressStale && tcRight->isTabEnabled(index)) {
-        fProgress->SetSummary(m_session->Progress(), Clock::Today());
-        m_progressStale = false;
-    }
 }
 
 void TfMain::MakeThemeAdjustments()
@@ -812,9 +579,6 @@ void TfMain::MakeThemeAdjustments()
     tabReportsBG->setStyleSheet(QStringLiteral("#tabReportsBG { background-color: %1; }").arg(bg));
     FOneOffsGridToolTip->SetShadowEnabled(!dark);
     FDebtsGridToolTip->SetShadowEnabled(!dark);
-    const QIcon cancel = TdmImages::Instance().icon32(dark ? 29 : 11);
-    fOneoffs->btnCancel->setIcon(cancel);
-    fDebts->btnCancel->setIcon(cancel);
     fPlan->MakeThemeAdjustments();
     fDebts->MakeThemeAdjustments();
     fOneoffs->MakeThemeAdjustments();
@@ -823,140 +587,6 @@ void TfMain::MakeThemeAdjustments()
     fReports->UpdateInstructionTextAppearance();
     // The theme's style sheet changes what the panels need.
     FitToFont();
-}
-
-bool TfMain::AskToSaveChanges()
-{
-    // A text typed and not stored (or refused) is a change too.
-    if (!m_session->IsModified() && !fPlan->HasUnstoredEntries())
-        return true;
-    const int answer = KxMsgDialogYNC(QString::fromLatin1(kSavePrompt), 3);
-    if (answer == mrCancel)
-        return false;
-    // Changes that could not be saved are not thrown away.
-    return answer != mrYes || SaveWorkingPlan();
-}
-
-void TfMain::mbNewPaymentPlanClick()
-{
-    const QPointer<QWidget> before = QApplication::focusWidget();
-    if (!AskToSaveChanges())
-        return;
-    if (TryChange(QStringLiteral("start a new plan"), [this] { m_session->New(Clock::Today()); })) {
-        ReloadWorkingPlan();
-        ReturnFocus(before);
-        // Without a dialog the window is not activated again, so a screen
-        // reader would not say its new title.
-        announcer->Say(QStringLiteral("Started a new plan"));
-    }
-}
-
-void TfMain::mbOpenExistingPlanClick()
-{
-    const QPointer<QWidget> before = QApplication::focusWidget();
-    if (!AskToSaveChanges())
-        return;
-    TfChooser chooser(*m_session, this);
-    UseDarkTitleBar(&chooser, Theme::IsDark());
-    if (chooser.exec() != QDialog::Accepted)
-        return;
-    const int chosen = chooser.ChosenPlanId();
-    bool opened = false;
-    if (!TryChange(QStringLiteral("open the saved plan"), [&] { opened = m_session->Open(chosen); }) || !opened)
-        return;
-    ReloadWorkingPlan();
-    ReturnFocus(before);
-    announcer->Say(QStringLiteral("Opened %1").arg(m_session->PlanName()));
-}
-
-void TfMain::mbSavePaymentPlanClick()
-{
-    SaveWorkingPlan();
-}
-
-void TfMain::mbPaymentPlanSaveAsClick()
-{
-    if (!EntriesCanBeSaved())
-        return;
-    // Only a saved plan has a copy of its own to keep the changes in; a
-    // plan never saved is saved by the Save As itself.
-    if (m_session->PlanId() != 0 && !AskToSaveChanges())
-        return;
-    TfSaveAs dlg(this);
-    UseDarkTitleBar(&dlg, Theme::IsDark());
-    dlg.move(TfSaveAs::PositionOn(geometry(), dlg.size()));
-    dlg.SetPlanName(m_session->PlanName());
-    dlg.FindSavedPlan = [this](const QString &name) { return m_session->SavedPlanNamed(name); };
-    const int answer = dlg.exec();
-    activateWindow();
-    if (answer != QDialog::Accepted)
-        return;
-    int id = 0;
-    if (!TryChange(QStringLiteral("save the plan under the new name"), [&] {
-            id = m_session->SaveAs(dlg.GetPlanName(), Clock::Today(), dlg.ReplacePlanId());
-        }))
-        return;
-    // Only a Save As that is stored shows the new name and id.
-    fPlan->DisableOnChangeEvents();
-    fPlan->SQLDataToControls();
-    fPlan->EnableOnChangeEvents();
-    UpdateWindowTitle();
-    announcer->Say(QStringLiteral("Saved %1").arg(m_session->PlanName()));
-}
-
-TfMain::ExportSeams &TfMain::DefaultExportSeams()
-{
-    static ExportSeams seams{
-        [](QWidget *parent, const QString &suggested) {
-            return QFileDialog::getSaveFileName(parent, QStringLiteral("Export Schedules as CSV"), suggested,
-                                                QStringLiteral("CSV files (*.csv)"), nullptr,
-                                                QFileDialog::DontConfirmOverwrite);
-        },
-        [](const QStringList &existing) {
-            QStringList names;
-            for (const QString &path : existing)
-                names << QFileInfo(path).fileName();
-            const QString text = existing.size() == 1 ? QStringLiteral("%1 already exists in %2.\nDo you want to replace it?")
-                                                      : QStringLiteral("%1 already exist in %2.\nDo you want to replace them?");
-            return KxMsgDialogYN(text.arg(names.join(QStringLiteral(", ")),
-                                          QDir::toNativeSeparators(QFileInfo(existing.first()).absolutePath())),
-                                 3)
-                   == mrYes;
-        },
-    };
-    return seams;
-}
-
-void TfMain::mbExportSchedulesCsvClick()
-{
-    if (!m_session->Plan().HasDebts()) {
-        KxMsgDialog(QLatin1String(kExportNeedsDebts), 2);
-        return;
-    }
-    ExportSeams &s = DefaultExportSeams();
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString path = s.GetSaveFileName(
-        this, QDir(documents).filePath(ScheduleExport::SuggestedStem(m_session->PlanName()) + QStringLiteral(".csv")));
-    if (path.isEmpty())
-        return;
-    QStringList existing;
-    for (const QString &p : ScheduleExport::ExportPaths(path))
-        if (QFileInfo::exists(p))
-            existing << p;
-    if (!existing.isEmpty() && !s.ConfirmOverwrite(existing))
-        return;
-    const ScheduleExport::Result r = m_session->ExportSchedules(path);
-    QStringList names;
-    for (const QString &p : r.Written)
-        names << QFileInfo(p).fileName();
-    const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
-    if (!r.Ok()) {
-        KxMsgDialog(r.Error + (names.isEmpty() ? QStringLiteral("\n\nNo file was written.")
-                                               : QStringLiteral("\n\nWritten before the failure: %1.").arg(names.join(QStringLiteral(", ")))),
-                    1);
-        return;
-    }
-    KxMsgDialog(QStringLiteral("Exported to %1:\n\n%2").arg(folder, names.join(u'\n')), 2);
 }
 
 void TfMain::mbPrintWorksheetClick()
@@ -973,7 +603,7 @@ void TfMain::mbExitClick()
 void TfMain::mbDateFinderUseClick()
 {
     if (!DebtReductionTabEnabled()) {
-        KxMsgDialog(QString::fromLatin1(kDateFinderNeedsDebts), 2);
+        KxMsgDialog(QString::fromLatin1(kDateFinderNeedsDebts), mkInformation);
         return;
     }
     tcRight->setCurrentIndex(tabIdxDebtReduction);
@@ -983,7 +613,7 @@ void TfMain::mbDateFinderUseClick()
 void TfMain::mbCompareStrategiesClick()
 {
     if (!DebtReductionTabEnabled()) {
-        KxMsgDialog(QString::fromLatin1(kCompareNeedsDebts), 2);
+        KxMsgDialog(QString::fromLatin1(kCompareNeedsDebts), mkInformation);
         return;
     }
     const std::unique_ptr<TfPayoffComparison> dlg = NewPayoffComparison();
@@ -993,20 +623,11 @@ void TfMain::mbCompareStrategiesClick()
 
 void TfMain::UpdateProgress()
 {
-    if (!m_session || !fProgress)
-        return;
     bool followed = false;
     try {
         followed = m_session->IsFollowed();
-        // Behind another tab the summary waits: it would compute the figures
-        // on every edit.
-        m_progressStale = followed && tcRight->currentIndex() != tabIdxProgress;
-        if (!m_progressStale)
-            fProgress->SetSummary(followed ? m_session->Progress() : TProgressSummary{}, Clock::Today());
     } catch (const std::exception &) {
         // The tab only repeats the check-ins; a failure is told where it happens.
-        fProgress->SetSummary(TProgressSummary{}, Clock::Today());
-        followed = false;
     }
     // Disabling the tab in front would bring another forward.
     if (!followed && tcRight->currentIndex() == tabIdxProgress)
@@ -1016,132 +637,15 @@ void TfMain::UpdateProgress()
     tcRight->setTabToolTip(tabIdxProgress, followed ? QString() : QString::fromLatin1(kProgressTabNotFollowed));
 }
 
-bool TfMain::PlanReadyToFollow()
-{
-    if (!m_session->Plan().HasDebts()) {
-        KxMsgDialog(QString::fromLatin1(kRecordNeedsDebts), 2);
-        return false;
-    }
-    if (!m_session->CanFollow()) {
-        if (KxMsgDialogYN(QString::fromLatin1(kSaveBeforeFollowing), 3) != mrYes)
-            return false;
-        mbPaymentPlanSaveAsClick();
-        return m_session->CanFollow() && !m_session->IsModified();
-    }
-    if (m_session->IsModified() || fPlan->HasUnstoredEntries()) {
-        if (KxMsgDialogYN(QString::fromLatin1(kSaveChangesBeforeFollowing), 3) != mrYes)
-            return false;
-        return SaveWorkingPlan();
-    }
-    return true;
-}
-
-void TfMain::ShowFollowedPlan(QWidget *before)
-{
-    ReloadWorkingPlan();
-    if (tcRight->isTabEnabled(tabIdxProgress))
-        tcRight->setCurrentIndex(tabIdxProgress);
-    ReturnFocus(before);
-}
-
-void TfMain::mbRecordBalancesClick()
-{
-    const QPointer<QWidget> before = QApplication::focusWidget();
-    // The save on the way and the new figures are said as the check-in.
-    const TAnnouncer::Hold hold(*announcer);
-    if (!PlanReadyToFollow())
-        return;
-    const QDate today = Clock::Today();
-    const std::vector<TProgressRow> &recorded = m_session->Progress().Rows;
-    const TfRecordBalances::Opening opening = TfRecordBalances::OpeningMonth(
-        [this](const QDate &month, const QDate &day) { return m_session->CheckInMonthRefusal(month, day); }, today,
-        m_session->NextCheckInMonth(today), recorded.empty() ? QDate() : recorded.back().Month,
-        m_session->Plan().StartMonth());
-    // A dialog that would refuse every month is not opened.
-    if (!opening.month.isValid()) {
-        KxMsgDialog(opening.message, 2);
-        return;
-    }
-    TfRecordBalances dlg(this);
-    UseDarkTitleBar(&dlg, Theme::IsDark());
-    dlg.ExpectedFor = [this](const QDate &month) { return m_session->ExpectedBalances(month); };
-    dlg.MonthRefusal = [this](const QDate &month) { return m_session->CheckInMonthRefusal(month, Clock::Today()); };
-    dlg.Record = [this, &dlg](const QDate &month, const TfRecordBalances::Balances &balances) {
-        EditResult r;
-        // A database failure stores nothing; its box has been shown, and
-        // the dialog stays open with what was typed.
-        if (!TryChange(QStringLiteral("record the balances"),
-                       [&] { r = m_session->RecordBalances(month, balances, Clock::Today(), dlg.Held()); }))
-            r.accepted = false;
-        return r;
-    };
-    dlg.SetMonth(opening.month);
-    if (dlg.exec() != QDialog::Accepted) {
-        activateWindow();
-        return;
-    }
-    ShowFollowedPlan(before);
-    const TProgressSummary &progress = m_session->Progress();
-    const QDate month = progress.Rows.empty() ? QDate() : progress.Rows.back().Month;
-    announcer->Say(QStringLiteral("Balances recorded for %1. %2").arg(FormatMonthYear(month), progress.Headline()));
-}
-
-void TfMain::mbUndoCheckInClick()
-{
-    const QPointer<QWidget> before = QApplication::focusWidget();
-    if (!m_session->HasCheckIns()) {
-        KxMsgDialog(QStringLiteral("There is no check-in to undo."), 2);
-        return;
-    }
-    const QDate latest = m_session->Progress().Rows.empty() ? QDate() : m_session->Progress().Rows.back().Month;
-    QString question = QStringLiteral("Undo the balances recorded for %1?\r\n"
-                                      "The debts get back the balances and the start month they had before.")
-                           .arg(FormatMonthYear(latest));
-    if (const QStringList changes = m_session->UndoChanges(); !changes.isEmpty())
-        question += QStringLiteral("\r\n") + changes.join(QStringLiteral("\r\n"));
-    if (KxMsgDialogYNSafe(question, 3) != mrYes)
-        return;
-    const TAnnouncer::Hold hold(*announcer);
-    EditResult r;
-    if (!TryChange(QStringLiteral("undo the latest check-in"), [&] { r = m_session->UndoLatestCheckIn(Clock::Today()); }))
-        return;
-    if (!r.accepted) {
-        KxMsgDialog(r.message, 1);
-        return;
-    }
-    ShowFollowedPlan(before);
-    const QString headline = m_session->Progress().Headline();
-    announcer->Say(QStringLiteral("The balances recorded for %1 are undone. ").arg(FormatMonthYear(latest))
-                   + (headline.isEmpty() ? QStringLiteral("The plan is not followed any more.") : headline));
-}
-
-void TfMain::mbStartOverClick()
-{
-    if (!m_session->IsFollowed()) {
-        KxMsgDialog(QStringLiteral("This plan is not followed yet: there is nothing to start over."), 2);
-        return;
-    }
-    if (KxMsgDialogYNSafe(QStringLiteral("Start over?\r\nThe plan as you started it and every recorded balance are deleted. "
-                                     "The debts keep the balances they have now."),
-                      3)
-        != mrYes)
-        return;
-    if (!TryChange(QStringLiteral("start over"), [this] { m_session->StartOver(); }))
-        return;
-    UpdateProgress();
-    announcer->Say(QStringLiteral("Started over: every check-in is deleted and the plan is not followed any more."));
-}
-
 std::unique_ptr<TfPayoffComparison> TfMain::NewPayoffComparison()
 {
-    auto dlg = std::make_unique<TfPayoffComparison>(
-        [this] { return m_session->Analysis(); }, this);
-    dlg->OnUseStrategy = [this](const QString &strategy) { fPlan->ChooseStrategy(strategy); };
-    dlg->OnPrint = [this, parent = dlg.get()](const TPayoffAnalysis &analysis) {
+    auto dlg = std::make_unique<TfPayoffComparison>(*m_session, this);
+    connect(dlg.get(), &TfPayoffComparison::strategyChosen, fPlan, &TfPlan::ChooseStrategy);
+    connect(dlg.get(), &TfPayoffComparison::printRequested, dlg.get(), [this, parent = dlg.get()](const TPayoffAnalysis &analysis) {
         TReportPreview preview(ProducePayoffComparison(analysis, m_session->PlanName(), Clock::Today()),
                                TPayoffComparisonReport::Caption(), parent);
         preview.exec();
-    };
+    });
     UseDarkTitleBar(dlg.get(), Theme::IsDark());
     return dlg;
 }
@@ -1149,9 +653,6 @@ std::unique_ptr<TfPayoffComparison> TfMain::NewPayoffComparison()
 void TfMain::ShowDateFinder()
 {
     TfDateFinder dlg(m_session->Engine(), this);
-    dlg.OnHelp = [](const QString &page, const QString &key) {
-        OpenURL(BuildTrackedUrl(QLatin1String(TAppinfo::HelpBaseUrl) + page, key));
-    };
     UseDarkTitleBar(&dlg, Theme::IsDark());
     // The new outcome is said with the amount that made it.
     const TAnnouncer::Hold hold(*announcer);
@@ -1164,7 +665,7 @@ void TfMain::ShowDateFinder()
             announcer->Say(QStringLiteral("Pledge money set to %1. %2")
                                .arg(FormatNumber(amount.toDouble(), 2), lblPlanStatus->accessibleName()));
         } else {
-            KxMsgDialog(dlg.NotReachedMessage(found.TargetMonths, found.UpperAmount), 2);
+            KxMsgDialog(dlg.NotReachedMessage(found.TargetMonths, found.UpperAmount), mkInformation);
         }
     }
     activateWindow();
@@ -1172,8 +673,7 @@ void TfMain::ShowDateFinder()
 
 void TfMain::mbDateFinderLearnClick()
 {
-    OpenURL(BuildTrackedUrl(QLatin1String(TAppinfo::HelpBaseUrl) + QStringLiteral("quick-start-guide.php?goto=drt-debtfreedate"),
-                            QStringLiteral("menu_date_finder_learn_about")));
+    TfDateFinder::OpenHelpPage();
 }
 
 void TfMain::mbDateFinderVideoClick()
@@ -1319,10 +819,10 @@ void TfMain::SetMaximized(bool v)
 bool TfMain::FormCloseQuery()
 {
     try {
-        return AskToSaveChanges();
+        return m_commands->AskToSaveChanges();
     } catch (const std::exception &e) {
         // A failed save keeps the window open, so the edits are not lost.
-        KxMsgDialog(QString::fromUtf8(e.what()), 1);
+        KxMsgDialog(QString::fromUtf8(e.what()), mkError);
         return false;
     }
 }
@@ -1348,6 +848,6 @@ void TfMain::FormClose()
                                    "The settings saved before stay as they were. Free some disk space so that "
                                    "they are saved next time.")
                         .arg(QString::fromUtf8(e.what())),
-                    1);
+                    mkError);
     }
 }

@@ -1,14 +1,15 @@
 #pragma once
-// The main window: the frame that hosts every panel, owns the menus, decides
-// which tabs are usable and switches the theme and the payment floor.
+// The main window: the frame that hosts every panel, builds the menus and
+// routes them (the plan's life cycle to TPlanCommands), decides which tabs are
+// usable, and switches the theme and the payment floor. What a panel or page
+// shows it takes from the session itself.
 
 #include "settings/TAppinfo.h"
+#include "ui/app/TPlanCommands.h"
 #include "ui/widgets/TMainHost.h"
+#include "ui/widgets/TStatusLine.h"
 
 #include <QMainWindow>
-#include <QStringList>
-
-#include <functional>
 
 #include <memory>
 
@@ -38,13 +39,8 @@ public:
     enum TabIndex { tabIdxDebts, tabIdxDebtReduction, tabIdxReports, tabIdxProgress, tabIdxPaymentRec, tabIdxLog };
 
     // Where the CSV export asks; tests replace these.
-    struct ExportSeams {
-        // The file a person chose, "" when cancelled. Offers CSV files.
-        std::function<QString(QWidget *parent, const QString &suggested)> GetSaveFileName;
-        // True to replace the files that already exist.
-        std::function<bool(const QStringList &existing)> ConfirmOverwrite;
-    };
-    static ExportSeams &DefaultExportSeams();
+    using ExportSeams = TPlanCommands::ExportSeams;
+    static ExportSeams &DefaultExportSeams() { return TPlanCommands::DefaultExportSeams(); }
 
     // FormCreate: builds the window and its panels and starts a new, empty
     // working plan.
@@ -56,18 +52,13 @@ public:
     // put it off every screen or make it larger than the screen.
     void KeepOnScreen();
     void InitializeForm();
+    // The panels show the plan the working tables now hold.
     void ReloadWorkingPlan();
-    // False when the plan could not be saved; the person was told why.
-    bool SaveWorkingPlan();
     void MakeThemeAdjustments();
-    // Opens a saved plan as the history would. A plan that is not saved
-    // leaves the working plan as it is and returns false.
-    bool OpenSavedPlan(int PlanID);
-    bool TryChange(const QString &action, const std::function<void()> &change);
-    // Opens a saved plan named by id or exact name, after the save prompt
-    // when the open plan has changes. An unknown plan is reported and the
-    // open plan stays.
-    void OpenPlanByName(const QString &plan);
+    // The plan's life cycle, as the File and Progress menus run it.
+    TPlanCommands &Commands() { return *m_commands; }
+    bool OpenSavedPlan(int PlanID) { return m_commands->OpenSavedPlan(PlanID); }
+    void OpenPlanByName(const QString &plan) { m_commands->OpenPlanByName(plan); }
 
     // TMainHost
     void Log(const QString &AValue, bool IncludeModified) override;
@@ -106,11 +97,11 @@ public:
     QTabWidget *tcRight = nullptr;
     QWidget *tabDebtReductionBG = nullptr;
     QWidget *tabReportsBG = nullptr;
-    QPlainTextEdit *Memo1 = nullptr;
-    QLabel *lblNotice = nullptr;
+    QPlainTextEdit *Memo1 = nullptr; // the developer log, on the hidden Log tab
+    TStatusLine *lblNotice = nullptr;
     // The open plan's outcome in one line, said again to a screen reader
     // whenever a change alters it.
-    QLabel *lblPlanStatus = nullptr;
+    TStatusLine *lblPlanStatus = nullptr;
     // Says each command's outcome to a screen reader, wherever the focus is.
     TAnnouncer *announcer = nullptr;
     // Name the icon columns of the two grids under the mouse.
@@ -121,21 +112,10 @@ public:
     std::unique_ptr<TfPayoffComparison> NewPayoffComparison();
 
 public slots:
-    void mbNewPaymentPlanClick();
-    void mbOpenExistingPlanClick();
-    void mbSavePaymentPlanClick();
-    void mbPaymentPlanSaveAsClick();
-    // Both schedules and the strategy comparison as three CSV files.
-    void mbExportSchedulesCsvClick();
     void mbPrintWorksheetClick();
     void mbExitClick();
     void mbDateFinderUseClick();
     void mbCompareStrategiesClick();
-    // Following the plan: the balances now, the latest of them undone, or
-    // the plan as started and every check-in dropped.
-    void mbRecordBalancesClick();
-    void mbUndoCheckInClick();
-    void mbStartOverClick();
     void mbDateFinderLearnClick();
     void mbDateFinderVideoClick();
     void mbDefaultScreenSizeClick();
@@ -150,7 +130,6 @@ public slots:
     void mbToggleLogClick();
     void MinPmtAllowedClick(QAction *Sender);
     void ThemeStyleClick(QAction *Sender);
-    void tcRightChange(int index);
 
 protected:
     void closeEvent(QCloseEvent *e) override;
@@ -167,33 +146,20 @@ private:
     void BuildMenus();
     void BuildLayout();
     QAction *AddItem(QMenu *menu, const char *name, const QString &text, int icon, void (TfMain::*slot)());
-    // The save prompt: false when the user cancels.
-    bool AskToSaveChanges();
-    // False, after saying which entry and why, when a box shows a refused
-    // value: nothing is saved then.
-    bool EntriesCanBeSaved();
     // The stored plan name and the modified mark, as desktops show them.
     void UpdateWindowTitle();
     bool FormCloseQuery();
     void FormClose();
-    void FocusPlanName();
-    // After a plan is loaded: the focus back on `before`, else the first field.
-    void ReturnFocus(QWidget *before);
     // The Date Finder dialog and, on OK, its search into the pledge money.
     void ShowDateFinder();
     // The status line after a change; a line that stays the same is not
     // said again, so a change that reaches the window twice speaks once.
     void UpdatePlanStatus();
-    // The Progress tab: usable once the plan is followed, showing where it stands.
+    // The Progress tab: usable once the plan is followed.
     void UpdateProgress();
-    // A plan is followed from its saved copy: false when it is not saved
-    // (and the person chose not to save it) or has changes left unsaved.
-    bool PlanReadyToFollow();
-    // After a check-in changed the working plan: the panels show it again and
-    // the Progress tab comes forward.
-    void ShowFollowedPlan(QWidget *before);
 
     TdmSQLite &m_db;
+    TPlanCommands *m_commands = nullptr;
     QVBoxLayout *lytPlan = nullptr;
     QVBoxLayout *lytOneoffs = nullptr;
     QVBoxLayout *lytDebts = nullptr;
@@ -205,8 +171,6 @@ private:
     QActionGroup *m_themeGroup = nullptr;
     // The window manager's frame is known only some time after the first show.
     bool m_frameFitted = false;
-    // The Progress tab's summary waits until the tab is in front.
-    bool m_progressStale = true;
     // Whether the next status line is said: an edit's outcome is, even when it
     // stays the same; a plan loaded says nothing of its own.
     enum class SayOutcome { No, IfChanged, Always };

@@ -56,7 +56,7 @@ int main(int argc, char **argv)
     const QString openPlan = options.value(QStringLiteral("open"));
 
     if (TAppinfo::AppDataFolderPath().isEmpty()) {
-        KxMsgDialog(TAppinfo::NoDataFolderMessage(), 1);
+        KxMsgDialog(TAppinfo::NoDataFolderMessage(), mkError);
         return 217;
     }
     // A second start hands its plan to the running instance.
@@ -85,7 +85,7 @@ int main(int argc, char **argv)
                 try {
                     main->OpenSavedPlan(SavedPlanId(db->conSQLite(), openPlan));
                 } catch (const EPlanLookup &e) {
-                    KxMsgDialog(QString::fromUtf8(e.what()) + QStringLiteral("\r\nOrvessa starts with a new, empty plan."), 1);
+                    KxMsgDialog(QString::fromUtf8(e.what()) + QStringLiteral("\r\nOrvessa starts with a new, empty plan."), mkError);
                 }
             });
         }
@@ -94,7 +94,7 @@ int main(int argc, char **argv)
         app.exec();
     } catch (const std::exception &e) {
         single.ReleaseSingleInstance();
-        KxMsgDialog(QString::fromUtf8(e.what()), 1);
+        KxMsgDialog(QString::fromUtf8(e.what()), mkError);
         status = 217;
     }
     single.ReleaseSingleInstance();

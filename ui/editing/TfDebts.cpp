@@ -104,8 +104,8 @@ TfDebts::TfDebts(TPlanSession &session, TMainHost *host, QWidget *parent)
     edPayment->setFixedWidth(120);
     // Created before the buttons: Tab runs down the first line, through the
     // promotion, then to the buttons.
-    Label6 = caption(QStringLiteral("Promotion through:"), "Label6", entry);
-    Label7 = caption(QStringLiteral("Promo APR:"), "Label7", entry);
+    lblPromoEnd = caption(QStringLiteral("Promotion through:"), "lblPromoEnd", entry);
+    lblPromoAPR = caption(QStringLiteral("Promo APR:"), "lblPromoAPR", entry);
     dtPromoEnd = new TMonthEdit(entry);
     dtPromoEnd->setObjectName(QStringLiteral("dtPromoEnd"));
     dtPromoEnd->setDisplayFormat(QStringLiteral("MMMM yyyy"));
@@ -167,14 +167,14 @@ TfDebts::TfDebts(TPlanSession &session, TMainHost *host, QWidget *parent)
     g->addWidget(btnCancel, 1, c);
     g->setColumnStretch(1, 1);
 
-    Label6->setBuddy(dtPromoEnd);
-    Label7->setBuddy(edPromoAPR);
+    lblPromoEnd->setBuddy(dtPromoEnd);
+    lblPromoAPR->setBuddy(edPromoAPR);
     auto *promo = new QHBoxLayout;
     promo->setSpacing(6);
-    promo->addWidget(Label6);
+    promo->addWidget(lblPromoEnd);
     promo->addWidget(dtPromoEnd);
     promo->addSpacing(6);
-    promo->addWidget(Label7);
+    promo->addWidget(lblPromoAPR);
     promo->addWidget(edPromoAPR);
     promo->addSpacing(6);
     promo->addWidget(ckPromoDeferred);
@@ -532,13 +532,13 @@ void TfDebts::btnAddUpdateClick()
         if (box == edPromoAPR && box->text().trimmed().isEmpty()) {
             KxMsgDialog(QStringLiteral("Sorry, %1 must be %2.\r\nPlease correct it and try again.")
                             .arg(QString::fromLatin1(rule->what), WorkingPlan::RangeText(*rule)),
-                        1);
+                        mkError);
             box->setFocus();
             return;
         }
         const double floor = rule == &WorkingPlan::PaymentRule ? m_session.MinPmtAllowed() : 0;
         if (!box->untouched() && !WorkingPlan::CheckAmount(box->text(), *rule, &why, floor)) {
-            KxMsgDialog(why, 1);
+            KxMsgDialog(why, mkError);
             box->setFocus();
             box->selectAll();
             return;
@@ -550,7 +550,7 @@ void TfDebts::btnAddUpdateClick()
                                    "Type it as 06/2027 or June 2027, choose it with the arrow keys, or press Delete "
                                    "for no promotion.")
                         .arg(unread.trimmed()),
-                    1);
+                    mkError);
         dtPromoEnd->setFocus();
         return;
     }
@@ -561,7 +561,7 @@ void TfDebts::btnAddUpdateClick()
     entry.deferredHeld = edDeferredHeld->isEnabled() ? edDeferredHeld->value() : 0;
     const EditResult r = m_session.SaveDebt(FRowID, entry);
     if (!r.accepted) {
-        KxMsgDialog(r.message, 1);
+        KxMsgDialog(r.message, mkError);
         switch (r.field) {
         case EditResult::Field::Creditor:
             edCreditorName->setFocus();
@@ -586,7 +586,7 @@ void TfDebts::btnAddUpdateClick()
         return;
     }
     if (!r.warning.isEmpty())
-        KxMsgDialog(r.warning, 0);
+        KxMsgDialog(r.warning, mkWarning);
     ResetEntryFields(1);
     edDebtType->setFocus();
     // Storing a debt as it was changes nothing to save.
@@ -777,7 +777,7 @@ void TfDebts::AskDeleteDebt(int rowid, int Column)
                                                          "No: it is removed from the plan; the plan you started with "
                                                          "stops counting it.\r\nCancel: nothing changes.")
                                               .arg(name),
-                                          3);
+                                          mkConfirmation);
         if (answer == mrYes)
             m_session.MarkPaidOff(rowid);
         else if (answer == mrNo)
@@ -790,7 +790,7 @@ void TfDebts::AskDeleteDebt(int rowid, int Column)
     if (KxMsgDialogYNSafe(QStringLiteral("Are you sure you want to permanently delete the debt \"%1\"?\r\n"
                                          "( Warning, this action cannot be undone. )")
                               .arg(name),
-                          0)
+                          mkWarning)
         != mrYes)
         return;
     m_session.DeleteDebt(rowid);
@@ -889,11 +889,12 @@ void TfDebts::SetModifiedToTrue(const QString &senderName)
 
 void TfDebts::MakeThemeAdjustments()
 {
+    btnCancel->setIcon(glyph(Theme::IsDark() ? 29 : 11));
     // The application's style sheet wins over palettes, so the colour goes in
     // a style sheet of each caption.
     const QString sheet = QStringLiteral("color: %1;")
                               .arg(QColor::fromRgba(Theme::LabelColor()).name(QColor::HexRgb));
-    for (QLabel *l : {Label1, Label2, Label3, Label4, Label5, Label6, Label7})
+    for (QLabel *l : {Label1, Label2, Label3, Label4, Label5, lblPromoEnd, lblPromoAPR})
         l->setStyleSheet(sheet);
     if (FRowID != 0)
         ShowAddUpdateMode(2);

@@ -38,13 +38,13 @@ public:
 
     // The panel itself; the main window places it in its Debts tab.
     QWidget *lytDebts = nullptr;
-    QLabel *Label1 = nullptr;
-    QLabel *Label2 = nullptr;
-    QLabel *Label3 = nullptr;
-    QLabel *Label4 = nullptr;
-    QLabel *Label5 = nullptr;
-    QLabel *Label6 = nullptr;
-    QLabel *Label7 = nullptr;
+    QLabel *Label1 = nullptr; // "Type:"
+    QLabel *Label2 = nullptr; // "Creditor Name:"
+    QLabel *Label3 = nullptr; // "APR:"
+    QLabel *Label4 = nullptr; // "Balance:"
+    QLabel *Label5 = nullptr; // "Payment:"
+    QLabel *lblPromoEnd = nullptr;
+    QLabel *lblPromoAPR = nullptr;
     QComboBox *edDebtType = nullptr;
     QLineEdit *edCreditorName = nullptr;
     TNumberBox *edAPR = nullptr;

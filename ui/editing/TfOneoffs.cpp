@@ -206,6 +206,7 @@ void TfOneoffs::ShowEntryMode(int AMode)
 
 void TfOneoffs::MakeThemeAdjustments()
 {
+    btnCancel->setIcon(Glyph(Theme::IsDark() ? 29 : 11));
     // The update check mark has a light and a dark form.
     if (FRowID != 0)
         ShowEntryMode(2);
@@ -232,14 +233,14 @@ void TfOneoffs::btnAddUpdateClick()
     dtOneOffDate->interpretText();
     QString why;
     if (!nbOneOffAmount->untouched() && !WorkingPlan::CheckAmount(nbOneOffAmount->text(), WorkingPlan::OneOffRule, &why)) {
-        KxMsgDialog(why, 1);
+        KxMsgDialog(why, mkError);
         nbOneOffAmount->setFocus();
         nbOneOffAmount->selectAll();
         return;
     }
     const EditResult r = m_session.SaveOneOff(FRowID, OneOffDate(), OneOffAmount());
     if (!r.accepted) {
-        KxMsgDialog(r.message, 1);
+        KxMsgDialog(r.message, mkError);
         nbOneOffAmount->setFocus();
         return;
     }
@@ -266,7 +267,7 @@ void TfOneoffs::sgPaymentsCellClick(int row, int column)
         if (KxMsgDialogYNSafe(QStringLiteral("Are you sure you want to permanently delete the one-off payment of %1?\r\n"
                                              "( Warning, this action cannot be undone. )")
                                   .arg(what),
-                              0)
+                              mkWarning)
             != mrYes)
             return;
         m_session.DeleteOneOff(rowid);

@@ -217,18 +217,26 @@ void TfPlan::SQLDataToControls()
     m_strategyStored = row->strategy;
 }
 
+void TfPlan::ShowStoredPlan()
+{
+    DisableOnChangeEvents();
+    SQLDataToControls();
+    EnableOnChangeEvents();
+}
+
 void TfPlan::SQLControlsToDatabase()
 {
     // Text typed but never confirmed may be blank or out of range; the row
     // then keeps the amount it holds rather than getting text or infinity.
-    PlanRowData row;
-    row.rowId = FRowID;
-    row.name = GetPlanName();
-    row.startDate = StartMonthText();
-    row.strategy = Strategy();
-    row.pledgeMoney = PledgeMoney();
-    row.planType = PlanType();
-    if (!m_session.WritePlanFields(row, m_pledgeStored))
+    PlanValues values;
+    values.rowId = FRowID;
+    values.name = GetPlanName();
+    values.startMonth = StartMonth();
+    values.strategy = Strategy();
+    if (!PledgeMoney().trimmed().isEmpty())
+        values.pledgeMoney = WorkingPlan::CheckAmount(PledgeMoney(), WorkingPlan::PledgeRule, nullptr);
+    values.planType = PlanType();
+    if (!m_session.WritePlanFields(values))
         edPledgeMoney->setText(m_pledgeStored);
     m_nameShown = GetPlanName();
     if (const std::optional<PlanRowData> stored = m_session.Plan().Plan())
@@ -242,19 +250,32 @@ std::optional<TfPlan::Refusal> TfPlan::RefusedEntry() const
 {
     if (GetPlanName() != m_nameShown) {
         if (const QString why = WorkingPlan::PlanNameRefusal(GetPlanName()); !why.isEmpty())
-            return Refusal{QStringLiteral("Plan Name"), why, edPlanName};
+            return Refusal{QStringLiteral("Plan Name"), why, EditResult::Field::PlanName};
     }
     // Blank is stored as 0; anything else must be an amount.
     QString why;
     if (PledgeMoney() != m_pledgeStored && !PledgeMoney().isEmpty()
         && !WorkingPlan::CheckAmount(PledgeMoney(), WorkingPlan::PledgeRule, &why))
-        return Refusal{QStringLiteral("Pledge Money"), why, edPledgeMoney};
+        return Refusal{QStringLiteral("Pledge Money"), why, EditResult::Field::PledgeMoney};
     return std::nullopt;
 }
 
 bool TfPlan::HasUnstoredEntries() const
 {
     return GetPlanName() != m_nameShown || PledgeMoney() != m_pledgeStored || StartMonth() != m_startStored;
+}
+
+void TfPlan::FocusEntry(EditResult::Field field)
+{
+    QLineEdit *box = field == EditResult::Field::PledgeMoney ? edPledgeMoney : edPlanName;
+    box->setFocus();
+    box->selectAll();
+}
+
+void TfPlan::ParkFocus()
+{
+    edPlanName->setFocus();
+    edPlanName->clearFocus();
 }
 
 void TfPlan::EnableOnChangeEvents()
@@ -337,7 +358,7 @@ void TfPlan::PlanNameChange()
 {
     const EditResult r = m_session.RenamePlan(FRowID, GetPlanName());
     if (!r.message.isEmpty())
-        KxMsgDialog(r.message, 1);
+        KxMsgDialog(r.message, mkError);
     if (!r.accepted) {
         // Nothing stored: the name stays as typed, to be shortened.
         edPlanName->setFocus();
@@ -365,7 +386,7 @@ void TfPlan::StartMonthClosePicker()
         KxMsgDialog(QStringLiteral("The start month typed, \"%1\", is not a month, so the plan still starts in %2.\r\n"
                                    "Type the month as 06/2027 or June 2027, or choose it with the arrow keys.")
                         .arg(unread.trimmed(), MonthText(StartMonth())),
-                    1);
+                    mkError);
         dtStartMonth->setFocus();
         return;
     }
@@ -406,16 +427,24 @@ void TfPlan::PayoffStrategyChange()
 
 void TfPlan::PledgeMoneyChange()
 {
-    const EditResult r = m_session.SetPledgeMoney(FRowID, PledgeMoney(), m_pledgeStored);
-    if (!r.message.isEmpty())
-        KxMsgDialog(r.message, 1);
-    if (r.replacement)
-        edPledgeMoney->setText(*r.replacement);
-    if (!r.accepted) {
+    // Blank is stored as 0 and said; any other text must be an amount, else
+    // it stays as typed, to be corrected.
+    const QString typed = PledgeMoney();
+    QString why;
+    const std::optional<double> amount =
+        typed.isEmpty() ? std::optional<double>(0) : WorkingPlan::CheckAmount(typed, WorkingPlan::PledgeRule, &why);
+    const EditResult r = amount ? m_session.SetPledgeMoney(FRowID, *amount) : EditResult{};
+    if (!amount || !r.accepted) {
+        KxMsgDialog(amount ? r.message : why, mkError);
         edPledgeMoney->setFocus();
         edPledgeMoney->selectAll();
         return;
     }
+    if (typed.isEmpty())
+        KxMsgDialog(WorkingPlan::BlankValueMessage, mkError);
+    // The box shows what is stored: "1,500" and "1500.00" become 1500.
+    if (const QString shown = QString::number(static_cast<long long>(*amount)); shown != typed)
+        edPledgeMoney->setText(shown);
     m_pledgeStored = PledgeMoney();
     if (r.modified)
         SetModifiedToTrue(edPledgeMoney->objectName());

@@ -49,6 +49,8 @@ public:
     QRadioButton *rbDeferred = nullptr;
 
     void SQLDataToControls();
+    // The stored plan's values, shown without running a change handler.
+    void ShowStoredPlan();
     void SQLControlsToDatabase();
     void DisableOnChangeEvents();
     void EnableOnChangeEvents();
@@ -75,11 +77,16 @@ public:
     struct Refusal {
         QString entry;
         QString why;
-        QLineEdit *field = nullptr;
+        EditResult::Field field = EditResult::Field::None;
     };
     std::optional<Refusal> RefusedEntry() const;
     // Some box shows a value that is not stored (refused, or not yet left).
     bool HasUnstoredEntries() const;
+    // The box of `field` (the plan name or the pledge money) takes the focus,
+    // its text selected to be corrected.
+    void FocusEntry(EditResult::Field field);
+    // Nothing in the panel keeps the focus; Tab starts at the plan name.
+    void ParkFocus();
 
 private:
     void SetStartMonth(const QDate &d);

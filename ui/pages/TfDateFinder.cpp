@@ -4,6 +4,8 @@
 #include "settings/TAppinfo.h"
 #include "ui/widgets/SlotGuard.h"
 #include "ui/widgets/TdmImages.h"
+#include "ui/widgets/UrlOpener.h"
+#include "base/Links.h"
 #include "ui/widgets/WheelGuard.h"
 #include "engine/CalendarDate.h"
 #include "store/TPaymentRec.h"
@@ -57,22 +59,22 @@ TfDateFinder::TfDateFinder(TPaymentRec &engine, QWidget *parent)
                               "lblNoDates", this);
     lblNoDates->hide();
 
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setDefault(true);
-    Button2 = new QPushButton(QStringLiteral("Cancel"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button3 = new QPushButton(QStringLiteral("Help"), this);
-    Button3->setObjectName(QStringLiteral("Button3"));
+    btnOk = new QPushButton(QStringLiteral("OK"), this);
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnOk->setDefault(true);
+    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnHelp = new QPushButton(QStringLiteral("Help"), this);
+    btnHelp->setObjectName(QStringLiteral("btnHelp"));
     if (TdmImages::Exists()) {
         const TdmImageList &icons = TdmImages::Instance().SVGIconImageList1;
-        Button1->setIcon(icons.icon(TdmImages::SvgOk));
-        Button2->setIcon(icons.icon(TdmImages::SvgCancel));
-        Button3->setIcon(icons.icon(TdmImages::SvgHelp));
+        btnOk->setIcon(icons.icon(TdmImages::SvgOk));
+        btnCancel->setIcon(icons.icon(TdmImages::SvgCancel));
+        btnHelp->setIcon(icons.icon(TdmImages::SvgHelp));
     }
-    connect(Button1, &QPushButton::clicked, this, GuardedSlot(this, &TfDateFinder::Button1Click));
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Button3, &QPushButton::clicked, this, GuardedSlot(this, &TfDateFinder::Button3Click));
+    connect(btnOk, &QPushButton::clicked, this, GuardedSlot(this, &TfDateFinder::Button1Click));
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnHelp, &QPushButton::clicked, this, GuardedSlot(this, &TfDateFinder::Button3Click));
 
     auto *left = new QVBoxLayout;
     left->addWidget(lblHeading);
@@ -82,7 +84,7 @@ TfDateFinder::TfDateFinder(TPaymentRec &engine, QWidget *parent)
     left->addWidget(lblReminder);
     left->addStretch(1);
     auto *help = new QHBoxLayout;
-    help->addWidget(Button3);
+    help->addWidget(btnHelp);
     help->addStretch(1);
     left->addLayout(help);
 
@@ -93,8 +95,8 @@ TfDateFinder::TfDateFinder(TPaymentRec &engine, QWidget *parent)
     right->addStretch(1);
     auto *okCancel = new QHBoxLayout;
     okCancel->addStretch(1);
-    okCancel->addWidget(Button1);
-    okCancel->addWidget(Button2);
+    okCancel->addWidget(btnOk);
+    okCancel->addWidget(btnCancel);
     right->addLayout(okCancel);
 
     auto *layout = new QHBoxLayout(this);
@@ -106,9 +108,9 @@ TfDateFinder::TfDateFinder(TPaymentRec &engine, QWidget *parent)
     setFixedSize(584, 314);
     // Tab reads the window as it is drawn: the month, then the bottom row
     // from the left, Help first.
-    setTabOrder(cbDebtFreeDate, Button3);
-    setTabOrder(Button3, Button1);
-    setTabOrder(Button1, Button2);
+    setTabOrder(cbDebtFreeDate, btnHelp);
+    setTabOrder(btnHelp, btnOk);
+    setTabOrder(btnOk, btnCancel);
 
     FDateFinderMaxMonths = engine.KorvoMonthsNoPledgeMoney() - 1;
     FDateFinderFirstMonth = engine.DateFinderFirstMonth();
@@ -135,7 +137,7 @@ void TfDateFinder::FillDateList()
     if (any)
         cbDebtFreeDate->setCurrentIndex(0);
     cbDebtFreeDate->setEnabled(any);
-    Button1->setEnabled(any);
+    btnOk->setEnabled(any);
     lblNoDates->setVisible(!any);
 }
 
@@ -166,7 +168,11 @@ void TfDateFinder::Button1Click()
 
 void TfDateFinder::Button3Click()
 {
-    if (OnHelp)
-        OnHelp(QString::fromLatin1(HelpPage), QString::fromLatin1(HelpTrackingKey));
-    Button3->clearFocus();
+    OpenHelpPage();
+    btnHelp->clearFocus();
+}
+
+void TfDateFinder::OpenHelpPage()
+{
+    OpenURL(BuildTrackedUrl(QLatin1String(TAppinfo::HelpBaseUrl) + QLatin1String(HelpPage), QLatin1String(HelpTrackingKey)));
 }

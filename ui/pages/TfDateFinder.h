@@ -5,7 +5,6 @@
 #include <QDate>
 #include <QDialog>
 
-#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -30,13 +29,9 @@ public:
     // Shown instead of a choice when the plan offers no earlier month.
     QLabel *lblNoDates = nullptr;
     QComboBox *cbDebtFreeDate = nullptr;
-    QPushButton *Button1 = nullptr; // OK
-    QPushButton *Button2 = nullptr; // Cancel
-    QPushButton *Button3 = nullptr; // Help
-
-    // Opens a page of the help site; the main window fills it with its link
-    // builder.
-    std::function<void(const QString &page, const QString &trackingKey)> OnHelp;
+    QPushButton *btnOk = nullptr;
+    QPushButton *btnCancel = nullptr;
+    QPushButton *btnHelp = nullptr;
 
     int FDateFinderMaxMonths = 0;
     // 2 for a Deferred plan: its pledge starts in the second month.
@@ -52,8 +47,12 @@ public:
     QString NotReachedMessage(int months, double upperAmount) const;
 
     void FillDateList();
+    // OK: the chosen month.
     void Button1Click();
+    // Help: the Date Finder's page of the help site.
     void Button3Click();
+    // That page, as the Date Finder menu's "Learn About" opens it too.
+    static void OpenHelpPage();
 private:
     int m_chosenMonths = 0;
 };

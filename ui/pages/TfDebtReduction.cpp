@@ -10,7 +10,10 @@
 #include "store/TPlanSession.h"
 #include "ui/pages/FocusColor.h"
 #include "ui/widgets/AccessibleMark.h"
+#include "ui/widgets/SlotGuard.h"
+#include "ui/widgets/TFrontRefresh.h"
 #include "ui/widgets/Theme.h"
+#include "ui/widgets/UrlOpener.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -135,7 +138,7 @@ QString monthYear(const std::chrono::year_month_day &d)
 } // namespace
 
 TfDebtReduction::TfDebtReduction(TPlanSession &session, QWidget *parent)
-    : QWidget(parent), m_session(session)
+    : QWidget(parent), m_session(session), m_refresh(new TFrontRefresh(this))
 {
     lytDebtReduction = this;
     setObjectName(QStringLiteral("lytDebtReduction"));
@@ -194,6 +197,16 @@ TfDebtReduction::TfDebtReduction(TPlanSession &session, QWidget *parent)
     ClearFigures();
 
     lytDebtReduction->installEventFilter(this);
+
+    // The figures are computed once per change, by the first view that asks.
+    connect(m_refresh, &TFrontRefresh::due, this, [this] { Guarded([this] { UpdateDataLabels(); }); });
+    connect(&m_session, &TPlanSession::figuresChanged, m_refresh, &TFrontRefresh::Changed);
+    // No figures, and no descriptions for screen readers, of a plan that is
+    // gone or has no debts left.
+    connect(&m_session, &TPlanSession::planChanged, this, [this](TPlanSession::Changes what) {
+        if (what == TPlanSession::WholePlan || ((what & TPlanSession::Debts) && !m_session.Plan().HasDebts()))
+            ClearFigures();
+    });
 }
 
 TfDebtReduction::~TfDebtReduction() = default;
@@ -255,10 +268,7 @@ void TfDebtReduction::SetUpTop()
     btnCompare->setToolTip(QStringLiteral("Avalanche, Snowball and your plan side by side, each debt's payoff "
                                           "and the balance over time"));
     btnCompare->setAccessibleDescription(QStringLiteral("Opens the strategy comparison"));
-    connect(btnCompare, &QPushButton::clicked, this, [this] {
-        if (OnCompare)
-            OnCompare();
-    });
+    connect(btnCompare, &QPushButton::clicked, this, &TfDebtReduction::compareRequested);
     lblDebtFreeDate = cell(1, 6, QStringLiteral("lblDebtFreeDate"), QStringLiteral("Date Finder"), centre, QColor());
     lblDebtFreeDate->setToolTip(QStringLiteral("Click to use the Date Finder feature"));
     // A link reached by Tab too; Enter or Space opens the Date Finder.
@@ -408,6 +418,7 @@ void TfDebtReduction::UpdateDataLabels()
 
 void TfDebtReduction::ClearFigures()
 {
+    m_refresh->MarkStale();
     lblNotPaidOff->clear();
     lblNotPaidOff->hide();
     lblPromotions->clear();
@@ -597,8 +608,7 @@ void TfDebtReduction::lblDebtFreeDateMouseLeave(QObject *Sender)
 
 void TfDebtReduction::lblDebtFreeDateClick()
 {
-    if (OnDateFinder)
-        OnDateFinder();
+    emit dateFinderRequested();
 }
 
 bool TfDebtReduction::eventFilter(QObject *watched, QEvent *event)
@@ -635,8 +645,8 @@ bool TfDebtReduction::eventFilter(QObject *watched, QEvent *event)
         }
     } else if (watched == lytDebtReduction && event->type() == QEvent::KeyPress) {
         // The page has no help topic of its own.
-        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1 && OnHelpKey) {
-            OnHelpKey(QStringLiteral("general"));
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
+            ShowHelpTopic(lytDebtReduction);
             return true;
         }
     }

@@ -7,8 +7,6 @@
 #include <QColor>
 #include <QWidget>
 
-#include <functional>
-
 class QEvent;
 class QFrame;
 class QLabel;
@@ -16,11 +14,13 @@ class QPushButton;
 class TChartView;
 class TFigureTable;
 class TPlanSession;
+class TFrontRefresh;
 
 class TfDebtReduction : public QWidget {
     Q_OBJECT
 public:
-    // FormCreate. The page shows the figures of `session`'s plan.
+    // FormCreate. The page shows the figures of `session`'s plan, refreshed
+    // after each change while it is in front, else when it comes forward.
     TfDebtReduction(TPlanSession &session, QWidget *parent = nullptr);
     ~TfDebtReduction() override;
 
@@ -31,6 +31,8 @@ public:
     // Top block: header row, then minimum payments, your plan, savings.
     QWidget *lytTop = nullptr;
     QLabel *lblDebtFreeDate = nullptr;
+    // lblRrCc: row 2 minimum payments, 3 your plan, 4 savings; column 2 the
+    // number of debts, 3 total debt, 4 interest, 5 months, 6 debt-free date.
     QLabel *lblR2C2 = nullptr, *lblR2C3 = nullptr, *lblR2C4 = nullptr, *lblR2C5 = nullptr, *lblR2C6 = nullptr;
     QLabel *lblR3C2 = nullptr, *lblR3C3 = nullptr, *lblR3C4 = nullptr, *lblR3C5 = nullptr, *lblR3C6 = nullptr;
     QLabel *lblR4C4 = nullptr, *lblR4C5 = nullptr, *lblR4C6 = nullptr;
@@ -75,15 +77,13 @@ public:
     void lblDebtFreeDateMouseEnter(QObject *Sender);
     void lblDebtFreeDateMouseLeave(QObject *Sender);
 
-    // Set by the main window: opens the Date Finder.
-    std::function<void()> OnDateFinder;
-    // Set by the main window: opens the strategy comparison.
-    std::function<void()> OnCompare;
-    // Set by the main window: F1 on the page opens this help topic.
-    std::function<void(const QString &topic)> OnHelpKey;
-
     // The link's colour in the current theme, plain or under the mouse.
     static QColor LinkColor(bool hover);
+
+signals:
+    // The person asked for the Date Finder, or for the strategy comparison.
+    void dateFinderRequested();
+    void compareRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -104,5 +104,6 @@ private:
     void ApplyCompareStyle();
 
     TPlanSession &m_session;
+    TFrontRefresh *m_refresh = nullptr;
     bool m_linkHover = false;
 };

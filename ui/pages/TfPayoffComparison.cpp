@@ -9,6 +9,7 @@
 #include "reports/ChartPainter.h"
 #include "reports/ReportFormat.h"
 #include "settings/TAppinfo.h"
+#include "store/TPlanSession.h"
 #include "ui/widgets/GridHelpers.h"
 #include "ui/widgets/MsgDialogs.h"
 #include "ui/widgets/SlotGuard.h"
@@ -113,8 +114,8 @@ QString TfPayoffComparison::MoneyText(long long cents)
     return FormatCents(cents);
 }
 
-TfPayoffComparison::TfPayoffComparison(std::function<TPayoffAnalysis()> analyse, QWidget *parent)
-    : QDialog(parent), m_analyse(std::move(analyse))
+TfPayoffComparison::TfPayoffComparison(TPlanSession &session, QWidget *parent)
+    : QDialog(parent), m_session(session)
 {
     setObjectName(QStringLiteral("fPayoffComparison"));
     setWindowTitle(QStringLiteral("Compare Strategies"));
@@ -213,7 +214,7 @@ TfPayoffComparison::TfPayoffComparison(std::function<TPayoffAnalysis()> analyse,
 
 void TfPayoffComparison::Refresh()
 {
-    m_analysis = m_analyse ? m_analyse() : TPayoffAnalysis{};
+    m_analysis = m_session.Analysis();
     FillStrategies();
     FillDebts();
     BalanceChart->SetData(ToQDate(m_analysis.StartDate), m_analysis.MinBalanceCents, m_analysis.PlanBalanceCents);
@@ -328,20 +329,20 @@ void TfPayoffComparison::btnUseStrategyClick()
     if (row < 0 || row >= int(m_analysis.Strategies.size()))
         return;
     const QString strategy = m_analysis.Strategies[std::size_t(row)].Strategy;
-    if (strategy.isEmpty() || !OnUseStrategy)
+    if (strategy.isEmpty())
         return;
     // A custom order exists nowhere else; switching away rewrites it.
     const int plan = m_analysis.PlanRow();
     if (plan >= 0 && m_analysis.Strategies[std::size_t(plan)].Strategy == QLatin1String("Custom")
         && !AskToReplaceCustomOrder(strategy))
         return;
-    OnUseStrategy(strategy);
+    emit strategyChosen(strategy);
     Refresh();
     sgStrategies->setFocus();
 }
 
 void TfPayoffComparison::btnPrintClick()
 {
-    if (OnPrint && !m_analysis.Strategies.empty())
-        OnPrint(m_analysis);
+    if (!m_analysis.Strategies.empty())
+        emit printRequested(m_analysis);
 }

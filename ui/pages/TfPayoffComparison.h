@@ -6,21 +6,19 @@
 
 #include <QDialog>
 
-#include <functional>
-
 class QLabel;
 class QPushButton;
 class QScrollArea;
 class QTabWidget;
 class QTableWidget;
 class TLineChartView;
+class TPlanSession;
 
 class TfPayoffComparison : public QDialog {
     Q_OBJECT
 public:
-    // `analyse` computes the working plan's figures; it is asked again after
-    // every switch of strategy.
-    explicit TfPayoffComparison(std::function<TPayoffAnalysis()> analyse, QWidget *parent = nullptr);
+    // The session's plan, analysed again after every switch of strategy.
+    explicit TfPayoffComparison(TPlanSession &session, QWidget *parent = nullptr);
 
     QTabWidget *tcComparison = nullptr;
     QTableWidget *sgStrategies = nullptr;
@@ -34,11 +32,6 @@ public:
     QPushButton *btnPrint = nullptr;
     QPushButton *btnClose = nullptr;
 
-    // Switches the plan's strategy as the plan panel's box does.
-    std::function<void(const QString &strategy)> OnUseStrategy;
-    // Shows the printable comparison of `analysis`.
-    std::function<void(const TPayoffAnalysis &analysis)> OnPrint;
-
     const TPayoffAnalysis &Analysis() const { return m_analysis; }
     // Computes the figures again and shows them.
     void Refresh();
@@ -49,11 +42,18 @@ public:
     static QString MonthText(const std::chrono::year_month_day &date);
     static QString MoneyText(long long cents);
 
+signals:
+    // The person chose a strategy for the plan, as in the plan panel's box;
+    // the dialog shows the plan anew once it is stored.
+    void strategyChosen(const QString &strategy);
+    // The person asked for the printable comparison of `analysis`.
+    void printRequested(const TPayoffAnalysis &analysis);
+
 private:
     void FillStrategies();
     void FillDebts();
     void SelectionChanged();
 
-    std::function<TPayoffAnalysis()> m_analyse;
+    TPlanSession &m_session;
     TPayoffAnalysis m_analysis;
 };

@@ -3,7 +3,10 @@
 #include "reports/ReportFormat.h"
 #include "reports/TProgressReport.h"
 #include "ui/pages/TProgressChartView.h"
+#include "base/Clock.h"
+#include "store/TPlanSession.h"
 #include "ui/widgets/GridHelpers.h"
+#include "ui/widgets/TFrontRefresh.h"
 
 #include <QHeaderView>
 #include <QEvent>
@@ -104,6 +107,38 @@ void TfProgress::fitSentence(QLabel *l)
     const int need = l->text().isEmpty() || l->width() <= 0 ? 0 : l->heightForWidth(l->width());
     if (l->minimumHeight() != need)
         l->setMinimumHeight(need);
+}
+
+void TfProgress::Follow(TPlanSession &session)
+{
+    m_session = &session;
+    m_refresh = new TFrontRefresh(this);
+    connect(m_refresh, &TFrontRefresh::due, this, &TfProgress::ShowSessionSummary);
+    connect(&session, &TPlanSession::progressChanged, this, [this] {
+        bool followed = false;
+        try {
+            followed = m_session->IsFollowed();
+        } catch (const std::exception &) {
+            // The page only repeats the check-ins; a failure is told where it happens.
+        }
+        // A plan not followed has nothing to compute: the page empties at once.
+        if (followed) {
+            m_refresh->Changed();
+        } else {
+            SetSummary(TProgressSummary{}, Clock::Today());
+            m_refresh->MarkCurrent();
+        }
+    });
+}
+
+void TfProgress::ShowSessionSummary()
+{
+    try {
+        SetSummary(m_session->IsFollowed() ? m_session->Progress() : TProgressSummary{}, Clock::Today());
+    } catch (const std::exception &) {
+        SetSummary(TProgressSummary{}, Clock::Today());
+        m_refresh->MarkStale();
+    }
 }
 
 void TfProgress::SetSummary(const TProgressSummary &s, const QDate &today)

@@ -1,7 +1,7 @@
 #pragma once
 // The Progress tab: how the followed plan stands in words, the chart of the
 // plan against the recorded balances, and the table of check-ins. Given a
-// summary, it shows it; the main window asks the session for one.
+// summary, it shows it; following a session, it shows the session's.
 
 #include "engine/Progress.h"
 
@@ -11,6 +11,8 @@
 class QLabel;
 class QPushButton;
 class QTableWidget;
+class TFrontRefresh;
+class TPlanSession;
 class TProgressChartView;
 
 class TfProgress : public QWidget {
@@ -38,6 +40,9 @@ public:
 
     // `today` marks this month on the chart.
     void SetSummary(const TProgressSummary &summary, const QDate &today);
+    // Shows where `session`'s plan stands after every change: at once while
+    // the page is in front, else when it comes forward.
+    void Follow(TPlanSession &session);
     void MakeThemeAdjustments(bool dark);
 
     // The wrapped texts take the height their width needs inside the page;
@@ -50,4 +55,8 @@ signals:
 
 private:
     void FillTable(const TProgressSummary &summary);
+    void ShowSessionSummary();
+
+    TPlanSession *m_session = nullptr;
+    TFrontRefresh *m_refresh = nullptr;
 };

@@ -60,8 +60,8 @@ public:
 
 } // namespace
 
-TfRecordBalances::TfRecordBalances(QWidget *parent)
-    : QDialog(parent)
+TfRecordBalances::TfRecordBalances(TCheckIns &plan, QWidget *parent)
+    : QDialog(parent), m_plan(plan)
 {
     setObjectName(QStringLiteral("fRecordBalances"));
     setWindowTitle(QStringLiteral("Record Balances"));
@@ -192,7 +192,7 @@ void TfRecordBalances::ClearRows()
 
 void TfRecordBalances::FillRows()
 {
-    const std::vector<TExpectedDebt> debts = ExpectedFor ? ExpectedFor(Month()) : std::vector<TExpectedDebt>{};
+    const std::vector<TExpectedDebt> debts = m_plan.ExpectedFor(Month());
     // The same debts for another month: what was typed stays, the rest
     // follows the plan.
     const bool sameDebts = debts.size() == m_rows.size()
@@ -305,19 +305,19 @@ void TfRecordBalances::btnOkClick()
                                    "so it still shows %2.\r\nType the month as 06/2027 or June 2027, "
                                    "or choose it with the arrow keys.")
                         .arg(unread.trimmed(), MonthText(Month())),
-                    1);
+                    mkError);
         dtMonth->setFocus();
         return;
     }
-    if (const QString refused = MonthRefusal ? MonthRefusal(Month()) : QString(); !refused.isEmpty()) {
-        KxMsgDialog(refused, 1);
+    if (const QString refused = m_plan.MonthRefusal(Month()); !refused.isEmpty()) {
+        KxMsgDialog(refused, mkError);
         dtMonth->setFocus();
         return;
     }
     QString why;
     const std::optional<Balances> balances = TypedBalances(&why);
     if (!balances) {
-        KxMsgDialog(why, 1);
+        KxMsgDialog(why, mkError);
         return;
     }
     static const AmountRule heldRule = checkInRule();
@@ -335,7 +335,7 @@ void TfRecordBalances::btnOkClick()
             KxMsgDialog(QStringLiteral("Nothing was recorded: the deferred interest so far of %1 is not accepted.\r\n")
                                 .arg(r.debt.CreditorName)
                             + heldWhy,
-                        1);
+                        mkError);
             scrDebts->ensureWidgetVisible(r.edHeld);
             r.edHeld->setFocus();
             r.edHeld->selectAll();
@@ -343,14 +343,12 @@ void TfRecordBalances::btnOkClick()
         }
         m_held.emplace_back(r.debt.RowId, *v);
     }
-    if (Record) {
-        const EditResult r = Record(Month(), *balances);
-        // A refusal without words has been told already (a database failure).
-        if (!r.accepted) {
-            if (!r.message.isEmpty())
-                KxMsgDialog(r.message, 1);
-            return;
-        }
+    const EditResult r = m_plan.Record(Month(), *balances, m_held);
+    // A refusal without words has been told already (a database failure).
+    if (!r.accepted) {
+        if (!r.message.isEmpty())
+            KxMsgDialog(r.message, mkError);
+        return;
     }
     accept();
 }

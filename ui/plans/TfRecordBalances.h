@@ -19,12 +19,27 @@ class QLineEdit;
 class QPushButton;
 class QScrollArea;
 
-class TfRecordBalances : public QDialog {
-    Q_OBJECT
+// What Record Balances asks of the plan it records for.
+class TCheckIns {
 public:
     using Balances = std::vector<std::pair<int /*debt RowId*/, double>>;
 
-    explicit TfRecordBalances(QWidget *parent = nullptr);
+    virtual ~TCheckIns() = default;
+    // What the plan expects each debt to owe before the payments of a month.
+    virtual std::vector<TExpectedDebt> ExpectedFor(const QDate &month) = 0;
+    // Why a month cannot be recorded; empty when it can.
+    virtual QString MonthRefusal(const QDate &month) = 0;
+    // Stores the balances and the deferred interest held so far; a refusal
+    // keeps the dialog open with its message (none when told already).
+    virtual EditResult Record(const QDate &month, const Balances &balances, const Balances &held) = 0;
+};
+
+class TfRecordBalances : public QDialog {
+    Q_OBJECT
+public:
+    using Balances = TCheckIns::Balances;
+
+    explicit TfRecordBalances(TCheckIns &plan, QWidget *parent = nullptr);
 
     // The month the dialog opens on, or, when no month can be recorded,
     // a message that says when one can.
@@ -58,13 +73,6 @@ public:
     };
     const std::vector<Row> &Rows() const { return m_rows; }
 
-    // What the plan expects each debt to owe before the payments of a month.
-    std::function<std::vector<TExpectedDebt>(const QDate &month)> ExpectedFor;
-    // Why a month cannot be recorded; empty when it can.
-    std::function<QString(const QDate &month)> MonthRefusal;
-    // Stores the balances; a refusal keeps the dialog open with its message.
-    std::function<EditResult(const QDate &month, const Balances &balances)> Record;
-
     // Shows the month and the debts the plan expects for it.
     void SetMonth(const QDate &month);
     QDate Month() const;
@@ -81,6 +89,7 @@ private:
     void FillRows();
     void ClearRows();
 
+    TCheckIns &m_plan;
     QWidget *m_debts = nullptr;
     QGridLayout *m_grid = nullptr;
     std::vector<Row> m_rows;

@@ -1,5 +1,6 @@
 #include "ui/plans/TfSaveAs.h"
 
+#include "store/TPlanSession.h"
 #include "ui/widgets/MsgDialogs.h"
 #include "ui/widgets/TdmImages.h"
 
@@ -15,16 +16,16 @@ namespace {
 constexpr int PlanNameMaxLength = 50;
 }
 
-TfSaveAs::TfSaveAs(QWidget *parent)
-    : QDialog(parent)
+TfSaveAs::TfSaveAs(const TPlanSession &session, QWidget *parent)
+    : QDialog(parent), m_session(session)
 {
     setObjectName(QStringLiteral("fSaveAs"));
     setWindowTitle(QStringLiteral("Plan Save As"));
 
-    Label1 = new QLabel(QStringLiteral("Old Name:"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label2 = new QLabel(QStringLiteral("New Name:"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
+    lblOldName = new QLabel(QStringLiteral("Old Name:"), this);
+    lblOldName->setObjectName(QStringLiteral("lblOldName"));
+    lblNewName = new QLabel(QStringLiteral("New Name:"), this);
+    lblNewName->setObjectName(QStringLiteral("lblNewName"));
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setReadOnly(true);
@@ -32,8 +33,8 @@ TfSaveAs::TfSaveAs(QWidget *parent)
     Edit2 = new QLineEdit(this);
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setMaxLength(PlanNameMaxLength);
-    Label1->setBuddy(Edit1);
-    Label2->setBuddy(Edit2);
+    lblOldName->setBuddy(Edit1);
+    lblNewName->setBuddy(Edit2);
 
     btnOk = new QPushButton(QStringLiteral("OK"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));
@@ -48,8 +49,8 @@ TfSaveAs::TfSaveAs(QWidget *parent)
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *form = new QFormLayout;
-    form->addRow(Label1, Edit1);
-    form->addRow(Label2, Edit2);
+    form->addRow(lblOldName, Edit1);
+    form->addRow(lblNewName, Edit2);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(btnOk);
@@ -80,23 +81,23 @@ void TfSaveAs::btnOkClick()
 {
     const QString newName = Edit2->text().trimmed();
     if (newName.isEmpty()) {
-        KxMsgDialog(QStringLiteral("Sorry, we can't accept a blank value.\r\nPlease enter a value and try again."), 1);
+        KxMsgDialog(QStringLiteral("Sorry, we can't accept a blank value.\r\nPlease enter a value and try again."), mkError);
         Edit2->setFocus();
         return;
     }
     if (newName == Edit1->text().trimmed()) {
-        KxMsgDialog(QStringLiteral("Sorry, the New Name matches the Old Name.\r\nPlease change the New Name and try again."), 1);
+        KxMsgDialog(QStringLiteral("Sorry, the New Name matches the Old Name.\r\nPlease change the New Name and try again."), mkError);
         Edit2->setFocus();
         return;
     }
     // Two saved plans of one name cannot be told apart in the list or by
     // name; the person replaces the other one or picks another name.
     FReplacePlanId = 0;
-    if (const auto taken = FindSavedPlan ? FindSavedPlan(newName) : std::nullopt) {
+    if (const auto taken = m_session.SavedPlanNamed(newName)) {
         if (KxMsgDialogYN(QStringLiteral("A saved plan is already named \"%1\".\r\n"
                                          "Do you want to replace it with this plan?")
                               .arg(taken->second),
-                          3)
+                          mkConfirmation)
             != mrYes) {
             Edit2->setFocus();
             Edit2->selectAll();

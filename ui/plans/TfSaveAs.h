@@ -3,24 +3,23 @@
 
 #include <QDialog>
 
-#include <functional>
-#include <optional>
-#include <utility>
-
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TPlanSession;
 
 class TfSaveAs : public QDialog {
     Q_OBJECT
     Q_PROPERTY(QString PlanName READ GetPlanName WRITE SetPlanName)
 public:
-    explicit TfSaveAs(QWidget *parent = nullptr);
+    // A name that `session` has saved already is replaced only when the
+    // person agrees.
+    explicit TfSaveAs(const TPlanSession &session, QWidget *parent = nullptr);
 
-    QLabel *Label1 = nullptr;
-    QLabel *Label2 = nullptr;
-    QLineEdit *Edit1 = nullptr; // old name, read only
-    QLineEdit *Edit2 = nullptr; // new name
+    QLabel *lblOldName = nullptr;
+    QLabel *lblNewName = nullptr;
+    QLineEdit *Edit1 = nullptr; // the old name, read only
+    QLineEdit *Edit2 = nullptr; // the new name, as typed
     QPushButton *btnOk = nullptr;
     QPushButton *btnCancel = nullptr;
 
@@ -31,9 +30,6 @@ public:
 
     void btnOkClick();
 
-    // The saved plan a name belongs to, in any letter case: its id and its
-    // name as stored. Unset, no name is taken.
-    std::function<std::optional<std::pair<int, QString>>(const QString &name)> FindSavedPlan;
     // The saved plan the person agreed to replace; 0 for a new plan.
     int ReplacePlanId() const { return FReplacePlanId; }
 
@@ -42,5 +38,6 @@ public:
     static QPoint PositionOn(const QRect &mainWindow, const QSize &dialog);
 
 private:
+    const TPlanSession &m_session;
     int FReplacePlanId = 0;
 };

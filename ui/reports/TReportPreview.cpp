@@ -37,7 +37,7 @@ TReportPreview::Seams &TReportPreview::DefaultSeams()
         [](const QString &path) {
             return KxMsgDialogYN(QStringLiteral("%1 already exists.\nDo you want to replace it?")
                                      .arg(QDir::toNativeSeparators(path)),
-                                 3)
+                                 mkConfirmation)
                    == mrYes;
         },
         [](const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); },
@@ -200,12 +200,12 @@ QString TReportPreview::ExportPdf()
         KxMsgDialog(QStringLiteral("The report could not be written to %1: %2\nNo file was changed. Free some disk space "
                                    "or choose another folder, then export again.")
                         .arg(QDir::toNativeSeparators(path), why),
-                    1);
+                    mkError);
         return QString();
     }
     if (!s.OpenFile(path))
         KxMsgDialog(QStringLiteral("The report was saved to %1, but no program is set up to open PDF files.")
                         .arg(QDir::toNativeSeparators(path)),
-                    2);
+                    mkInformation);
     return path;
 }

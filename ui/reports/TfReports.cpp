@@ -203,11 +203,10 @@ void TfReports::produce(TReportKind kind, QPushButton *button)
         if (sharedHeader)
             SetReportName(TReportCatalog::Caption(kind));
         TReportValues values = TReportCatalog::Values(m_session, kind);
-        if (kind == TReportKind::Savings && OnSavingsValues)
-            values.Savings = OnSavingsValues();
+        // The followed plan's progress, as its tab shows it.
         std::optional<TProgressSummary> progress;
-        if (kind == TReportKind::Progress && OnProgress)
-            progress = OnProgress();
+        if (kind == TReportKind::Progress)
+            progress = m_session.Progress();
         values.Progress = progress ? &*progress : nullptr;
         const TReportDocument doc = TReportCatalog::Produce(kind, values, Clock::Today());
         const QString title = TReportCatalog::Caption(kind);
@@ -218,7 +217,7 @@ void TfReports::produce(TReportKind kind, QPushButton *button)
             preview.exec();
         }
     } catch (const std::exception &e) {
-        KxMsgDialog(QString::fromUtf8(e.what()), 1);
+        KxMsgDialog(QString::fromUtf8(e.what()), mkError);
     }
     // The keyboard goes on from where the report was asked for.
     QWidget *back = before ? before.data() : button;

@@ -42,11 +42,6 @@ public:
     QLabel *txtInstructions = nullptr;
     QFrame *FImageBorder = nullptr;  // created on the first hover
 
-    // Set by the main window: the debt-reduction page's label texts and the
-    // plan panel's texts. Unset, the same texts come from the plan session.
-    std::function<TSavingsReportValues()> OnSavingsValues;
-    // Set by the main window: the followed plan's progress.
-    std::function<TProgressSummary()> OnProgress;
     // Shows the produced report modally; unset, the print preview window.
     // Tests put a recorder here.
     std::function<void(const TReportDocument &doc, const QString &title)> OnShowPreview;

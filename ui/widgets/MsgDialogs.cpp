@@ -38,39 +38,39 @@ protected:
     }
 };
 
-QMessageBox::Icon iconFor(int kind)
+QMessageBox::Icon iconFor(TMsgKind kind)
 {
     switch (kind) {
-    case 0: return QMessageBox::Warning;
-    case 1: return QMessageBox::Critical;
-    case 3: return QMessageBox::Question;
+    case mkWarning: return QMessageBox::Warning;
+    case mkError: return QMessageBox::Critical;
+    case mkConfirmation: return QMessageBox::Question;
     default: return QMessageBox::Information;
     }
 }
 
 // What the box's icon says to a screen reader, which otherwise hears an
 // unnamed picture.
-QString iconNameFor(int kind)
+QString iconNameFor(TMsgKind kind)
 {
     switch (kind) {
-    case 0: return QStringLiteral("Warning");
-    case 1: return QStringLiteral("Error");
-    case 3: return QStringLiteral("Question");
+    case mkWarning: return QStringLiteral("Warning");
+    case mkError: return QStringLiteral("Error");
+    case mkConfirmation: return QStringLiteral("Question");
     default: return QStringLiteral("Information");
     }
 }
 
-QString titleFor(int kind)
+QString titleFor(TMsgKind kind)
 {
     switch (kind) {
-    case 0: return QStringLiteral("Warning");
-    case 1: return QStringLiteral("Error");
-    case 3: return QStringLiteral("Confirm");
+    case mkWarning: return QStringLiteral("Warning");
+    case mkError: return QStringLiteral("Error");
+    case mkConfirmation: return QStringLiteral("Confirm");
     default: return QStringLiteral("Information");
     }
 }
 
-int show(const QString &rawText, int kind, TMsgButtons buttons, bool noByDefault = false)
+int show(const QString &rawText, TMsgKind kind, TMsgButtons buttons, bool noByDefault = false)
 {
     QString text = rawText;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -133,12 +133,12 @@ void SetMsgDialogHook(TMsgHook hook)
     g_hook = std::move(hook);
 }
 
-void KxMsgDialog(const QString &AMessage, int AKind)
+void KxMsgDialog(const QString &AMessage, TMsgKind AKind)
 {
     show(AMessage, AKind, mbOK);
 }
 
-void KxMsgDialogFmt(const QString &AFormat, int AKind, const QString &AArg)
+void KxMsgDialogFmt(const QString &AFormat, TMsgKind AKind, const QString &AArg)
 {
     QString text = AFormat;
     const int at = text.indexOf(QStringLiteral("%s"));
@@ -147,17 +147,17 @@ void KxMsgDialogFmt(const QString &AFormat, int AKind, const QString &AArg)
     show(text, AKind, mbOK);
 }
 
-int KxMsgDialogYN(const QString &AMessage, int AKind)
+int KxMsgDialogYN(const QString &AMessage, TMsgKind AKind)
 {
     return show(AMessage, AKind, mbYesNo);
 }
 
-int KxMsgDialogYNC(const QString &AMessage, int AKind)
+int KxMsgDialogYNC(const QString &AMessage, TMsgKind AKind)
 {
     return show(AMessage, AKind, mbYesNoCancel);
 }
 
-int KxMsgDialogYNSafe(const QString &AMessage, int AKind)
+int KxMsgDialogYNSafe(const QString &AMessage, TMsgKind AKind)
 {
     return show(AMessage, AKind, mbYesNo, true);
 }
@@ -167,6 +167,6 @@ bool AskToReplaceCustomOrder(const QString &strategy)
     return KxMsgDialogYN(QStringLiteral("Switching to %1 replaces the order you gave your debts. "
                                         "Do you want to switch?")
                              .arg(strategy),
-                         3)
+                         mkConfirmation)
            == mrYes;
 }

@@ -14,9 +14,9 @@ void Guarded(Body &&body)
     try {
         std::forward<Body>(body)();
     } catch (const std::exception &e) {
-        KxMsgDialog(QString::fromUtf8(e.what()), 1);
+        KxMsgDialog(QString::fromUtf8(e.what()), mkError);
     } catch (...) {
-        KxMsgDialog(QStringLiteral("An unexpected error occurred."), 1);
+        KxMsgDialog(QStringLiteral("An unexpected error occurred."), mkError);
     }
 }
 

@@ -13,4 +13,6 @@ void Set(TkxThemeStyle style);
 inline bool IsDark() { return Current() == tsDark; }
 // The muted text of captions and hints, readable on either background.
 std::uint32_t LabelColor();
+// Sets the theme and gives the whole application its style file and palette.
+void Apply(TkxThemeStyle style);
 } // namespace Theme

@@ -44,12 +44,12 @@ void OpenURL(const QString &AUrl)
         KxMsgDialog(QStringLiteral("Unable to open an e-mail message: no program is set up to send e-mail.\r\n"
                                    "Please write to %1.")
                         .arg(address),
-                    2);
+                    mkInformation);
     } else {
         KxMsgDialog(QStringLiteral("Unable to open the web page: no program is set up to open web pages.\r\n"
                                    "The address is %1")
                         .arg(QUrl::fromEncoded(AUrl.toUtf8()).toString()),
-                    2);
+                    mkInformation);
     }
 }
 
@@ -57,7 +57,7 @@ void ShowHelpTopic(const QObject *AControl)
 {
     const QString name = AControl ? AControl->objectName() : QStringLiteral("unknown");
     if (!openUrl(HelpTopicUrl(name)))
-        KxMsgDialog(QStringLiteral("Unable to open help page: no program is set up to open web pages."), 2);
+        KxMsgDialog(QStringLiteral("Unable to open help page: no program is set up to open web pages."), mkInformation);
 }
 
 THelpKeyFilter *THelpKeyFilter::Instance()

@@ -20,6 +20,7 @@
 #include "ui/plans/TfChooser.h"
 #include "ui/plans/TfRecordBalances.h"
 #include "ui/plans/TfSaveAs.h"
+#include "FixedCheckIns.h"
 #include "ui/widgets/TdmImages.h"
 
 #include <QAccessible>
@@ -433,7 +434,7 @@ private slots:
     void everyDialogNamesItsControls()
     {
         {
-            TfSaveAs d(w.get());
+            TfSaveAs d(w->Session(), w.get());
             checkDialog(d);
         }
         {
@@ -449,10 +450,8 @@ private slots:
             checkDialog(d);
         }
         {
-            TfRecordBalances d(w.get());
-            d.ExpectedFor = [](const QDate &) {
-                return std::vector<TExpectedDebt>{{1, QStringLiteral("Visa"), 3415, 3500}, {2, QStringLiteral("Kohl's"), 0, 0}};
-            };
+            FixedCheckIns plan({{1, QStringLiteral("Visa"), 3415, 3500}, {2, QStringLiteral("Kohl's"), 0, 0}});
+            TfRecordBalances d(plan, w.get());
             d.SetMonth(QDate(2026, 9, 1));
             checkDialog(d);
         }

@@ -306,7 +306,7 @@ private slots:
         QTest::keyClick(link, Qt::Key_Space);
         QVERIFY(seen);
 
-        w->mbNewPaymentPlanClick();
+        w->Commands().New();
         fx->boxes.clear();
         w->findChild<QAction *>(QStringLiteral("mbCompareStrategies"))->trigger();
         QCOMPARE(fx->boxes.size(), std::size_t(1));

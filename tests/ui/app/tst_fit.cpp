@@ -21,6 +21,7 @@
 #include "ui/plans/TfChooser.h"
 #include "ui/plans/TfRecordBalances.h"
 #include "ui/plans/TfSaveAs.h"
+#include "FixedCheckIns.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -308,17 +309,14 @@ private slots:
         check(&finder, QStringLiteral("Date Finder"));
         TfChooser chooser(w.Session(), &w);
         check(&chooser, QStringLiteral("chooser"));
-        TfSaveAs saveAs(&w);
+        TfSaveAs saveAs(w.Session(), &w);
         check(&saveAs, QStringLiteral("save as"));
-        TfRecordBalances record(&w);
-        record.ExpectedFor = [](const QDate &) {
-            std::vector<TExpectedDebt> debts;
-            for (int i = 1; i <= 14; ++i)
-                debts.push_back({i, i == 1 ? QStringLiteral("Creditor With A Very Long Name Of Fifty Characters")
-                                           : QStringLiteral("Card %1").arg(i),
-                                 i == 2 ? 999999999.99 : 3415.0 * i, 0});
-            return debts;
-        };
+        FixedCheckIns fourteen;
+        for (int i = 1; i <= 14; ++i)
+            fourteen.debts.push_back({i, i == 1 ? QStringLiteral("Creditor With A Very Long Name Of Fifty Characters")
+                                                : QStringLiteral("Card %1").arg(i),
+                                      i == 2 ? 999999999.99 : 3415.0 * i, 0});
+        TfRecordBalances record(fourteen, &w);
         record.SetMonth(QDate(2026, 9, 1));
         check(&record, QStringLiteral("record balances"));
         TfAboutNew about(&w);

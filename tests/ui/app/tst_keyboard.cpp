@@ -2,6 +2,7 @@
 // box only while it has the focus, Escape leaves an entry bar's edit mode,
 // and every focusable button shows the focus in both themes.
 #include "FocusContrast.h"
+#include "FixedCheckIns.h"
 #include "GridCells.h"
 #include "ui/widgets/Theme.h"
 #include "MainWindowFixture.h"
@@ -189,11 +190,11 @@ private slots:
         QFETCH(QString, next);
         QFETCH(bool, month);
         addDebt(QStringLiteral("Card"));
+        FixedCheckIns checkIns({{1, QStringLiteral("Card"), 900, 1000}});
         std::unique_ptr<TfRecordBalances> dlg;
         QWidget *window = w.get();
         if (box == QLatin1String("dtMonth")) {
-            dlg = std::make_unique<TfRecordBalances>();
-            dlg->ExpectedFor = [](const QDate &) { return std::vector<TExpectedDebt>{{1, QStringLiteral("Card"), 900, 1000}}; };
+            dlg = std::make_unique<TfRecordBalances>(checkIns);
             dlg->SetMonth(QDate(2026, 12, 1));
             dlg->show();
             window = dlg.get();
@@ -681,7 +682,7 @@ private slots:
             w->tcRight->setCurrentIndex(TfMain::tabIdxReports);
             target = w->fReports->btnPayoffSummaryReport;
         } else {
-            dialog = std::make_unique<TfSaveAs>(w.get());
+            dialog = std::make_unique<TfSaveAs>(w->Session(), w.get());
             dialog->show();
             dialog->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(dialog.get()));

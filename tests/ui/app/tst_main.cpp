@@ -63,6 +63,8 @@ class TestMain : public QObject, MainWindowFixture {
     QAction *item(const char *name) { return w->findChild<QAction *>(QLatin1String(name)); }
 
     int count(const char *sql) { return fx->db().scalar(QLatin1String(sql)).toInt(); }
+    // The pledge money the open plan holds.
+    double pledge() { return w->Session().Plan().Plan()->pledgeMoney.toDouble(); }
 
 
 private slots:
@@ -427,7 +429,7 @@ private slots:
         });
         item("mbOpenExistingPlan")->trigger();
         QVERIFY(dialogSeen);
-        QCOMPARE(fx->db().scalar(QStringLiteral("SELECT PlanName FROM Plan")).toString(), QStringLiteral("Sample 2"));
+        QCOMPARE(w->Session().PlanName(), QStringLiteral("Sample 2"));
         QCOMPARE(w->fPlan->GetPlanName(), QStringLiteral("Sample 2"));
         QVERIFY(!w->Session().IsModified());
         QVERIFY(grid::rowCount(w->fDebts->sgDebts) > 0);
@@ -464,7 +466,7 @@ private slots:
         item("mbDateFinderUse")->trigger();
         QVERIFY(dialogSeen);
         QCOMPARE(w->tcRight->currentIndex(), int(TfMain::tabIdxDebtReduction));
-        QCOMPARE(fx->db().scalar(QStringLiteral("SELECT PledgeMoney FROM Plan")).toDouble(), 3505.0);
+        QCOMPARE(pledge(), 3505.0);
         QCOMPARE(w->fPlan->edPledgeMoney->text(), QStringLiteral("3505"));
         QVERIFY(w->Session().IsModified());
     }
@@ -475,14 +477,14 @@ private slots:
     {
         QVERIFY(w->OpenSavedPlan(2));
         w->fPlan->rbDeferred->click();
-        QCOMPARE(fx->db().scalar(QStringLiteral("SELECT PlanType FROM Plan")).toString(), QStringLiteral("Deferred"));
+        QCOMPARE(w->Session().Plan().Plan()->planType, QStringLiteral("Deferred"));
         inNextDialog<TfDateFinder>([](TfDateFinder *d) {
             d->cbDebtFreeDate->setCurrentIndex(3);
             d->Button1Click();
         });
         item("mbDateFinderUse")->trigger();
         QVERIFY(dialogSeen);
-        QCOMPARE(fx->db().scalar(QStringLiteral("SELECT PledgeMoney FROM Plan")).toDouble(), 2512.0);
+        QCOMPARE(pledge(), 2512.0);
         QCOMPARE(w->Session().Figures().MonthsKorvo(), 5);
         QCOMPARE(w->fDebtReduction->lblR3C5->text(), QStringLiteral("5"));
 
@@ -501,7 +503,7 @@ private slots:
         QCOMPARE(fx->boxes.size(), size_t(1));
         QVERIFY(fx->boxes[0].text.startsWith(QStringLiteral("Date Finder cannot pay off this plan by Jul 2026 (2 months).")));
         QVERIFY(fx->boxes[0].text.contains(QStringLiteral(" 101,951.00 ")));
-        QCOMPARE(fx->db().scalar(QStringLiteral("SELECT PledgeMoney FROM Plan")).toDouble(), 100.0);
+        QCOMPARE(pledge(), 100.0);
         QCOMPARE(w->fPlan->edPledgeMoney->text(), QStringLiteral("100"));
         QCOMPARE(fx->db().scalar(QStringLiteral("SELECT group_concat(PaymentAmount) FROM tblKXPaymentsFromArray")).toString(), kx);
     }
@@ -515,7 +517,7 @@ private slots:
         const QString third = grid::text(w->fDebts->sgDebts, 2, TfDebts::colCreditorName);
         w->SetDebtsTabActive();
         w->fDebts->GridCellClick(TfDebts::colMoveUp, 2);
-        QCOMPARE(fx->db().scalar(QStringLiteral("SELECT Strategy FROM Plan")).toString(), QStringLiteral("Custom"));
+        QCOMPARE(w->Session().Plan().Plan()->strategy, QStringLiteral("Custom"));
         QCOMPARE(w->fPlan->Strategy(), QStringLiteral("Custom"));
         QCOMPARE(w->Session().SortClause(), QStringLiteral("Priority"));
         QCOMPARE(grid::text(w->fDebts->sgDebts, 1, TfDebts::colCreditorName), third);
@@ -654,9 +656,12 @@ private slots:
         QCOMPARE(fx->boxes.size(), size_t(1)); // the refusal
 
         w->tcRight->setCurrentIndex(TfMain::tabIdxReports);
-        const TSavingsReportValues v = w->fReports->OnSavingsValues();
-        QCOMPARE(v.PlanName, QStringLiteral("Sample 2"));
-        QCOMPARE(v.PledgeMoney, QStringLiteral("100"));
+        std::vector<TReportDocument> shown;
+        w->fReports->OnShowPreview = [&shown](const TReportDocument &doc, const QString &) { shown.push_back(doc); };
+        w->fReports->btnPayoffSavingsReport->click();
+        QCOMPARE(int(shown.size()), 1);
+        QCOMPARE(shown[0].find(QStringLiteral("rtTitle"))->text, QStringLiteral("  Payoff Savings Report: Sample 2"));
+        QCOMPARE(shown[0].find(QStringLiteral("rtPledgeMoney"))->text, QStringLiteral("100"));
         QVERIFY(w->windowTitle().startsWith(QStringLiteral("Sample 2[*]")));
 
         for (const char *command : {"mbSavePaymentPlan", "mbPaymentPlanSaveAs"}) {

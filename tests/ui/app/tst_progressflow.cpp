@@ -209,7 +209,7 @@ private slots:
         const QString before = w->fProgress->lblHeadline->text();
         w->tcRight->setCurrentIndex(TfMain::tabIdxDebts);
         const auto plan = w->Session().Plan().Plan();
-        QVERIFY(w->Session().SetPledgeMoney(plan->rowId, QStringLiteral("3000"), plan->pledgeMoney).accepted);
+        QVERIFY(w->Session().SetPledgeMoney(plan->rowId, 3000).accepted);
         QCOMPARE(w->fProgress->lblHeadline->text(), before);
         w->tcRight->setCurrentIndex(TfMain::tabIdxProgress);
         QCOMPARE(w->fProgress->lblHeadline->text(), w->Session().Progress().Headline());

@@ -58,7 +58,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, answer);
         pressInNextBox({key});
-        QCOMPARE(KxMsgDialogYNC(QStringLiteral("Information has changed.\r\nWould you like to save these changes?"), 3), answer);
+        QCOMPARE(KxMsgDialogYNC(QStringLiteral("Information has changed.\r\nWould you like to save these changes?"), mkConfirmation), answer);
         QCOMPARE(shownText, QStringLiteral("Information has changed.\nWould you like to save these changes?"));
         QCOMPARE(shownIcon, QMessageBox::Question);
     }
@@ -66,7 +66,7 @@ private slots:
     void yesNoIgnoresEscape()
     {
         pressInNextBox({Qt::Key_Escape, Qt::Key_N});
-        QCOMPARE(KxMsgDialogYN(QStringLiteral("Delete?"), 0), 7);
+        QCOMPARE(KxMsgDialogYN(QStringLiteral("Delete?"), mkWarning), 7);
         QVERIFY(stillOpenAfterEscape);
         QCOMPARE(shownIcon, QMessageBox::Warning);
     }
@@ -74,13 +74,13 @@ private slots:
     void kindsAndFormat()
     {
         pressInNextBox({Qt::Key_Return});
-        KxMsgDialog(QStringLiteral("note"), 4);
+        KxMsgDialog(QStringLiteral("note"), mkInformation);
         QCOMPARE(shownIcon, QMessageBox::Information);
 
         pressInNextBox({Qt::Key_Return});
         KxMsgDialogFmt(QStringLiteral("Sorry, that Payment is too low and cannot be used.\r\n"
                                       "Please enter a value greater than or equal to %s."),
-                       1, QStringLiteral("31.25"));
+                       mkError, QStringLiteral("31.25"));
         QCOMPARE(shownIcon, QMessageBox::Critical);
         QVERIFY(shownText.endsWith(QStringLiteral("\nPlease enter a value greater than or equal to 31.25.")));
     }
@@ -92,7 +92,7 @@ private slots:
             seen = r;
             return 7;
         });
-        QCOMPARE(KxMsgDialogYN(QStringLiteral("a\r\nb"), 0), 7);
+        QCOMPARE(KxMsgDialogYN(QStringLiteral("a\r\nb"), mkWarning), 7);
         QCOMPARE(seen.text, QStringLiteral("a\nb"));
         QCOMPARE(seen.buttons, mbYesNo);
         QVERIFY(QApplication::topLevelWidgets().isEmpty() || !QApplication::activeModalWidget());

@@ -59,7 +59,7 @@ class Test_debts : public QObject {
         d->edPayment->setValue(payment);
     }
 
-    int debtCount() { return fx->db().scalar(QStringLiteral("SELECT COUNT(*) FROM Debts")).toInt(); }
+    int debtCount() { return int(fx->session->Plan().Debts(fx->session->SortClause()).size()); }
 
     QStringList namesByRowid()
     {

@@ -256,6 +256,18 @@ void Test_plan::controlsToDatabaseWritesEveryValueUntrimmed()
     plan->SQLControlsToDatabase();
     QCOMPARE(row().pledge.toDouble(), 75.0);
     QCOMPARE(plan->edPledgeMoney->text(), QStringLiteral("75"));
+
+    // A grouped amount stored this way, then a blank box: the stored amount
+    // stays a number, never the text the box showed.
+    for (const char *typed : {"1,500", ""}) {
+        plan->DisableOnChangeEvents();
+        plan->edPledgeMoney->setText(QString::fromLatin1(typed));
+        plan->EnableOnChangeEvents();
+        plan->SQLControlsToDatabase();
+        QCOMPARE(row().pledge.typeId(), int(QMetaType::LongLong));
+        QCOMPARE(row().pledge.toDouble(), 1500.0);
+    }
+    QCOMPARE(fx->session->Plan().Plan()->pledgeMoney.toDouble(), 1500.0);
 }
 
 void Test_plan::strategy_data()
@@ -347,6 +359,9 @@ void Test_plan::pledgeMoney_data()
     QTest::addRow("cents") << true << "250.5" << 100.0 << "250.5" << whole << 0;
     QTest::addRow("negative") << true << "-100" << 100.0 << "-100" << notDigits << 0;
     QTest::addRow("exponent") << true << "1e9" << 100.0 << "1e9" << notDigits << 0;
+    QTest::addRow("letters") << true << "12a" << 100.0 << "12a" << notDigits << 0;
+    QTest::addRow("other digits") << false << QStringLiteral("\u0665") << 100.0 << QStringLiteral("\u0665") << notDigits << 0;
+    QTest::addRow("leading blank") << true << " 5" << 5.0 << "5" << QString() << 1;
     QTest::addRow("blank becomes 0") << true << QString() << 0.0 << "0" << blank << 1;
     QTest::addRow("largest accepted") << true << "999999999999" << 999999999999.0 << "999999999999" << QString() << 1;
     QTest::addRow("one above largest") << true << "1000000000000" << 100.0 << "1000000000000" << tooBig << 0;

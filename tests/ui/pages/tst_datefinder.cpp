@@ -3,6 +3,9 @@
 #include "ui/widgets/TdmImages.h"
 #include "ui/pages/TfDateFinder.h"
 #include "ui/pages/TfPaymentRec.h"
+#include "ui/widgets/UrlOpener.h"
+#include "base/Links.h"
+#include "settings/TAppinfo.h"
 #include "store/DebtOrder.h"
 
 #include <QApplication>
@@ -54,7 +57,7 @@ private slots:
         QCOMPARE(cb->itemText(1), QStringLiteral("Jul 2026 (2 months)"));
         QCOMPARE(cb->itemText(7), QStringLiteral("Jan 2027 (8 months)"));
         QCOMPARE(cb->itemText(41), QStringLiteral("Nov 2029 (42 months)"));
-        QVERIFY(dlg.Button1->isEnabled());
+        QVERIFY(dlg.btnOk->isEnabled());
         QVERIFY(!dlg.lblNoDates->isVisibleTo(&dlg));
         QCOMPARE(dlg.ChosenMonths(), 0); // nothing chosen yet
     }
@@ -77,7 +80,7 @@ private slots:
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         dlg.cbDebtFreeDate->setCurrentIndex(entry - 1);
-        QTest::mouseClick(dlg.Button1, Qt::LeftButton);
+        QTest::mouseClick(dlg.btnOk, Qt::LeftButton);
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QCOMPARE(dlg.ChosenMonths(), entry);
 
@@ -91,7 +94,7 @@ private slots:
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         dlg.cbDebtFreeDate->setCurrentIndex(4);
-        QTest::mouseClick(dlg.Button2, Qt::LeftButton);
+        QTest::mouseClick(dlg.btnCancel, Qt::LeftButton);
         QCOMPARE(dlg.result(), int(QDialog::Rejected));
         QCOMPARE(dlg.ChosenMonths(), 0);
     }
@@ -102,11 +105,17 @@ private slots:
         dlg.show();
         QVERIFY(QTest::qWaitForWindowActive(&dlg));
         QStringList opened;
-        dlg.OnHelp = [&](const QString &page, const QString &key) { opened << page << key; };
-        dlg.Button3->setFocus();
-        QTest::mouseClick(dlg.Button3, Qt::LeftButton);
-        QCOMPARE(opened, (QStringList{"quick-start-guide.php?goto=drt-debtfreedate", "menu_date_finder_learn_about"}));
-        QVERIFY(!dlg.Button3->hasFocus());
+        SetOpenUrlHook([&](const QString &url) {
+            opened << url;
+            return true;
+        });
+        dlg.btnHelp->setFocus();
+        QTest::mouseClick(dlg.btnHelp, Qt::LeftButton);
+        SetOpenUrlHook(nullptr);
+        QCOMPARE(opened, QStringList{BuildTrackedUrl(QLatin1String(TAppinfo::HelpBaseUrl)
+                                                         + QStringLiteral("quick-start-guide.php?goto=drt-debtfreedate"),
+                                                     QStringLiteral("menu_date_finder_learn_about"))});
+        QVERIFY(!dlg.btnHelp->hasFocus());
         QVERIFY(dlg.isVisible());
     }
 
@@ -141,7 +150,7 @@ private slots:
         for (int i = 0; i < entries.size(); ++i)
             QCOMPARE(dlg.cbDebtFreeDate->itemText(i), entries[i]);
         const bool empty = entries.isEmpty();
-        QCOMPARE(dlg.Button1->isEnabled(), !empty);
+        QCOMPARE(dlg.btnOk->isEnabled(), !empty);
         QCOMPARE(dlg.lblNoDates->isVisible(), empty);
         if (empty)
             QVERIFY2(dlg.lblNoDates->text().contains(says), qPrintable(dlg.lblNoDates->text()));
@@ -183,7 +192,7 @@ private slots:
             "INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment) VALUES (1, 'Loan', 'A', 0, 100, 60);"));
         TfDateFinder dlg(engine->Engine());
         QCOMPARE(dlg.cbDebtFreeDate->count(), 0);
-        QVERIFY(!dlg.Button1->isEnabled());
+        QVERIFY(!dlg.btnOk->isEnabled());
         QVERIFY(dlg.lblNoDates->text().contains(QStringLiteral("second month")));
     }
 
@@ -223,7 +232,7 @@ private slots:
                 break;
             order << QApplication::focusWidget();
         }
-        QCOMPARE(order, (QList<QWidget *>{dlg.cbDebtFreeDate, dlg.Button3, dlg.Button1, dlg.Button2}));
+        QCOMPARE(order, (QList<QWidget *>{dlg.cbDebtFreeDate, dlg.btnHelp, dlg.btnOk, dlg.btnCancel}));
         // Each next stop lies below the one before, or beside it to the right.
         const auto where = [&dlg](QWidget *w) { return QRect(w->mapTo(&dlg, QPoint(0, 0)), w->size()); };
         for (int i = 1; i < order.size(); ++i) {
@@ -243,7 +252,7 @@ private slots:
         dlg.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&dlg));
         QComboBox *cb = dlg.cbDebtFreeDate;
-        dlg.Button2->setFocus();
+        dlg.btnCancel->setFocus();
         QCOMPARE(cb->focusPolicy(), Qt::StrongFocus);
         auto turn = [cb] {
             const QPointF pos = QRectF(cb->rect()).center();

@@ -8,12 +8,15 @@
 #include "ui/pages/TFigureTable.h"
 #include "ui/pages/TfDebtReduction.h"
 #include "ui/pages/TfPaymentRec.h"
+#include "ui/widgets/UrlOpener.h"
+#include "base/Links.h"
 #include "store/DebtOrder.h"
 
 #include <QAccessible>
 #include <QImage>
 #include <QLabel>
 #include <QLocale>
+#include <QTabWidget>
 #include <QTest>
 
 #include <memory>
@@ -207,6 +210,37 @@ private slots:
         QCOMPARE(values(page->BarChart)[0], values(page->BarChart)[1]);
     }
 
+    // Behind another tab the page waits; it shows a change, computed once,
+    // when its tab comes forward, and at once while it is in front.
+    void refreshesWhenItsTabComesForward()
+    {
+        open(2);
+        QTabWidget tabs;
+        tabs.addTab(new QWidget, QStringLiteral("Debts"));
+        auto *p = new TfDebtReduction(*fx->session);
+        tabs.addTab(p, QStringLiteral("Debt Reduction"));
+        tabs.setCurrentIndex(1);
+        const QString months = p->lblR2C5->text();
+        QCOMPARE(months, QString::number(fx->session->Figures().MinimumPayments.Months));
+
+        tabs.setCurrentIndex(0);
+        const int computed = fx->session->Computations();
+        fx->session->SetMinPmtAllowed(50);
+        QCOMPARE(fx->session->Computations(), computed);
+        QCOMPARE(p->lblR2C5->text(), months);
+        tabs.setCurrentIndex(1);
+        QCOMPARE(fx->session->Computations(), computed + 1);
+        QCOMPARE(p->lblR2C5->text(), QString::number(fx->session->Figures().MinimumPayments.Months));
+        QVERIFY(p->lblR2C5->text() != months);
+        tabs.setCurrentIndex(0);
+        tabs.setCurrentIndex(1);
+        QCOMPARE(fx->session->Computations(), computed + 1);
+
+        fx->session->SetMinPmtAllowed(25);
+        QCOMPARE(p->lblR2C5->text(), months);
+        QCOMPARE(fx->session->Computations(), computed + 2);
+    }
+
     void themeSwitchChangesColoursNotFigures()
     {
         open(2);
@@ -217,8 +251,8 @@ private slots:
         for (QLabel *l : labels)
             before << l->text();
         const auto donut = values(page->DonutChart), months = values(page->BarChart);
-        // A refresh now would show a different plan.
-        open(1);
+        // A refresh now would show other figures; the page is not in front.
+        fx->session->SetMinPmtAllowed(50);
 
         Theme::Set(tsDark);
         page->MakeThemeAdjustments();
@@ -283,7 +317,7 @@ private slots:
         QVERIFY(!page->DonutChart->testAttribute(Qt::WA_SetCursor));
 
         int opened = 0;
-        page->OnDateFinder = [&] { ++opened; };
+        QObject::connect(page.get(), &TfDebtReduction::dateFinderRequested, [&] { ++opened; });
         link->resize(153, 19);
         QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(20, 9));
         QCOMPARE(opened, 1);
@@ -441,10 +475,14 @@ private slots:
     void f1OpensTheGeneralHelpTopic()
     {
         makePage();
-        QStringList topics;
-        page->OnHelpKey = [&](const QString &t) { topics << t; };
+        QStringList opened;
+        SetOpenUrlHook([&](const QString &url) {
+            opened << url;
+            return true;
+        });
         QTest::keyClick(page->lytDebtReduction, Qt::Key_F1);
-        QCOMPARE(topics, QStringList{QStringLiteral("general")});
+        SetOpenUrlHook(nullptr);
+        QCOMPARE(opened, QStringList{HelpTopicUrl(QStringLiteral("general"))});
     }
 };
 

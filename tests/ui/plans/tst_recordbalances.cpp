@@ -12,14 +12,37 @@
 
 #include <memory>
 
-class TestRecordBalances : public QObject {
+class TestRecordBalances : public QObject, public TCheckIns {
     Q_OBJECT
 
     std::vector<TMsgRequest> boxes;
     std::vector<QDate> asked;
     std::vector<std::pair<QDate, TfRecordBalances::Balances>> recorded;
     EditResult answer;
+    // A plan with a deferred promotion instead of the three debts.
+    bool deferred = false;
     std::unique_ptr<TfRecordBalances> dlg;
+
+    std::vector<TExpectedDebt> ExpectedFor(const QDate &month) override
+    {
+        if (deferred) {
+            TExpectedDebt store{5, QStringLiteral("Store Card"), 1500, 1500};
+            store.Deferred = true;
+            store.Held = 19.53;
+            return {store, {6, QStringLiteral("Car"), 900, 900}};
+        }
+        asked.push_back(month);
+        return expected(month);
+    }
+    QString MonthRefusal(const QDate &month) override
+    {
+        return month < QDate(2026, 6, 1) ? QStringLiteral("Sorry, the plan starts in June 2026.") : QString();
+    }
+    EditResult Record(const QDate &month, const Balances &b, const Balances &) override
+    {
+        recorded.emplace_back(month, b);
+        return answer;
+    }
 
     // The plan starts in June 2026; each month after it expects 100.00 less
     // of each debt but the one paid off.
@@ -40,22 +63,12 @@ private slots:
         asked.clear();
         recorded.clear();
         answer = EditResult{};
+        deferred = false;
         SetMsgDialogHook([this](const TMsgRequest &r) {
             boxes.push_back(r);
             return mrOk;
         });
-        dlg = std::make_unique<TfRecordBalances>();
-        dlg->ExpectedFor = [this](const QDate &month) {
-            asked.push_back(month);
-            return expected(month);
-        };
-        dlg->MonthRefusal = [](const QDate &month) {
-            return month < QDate(2026, 6, 1) ? QStringLiteral("Sorry, the plan starts in June 2026.") : QString();
-        };
-        dlg->Record = [this](const QDate &month, const TfRecordBalances::Balances &b) {
-            recorded.emplace_back(month, b);
-            return answer;
-        };
+        dlg = std::make_unique<TfRecordBalances>(*this);
         dlg->SetMonth(QDate(2026, 9, 14));
     }
 
@@ -81,12 +94,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(double, held);
-        dlg->ExpectedFor = [](const QDate &) {
-            TExpectedDebt store{5, QStringLiteral("Store Card"), 1500, 1500};
-            store.Deferred = true;
-            store.Held = 19.53;
-            return std::vector<TExpectedDebt>{store, {6, QStringLiteral("Car"), 900, 900}};
-        };
+        deferred = true;
         dlg->SetMonth(QDate(2026, 10, 1));
         QVERIFY(dlg->Rows()[0].edHeld);
         QVERIFY(!dlg->Rows()[1].edHeld);

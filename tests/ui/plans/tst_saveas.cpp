@@ -16,7 +16,7 @@ private slots:
 
     void planNameFillsBothEdits()
     {
-        TfSaveAs dlg;
+        TfSaveAs dlg(*fx->session);
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Plan Save As"));
         QVERIFY(dlg.setProperty("PlanName", QStringLiteral("Sample 1")));
         QCOMPARE(dlg.Edit1->text(), QStringLiteral("Sample 1"));
@@ -34,20 +34,21 @@ private slots:
         QTest::addColumn<QString>("message"); // as the box shows it; empty: accepted
         const QString same = QStringLiteral("Sorry, the New Name matches the Old Name.\nPlease change the New Name and try again.");
         const QString blank = QStringLiteral("Sorry, we can't accept a blank value.\nPlease enter a value and try again.");
-        QTest::addRow("unchanged") << "Sample 1" << "Sample 1" << same;
-        QTest::addRow("surrounded by blanks") << "Sample 1" << "  Sample 1\t " << same;
-        QTest::addRow("old name had blanks") << " Sample 1 " << "Sample 1" << same;
-        QTest::addRow("one letter's case") << "Sample 1" << "sample 1" << QString();
-        QTest::addRow("new name") << "Sample 1" << "Sample 1b" << QString();
-        QTest::addRow("empty") << "Sample 1" << "" << blank;
-        QTest::addRow("blanks only") << "Sample 1" << "   " << blank;
+        // Names no saved plan has: a taken one asks to replace it.
+        QTest::addRow("unchanged") << "Holiday" << "Holiday" << same;
+        QTest::addRow("surrounded by blanks") << "Holiday" << "  Holiday\t " << same;
+        QTest::addRow("old name had blanks") << " Holiday " << "Holiday" << same;
+        QTest::addRow("one letter's case") << "Holiday" << "holiday" << QString();
+        QTest::addRow("new name") << "Holiday" << "Holiday b" << QString();
+        QTest::addRow("empty") << "Holiday" << "" << blank;
+        QTest::addRow("blanks only") << "Holiday" << "   " << blank;
     }
     void validatesTheNewName()
     {
         QFETCH(QString, oldName);
         QFETCH(QString, newName);
         QFETCH(QString, message);
-        TfSaveAs dlg;
+        TfSaveAs dlg(*fx->session);
         dlg.SetPlanName(oldName);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowActive(&dlg));

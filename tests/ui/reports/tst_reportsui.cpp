@@ -140,20 +140,13 @@ private slots:
         QCOMPARE(doc.find(QStringLiteral("rtPledgeMoney"))->text, QStringLiteral("0"));
         QCOMPARE(doc.find(QStringLiteral("rsKXTime"))->text, FormatYearsMonths(fx->session->Figures().MonthsKorvo()));
 
-        // The savings report takes the main window's values when it gives them.
-        panel->OnSavingsValues = [] {
-            TSavingsReportValues v;
-            v.PlanName = QStringLiteral("From the page");
-            v.Figures.MinimumPayments.Months = 20;
-            v.Figures.Plan.Months = 5;
-            return v;
-        };
+        // The savings report prints the session's figures, as the page shows them.
         panel->btnPayoffSavingsReport->click();
-        QCOMPARE(shown.back().first.find(QStringLiteral("rtTitle"))->text, QStringLiteral("  Payoff Savings Report: From the page"));
-        QCOMPARE(shown.back().first.find(QStringLiteral("SavingsMonths"))->text, QStringLiteral("1 Yr 3 Mo"));
+        QCOMPARE(shown.back().first.find(QStringLiteral("rtTitle"))->text, QStringLiteral("  Payoff Savings Report: Sample 2"));
+        QCOMPARE(shown.back().first.find(QStringLiteral("SavingsMonths"))->text, fx->session->Figures().YrMo());
 
         // A failure to get the values ends in the error box, not in a crash.
-        panel->OnSavingsValues = []() -> TSavingsReportValues { throw std::runtime_error("The plan cannot be read."); };
+        fx->db().execBatch(QStringLiteral("ALTER TABLE Plan RENAME TO PlanGone;"));
         const std::size_t before = shown.size();
         panel->btnPayoffSavingsReport->click();
         QCOMPARE(shown.size(), before);

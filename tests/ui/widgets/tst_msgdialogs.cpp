@@ -64,9 +64,9 @@ private slots:
         owner.show();
         QVERIFY(QTest::qWaitForWindowExposed(&owner));
         const QString text = QStringLiteral("Are you sure you want to permanently delete the debt \"Visa\"?");
-        const std::function<int()> ask[] = {[&] { return KxMsgDialogYNSafe(text, 0); },
-                                            [&] { return KxMsgDialogYN(text, 3); },
-                                            [&] { return KxMsgDialogYNC(text, 3); }};
+        const std::function<int()> ask[] = {[&] { return KxMsgDialogYNSafe(text, mkWarning); },
+                                            [&] { return KxMsgDialogYN(text, mkConfirmation); },
+                                            [&] { return KxMsgDialogYNC(text, mkConfirmation); }};
         bool open = false;
         QCOMPARE(answerWith(ask[kind], Qt::Key(key), &open), answer);
         QCOMPARE(open, stayedOpen);
@@ -77,10 +77,10 @@ private slots:
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("name");
-        QTest::addRow("warning") << 0 << "Warning";
-        QTest::addRow("error") << 1 << "Error";
-        QTest::addRow("question") << 3 << "Question";
-        QTest::addRow("information") << 2 << "Information";
+        QTest::addRow("warning") << int(mkWarning) << "Warning";
+        QTest::addRow("error") << int(mkError) << "Error";
+        QTest::addRow("question") << int(mkConfirmation) << "Question";
+        QTest::addRow("information") << int(mkInformation) << "Information";
     }
     void iconsHaveNames()
     {
@@ -105,7 +105,7 @@ private slots:
             box->button(QMessageBox::Ok)->click();
         });
         poll.start();
-        KxMsgDialog(QStringLiteral("Something to say."), kind);
+        KxMsgDialog(QStringLiteral("Something to say."), TMsgKind(kind));
         QCOMPARE(pictures, QStringList{name});
     }
 
@@ -113,8 +113,8 @@ private slots:
     void scriptedRunKeepsEverything()
     {
         qputenv("ORVESSA_MESSAGES_TO_STDERR", "1");
-        QCOMPARE(KxMsgDialogYNSafe(QStringLiteral("Start over?"), 3), mrNo);
-        QCOMPARE(KxMsgDialogYN(QStringLiteral("Save first?"), 3), mrYes);
+        QCOMPARE(KxMsgDialogYNSafe(QStringLiteral("Start over?"), mkConfirmation), mrNo);
+        QCOMPARE(KxMsgDialogYN(QStringLiteral("Save first?"), mkConfirmation), mrYes);
         qunsetenv("ORVESSA_MESSAGES_TO_STDERR");
     }
 };
