@@ -2,7 +2,7 @@
 
 #include "base/NumberText.h"
 #include "engine/CalendarDate.h"
-#include "engine/PayoffAnalysis.h"
+#include "engine/Money.h"
 
 #include <QLocale>
 
