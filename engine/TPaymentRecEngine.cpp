@@ -114,7 +114,7 @@ TEngineLog* TPaymentRecEngine::Log() const noexcept
     return FLog;
 }
 
-void TPaymentRecEngine::InitializeWorkArrays(TKorvoRun& run)
+void TPaymentRecEngine::InitializeWorkArrays(TKorvoRun& run, bool record)
 {
     const TPaymentPlan& plan = run.plan;
     const int n = static_cast<int>(plan.arrDebts.size());
@@ -148,7 +148,8 @@ void TPaymentRecEngine::InitializeWorkArrays(TKorvoRun& run)
         s.Interest = {};
     }
     run.KXPayments.clear();
-    run.KXPayments.reserve(InitialKXCapacity);
+    if (record)
+        run.KXPayments.reserve(InitialKXCapacity);
     run.NumMonths = 0;
 }
 
@@ -455,7 +456,7 @@ TKorvoSchedule TPaymentRecEngine::Accelerated(const TPaymentPlan& plan, std::opt
                                               bool record) const
 {
     TKorvoRun run(plan);
-    InitializeWorkArrays(run);
+    InitializeWorkArrays(run, record);
     if (record)
         GrowKXPayments(run);
     DoKorvoCalculations(run, pledge.value_or(0), pledge.has_value(), record);
@@ -499,7 +500,7 @@ TDateFinderResult TPaymentRecEngine::DateFinderSearch(const TPaymentPlan& plan, 
     TKorvoRun trial(plan);
     auto run = [&](double amount, bool record) {
         trial.PledgeMoney = amount;
-        InitializeWorkArrays(trial);
+        InitializeWorkArrays(trial, record);
         DoKorvoCalculations(trial, 0, false, record);
         return trial.NumMonths;
     };

@@ -101,8 +101,9 @@ private:
     struct TKorvoRun;
 
     /// Builds the run's TempKXDebts and TempKXPmtBal from arrDebts (interest totals at 0) and
-    /// empties its KXPayments. Needed before every accelerated run.
-    static void InitializeWorkArrays(TKorvoRun& run);
+    /// empties its KXPayments, with room for 250 records when the run records. Needed before
+    /// every accelerated run.
+    static void InitializeWorkArrays(TKorvoRun& run, bool record);
     /// Reserves room for more payment records: 100 when empty, else 2 * (capacity - 1).
     static void GrowKXPayments(TKorvoRun& run);
     /// One accelerated run on freshly initialised work arrays; sets NumMonths, and with record
