@@ -55,8 +55,7 @@ void Refresh(benchmark::State &state, bool stress)
 void DateFinder(benchmark::State &state, bool stress)
 {
     Fixture f(stress);
-    TPaymentPlan plan;
-    f.rec->LoadPaymentPlan(plan, PrioritySortIndex);
+    const TPaymentPlan plan = f.rec->LoadPaymentPlan();
     const TPaymentRecEngine engine;
     const int noPledge = engine.KorvoMonthsNoPledgeMoney(plan);
     const int target = std::max(2, noPledge / 2);

@@ -54,3 +54,15 @@ double InterestPlusFive(double apr, double balance)
         return 5.00;
     return MoneyTimesRate(balance, apr, 12, 5);
 }
+
+double WholeUnits(long long cents)
+{
+    // Quotient and remainder, so no cents value can overflow.
+    long long whole = cents / 100;
+    const long long rest = cents % 100;
+    if (rest >= 50)
+        ++whole;
+    else if (rest <= -50)
+        --whole;
+    return static_cast<double>(whole);
+}

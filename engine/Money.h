@@ -37,3 +37,33 @@ double InterestPlusOnePercent(double apr, double balance);
 /// Lowest payment accepted on entry for other debt types:
 ///   MoneyTimesRate(balance, apr, 12, 5), or 5.00 at 0 %.
 double InterestPlusFive(double apr, double balance);
+
+/// The most money a figure can mean: 10¹⁵ currency units. A balance or total beyond it is no
+/// amount a person owes or pays; a schedule that reaches it has run away (payments below
+/// interest over hundreds of months) and says so instead of showing the figure.
+inline constexpr double MaxMeaningfulAmount = 1e15;
+inline constexpr long long MaxMeaningfulCents = 100'000'000'000'000'000LL; // 10¹⁷
+
+/// Whether `amount` is within ±MaxMeaningfulAmount (NaN is not).
+inline bool IsMeaningfulAmount(double amount)
+{
+    return std::fabs(amount) <= MaxMeaningfulAmount;
+}
+
+/// Exact cents of an amount the engine has already rounded to cents, held within
+/// ±MaxMeaningfulCents (beyond it the limit, NaN gives 0), so two of them add or subtract
+/// without overflow; longer sums go through TCentsSum.
+inline long long ToCents(double amount)
+{
+    const double cents = amount * 100;
+    if (std::isnan(cents))
+        return 0;
+    if (cents >= double(MaxMeaningfulCents))
+        return MaxMeaningfulCents;
+    if (cents <= -double(MaxMeaningfulCents))
+        return -MaxMeaningfulCents;
+    return std::llround(cents);
+}
+
+/// Whole currency units from cents, halves away from zero.
+double WholeUnits(long long cents);

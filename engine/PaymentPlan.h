@@ -4,15 +4,12 @@
 
 #include <QString>
 
-#include <array>
 #include <chrono>
-#include <string_view>
 #include <vector>
 
-// The engine's in-memory snapshot of the working plan. A caller fills the plan fields,
-// arrOneOffs and arrDebts, then calls TPaymentRecEngine::InitializeWorkArrays; the
-// simulations never see the database.
-
+// The engine's values: a plan snapshot goes in (TPaymentPlan: the plan fields, arrOneOffs and
+// arrDebts, as a reader filled them) and is never changed; each schedule comes out as a value
+// of its own (TMinPmtArray, TKorvoSchedule). The simulations never see the database.
 
 struct TOneOffs {
     std::chrono::year_month_day OneOffDate{};
@@ -26,7 +23,8 @@ struct TDebts {
     double APR = 0; ///< percent: 21 means 21 %
     double Balance = 0;
     double Payment = 0; ///< the minimum monthly payment the user entered
-    double OMI = 0;     ///< one month's interest as the database rounds it
+    /// The Debts table's generated columns as read; OrderKeys computes the same from the debt.
+    double OMI = 0; ///< one month's interest as the database rounds it
     double Snowball = 0;
     double Avalanche = 0;
     /// A promotion: PromoAPR is the rate through the calendar month of PromoEnd; APR after it.
@@ -41,39 +39,6 @@ struct TDebts {
     /// amount from it (to whole cents, halves away from zero), and it is charged or waived with
     /// what they hold back themselves. Ignored otherwise, and when not above 0.
     double DeferredHeld = 0;
-};
-
-/// Constants of one debt for the accelerated run.
-struct TKXDebts {
-    int RecordNum = 0;
-    int Priority = 0;
-    QString CreditorName;
-    std::chrono::year_month_day PmtDate{};
-    double A = 0; ///< APR
-    double B = 0; ///< starting balance
-    double P = 0; ///< regular monthly payment
-    double C = 0;
-    double R = 0;
-    double PromoA = 0; ///< PromoAPR
-    std::chrono::year_month_day PromoEnd{}; ///< no promotion when not ok()
-    bool PromoDeferred = false;
-    double DeferredHeld = 0; ///< TDebts::DeferredHeld
-};
-
-/// One debt's state in the month being computed.
-struct TKXPmtBal {
-    int RecordNum = 0;
-    int PaymentNumber = 0; ///< latest month in which the debt received a payment
-    int Priority = 0;
-    QString CreditorName;
-    std::chrono::year_month_day PmtDate{};
-    double PrevPmt = 0;
-    double WorkPmt = 0;
-    double PrevBal = 0;
-    double WorkBal = 0;
-    /// Interest charged so far in the run, every month with a balance, paid or not
-    /// (a month without a payment has no record but its balance still grows).
-    TCentsSum Interest;
 };
 
 /// One row of the minimum-payment schedule.
@@ -105,6 +70,22 @@ struct TKXPayment {
 };
 using TKXPayments = std::vector<TKXPayment>;
 
+/// One debt when an accelerated run stopped.
+struct TKorvoDebt {
+    /// Interest charged in the run, every month with a balance, paid or not (a month without
+    /// a payment has no record but its balance still grows).
+    TCentsSum Interest;
+    double Balance = 0; ///< owed when the run stopped: 0 unless it stopped at its cap
+};
+
+/// The accelerated schedule of a plan (TPaymentRecEngine::Accelerated).
+struct TKorvoSchedule {
+    int NumMonths = 0;      ///< months simulated
+    TKXPayments KXPayments; ///< the payments in order; empty when the run was not recorded
+    std::vector<TKorvoDebt> Debts; ///< same index as the plan's arrDebts
+};
+
+/// The plan as the engine reads it; an input only.
 struct TPaymentPlan {
     int PlanId = 0;
     QString PlanName;
@@ -112,12 +93,6 @@ struct TPaymentPlan {
     QString Strategy;
     double PledgeMoney = 0;
     QString PlanType; ///< "Immediate" or "Deferred"
-    int NumOneOffs = 0;
-    int NumDebts = 0;
-    int NumMonths = 0; ///< months simulated by the last accelerated run
     std::vector<TOneOffs> arrOneOffs; ///< ascending date
     std::vector<TDebts> arrDebts;     ///< ascending Priority
-    std::vector<TKXDebts> TempKXDebts;   ///< same index as arrDebts
-    std::vector<TKXPmtBal> TempKXPmtBal; ///< same index as arrDebts
-    TKXPayments KXPayments;
 };

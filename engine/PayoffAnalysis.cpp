@@ -1,5 +1,6 @@
 #include "engine/PayoffAnalysis.h"
 
+#include "engine/StrategyOrder.h"
 #include "engine/TPaymentRecEngine.h"
 
 #include <algorithm>
@@ -13,13 +14,17 @@ const QString kCustom = QStringLiteral("Custom");
 
 // One accelerated run of `debts` with the plan's pledge, one-offs and type.
 // Priorities become places 1..n so records map back to debts.
-void RunPlan(const TPaymentRecEngine &engine, TPaymentPlan &plan, std::vector<TDebts> debts)
+TKorvoSchedule RunPlan(const TPaymentRecEngine &engine, const TPaymentPlan &plan, std::vector<TDebts> debts)
 {
     for (std::size_t i = 0; i < debts.size(); ++i)
         debts[i].Priority = static_cast<int>(i) + 1;
-    plan.arrDebts = std::move(debts);
-    TPaymentRecEngine::InitializeWorkArrays(plan);
-    engine.DoKorvoCalculations(plan, 0, false, true);
+    TPaymentPlan ordered;
+    ordered.StartDate = plan.StartDate;
+    ordered.PledgeMoney = plan.PledgeMoney;
+    ordered.PlanType = plan.PlanType;
+    ordered.arrOneOffs = plan.arrOneOffs;
+    ordered.arrDebts = std::move(debts);
+    return engine.Accelerated(ordered);
 }
 
 // Total of the debts' starting balances; out of range when it or one of them is.
@@ -31,12 +36,12 @@ TCentsSum StartingBalances(const std::vector<TDebts> &debts)
     return total;
 }
 
-TStrategyResult PlanRow(const TPaymentPlan &plan, const QString &strategy)
+TStrategyResult PlanRow(const std::vector<TDebts> &debts, const TKorvoSchedule &run, const QString &strategy)
 {
     TStrategyResult r;
     r.Name = r.Strategy = strategy;
-    bool outOfRange = StartingBalances(plan.arrDebts).OutOfRange();
-    for (const TKXPayment &p : plan.KXPayments) {
+    bool outOfRange = StartingBalances(debts).OutOfRange();
+    for (const TKXPayment &p : run.KXPayments) {
         r.Months = std::max(r.Months, p.PaymentNumber);
         if (p.PaymentDate > r.DebtFreeDate)
             r.DebtFreeDate = p.PaymentDate;
@@ -50,10 +55,10 @@ TStrategyResult PlanRow(const TPaymentPlan &plan, const QString &strategy)
     }
     // The run's own interest totals: the records leave out the months a debt got no payment.
     TCentsSum interest, left;
-    for (const TKXPmtBal &s : plan.TempKXPmtBal) {
-        interest.Add(s.Interest);
-        outOfRange = outOfRange || !IsMeaningfulAmount(s.WorkBal);
-        left.AddCents(std::max(0LL, ToCents(s.WorkBal)));
+    for (const TKorvoDebt &d : run.Debts) {
+        interest.Add(d.Interest);
+        outOfRange = outOfRange || !IsMeaningfulAmount(d.Balance);
+        left.AddCents(std::max(0LL, ToCents(d.Balance)));
     }
     r.InterestCents = interest.Cents();
     r.BalanceLeftCents = left.Cents();
@@ -124,21 +129,21 @@ TStrategyResult MinimumPaymentsRow(const TMinPmtArray &rows, const std::vector<T
     return r;
 }
 
-TStrategyResult ScheduleRow(const TPaymentPlan &plan)
+TStrategyResult ScheduleRow(const TPaymentPlan &plan, const TKorvoSchedule &run)
 {
-    TStrategyResult r = PlanRow(plan, PlanStrategy(plan));
+    TStrategyResult r = PlanRow(plan.arrDebts, run, PlanStrategy(plan));
     r.IsPlanStrategy = true;
     r.TotalInterest = WholeUnits(r.InterestCents);
     return r;
 }
 
-TStrategyResult PlanOutcome(const TPaymentRecEngine &engine, TPaymentPlan &plan)
+TStrategyResult PlanOutcome(const TPaymentRecEngine &engine, const TPaymentPlan &plan)
 {
     TStrategyResult r;
     if (plan.arrDebts.empty())
         return r;
-    RunPlan(engine, plan, plan.arrDebts);
-    return ScheduleRow(plan);
+    const TKorvoSchedule run = RunPlan(engine, plan, plan.arrDebts);
+    return ScheduleRow(plan, run);
 }
 
 int TPayoffAnalysis::PlanRow() const
@@ -193,12 +198,17 @@ bool TPayoffAnalysis::HasLeastInterest(int row) const
     return TiesBestRow(Strategies, row, [](const TStrategyResult &r) { return r.InterestCents; });
 }
 
-TPayoffAnalysis AnalysePayoff(const TPaymentRecEngine &engine, TPaymentPlan &plan, const TStrategyOrders &orders,
+TStrategyOrders StrategyOrders(const std::vector<TDebts> &debts)
+{
+    return {InOrder(debts, QStringLiteral("Avalanche")), InOrder(debts, QStringLiteral("Snowball"))};
+}
+
+TPayoffAnalysis AnalysePayoff(const TPaymentRecEngine &engine, const TPaymentPlan &plan, const TStrategyOrders &orders,
                               int minPmtAllowed)
 {
     TPayoffAnalysis a;
     a.StartDate = plan.StartDate;
-    const std::vector<TDebts> own = plan.arrDebts;
+    const std::vector<TDebts> &own = plan.arrDebts;
     const std::size_t n = own.size();
     if (n == 0)
         return a;
@@ -254,16 +264,13 @@ TPayoffAnalysis AnalysePayoff(const TPaymentRecEngine &engine, TPaymentPlan &pla
         const std::vector<TDebts> *debts;
     } strategies[] = {{QStringLiteral("Avalanche"), &orders.Avalanche}, {QStringLiteral("Snowball"), &orders.Snowball}};
     for (const auto &s : strategies) {
-        if (s.strategy == planStrategy)
-            continue;
-        RunPlan(engine, plan, *s.debts);
-        a.Strategies.push_back(PlanRow(plan, s.strategy));
+        if (s.strategy != planStrategy)
+            a.Strategies.push_back(PlanRow(*s.debts, RunPlan(engine, plan, *s.debts), s.strategy));
     }
 
-    // The plan's own order last, so its run is left in `plan` for the
-    // per-debt figures and the balance line.
-    RunPlan(engine, plan, own);
-    TStrategyResult mine = PlanRow(plan, planStrategy);
+    // The plan's own order: its run also gives the per-debt figures and the balance line.
+    const TKorvoSchedule run = RunPlan(engine, plan, own);
+    TStrategyResult mine = PlanRow(own, run, planStrategy);
     mine.IsPlanStrategy = true;
 
     std::vector<long long> balance(n);
@@ -279,7 +286,7 @@ TPayoffAnalysis AnalysePayoff(const TPaymentRecEngine &engine, TPaymentPlan &pla
     a.PlanBalanceCents.assign(static_cast<std::size_t>(mine.Months) + 1, 0);
     a.PlanBalanceCents[0] = owedNow();
     std::size_t next = 0;
-    const TKXPayments &records = plan.KXPayments;
+    const TKXPayments &records = run.KXPayments;
     for (int m = 1; m <= mine.Months; ++m) {
         for (; next < records.size() && records[next].PaymentNumber == m; ++next) {
             const TKXPayment &p = records[next];
@@ -300,8 +307,8 @@ TPayoffAnalysis AnalysePayoff(const TPaymentRecEngine &engine, TPaymentPlan &pla
     for (std::size_t i = 0; i < n; ++i) {
         TDebtPayoff &d = a.Debts[i];
         // The run's own total: also the months the debt got no payment.
-        d.PlanInterestCents = plan.TempKXPmtBal[i].Interest.Cents();
-        d.PlanFinished = ToCents(plan.TempKXPmtBal[i].WorkBal) <= 0;
+        d.PlanInterestCents = run.Debts[i].Interest.Cents();
+        d.PlanFinished = ToCents(run.Debts[i].Balance) <= 0;
         // RunPlan numbered the debts 1..n.
         d.HasPromotion = PromotionRuns(own[i], plan.StartDate);
         if (d.HasPromotion)

@@ -91,17 +91,20 @@ struct TStrategyOrders {
     std::vector<TDebts> Snowball;
 };
 
-/// `plan` holds the working plan as the page computes it: its fields, one-offs and debts in
-/// its own order. The row of the plan's strategy is computed from that order, so it equals
-/// the page; the other rows from `orders`. `plan`'s work arrays are used as scratch.
-TPayoffAnalysis AnalysePayoff(const TPaymentRecEngine &engine, TPaymentPlan &plan, const TStrategyOrders &orders,
+/// `debts`, the plan's own order, InOrder of each strategy.
+TStrategyOrders StrategyOrders(const std::vector<TDebts> &debts);
+
+/// Every strategy side by side for `plan`, the working plan as the page computes it: its fields,
+/// one-offs and debts in its own order. The row of the plan's strategy is computed from that
+/// order, so it equals the page; the other rows from `orders`.
+TPayoffAnalysis AnalysePayoff(const TPaymentRecEngine &engine, const TPaymentPlan &plan, const TStrategyOrders &orders,
                               int minPmtAllowed);
 
 /// The minimum-payments row of `rows`, the schedule of `debts` (in the plan's order).
 TStrategyResult MinimumPaymentsRow(const TMinPmtArray &rows, const std::vector<TDebts> &debts);
-/// The plan's own row from the accelerated run recorded in `plan`.
-TStrategyResult ScheduleRow(const TPaymentPlan &plan);
+/// The plan's own row from its recorded accelerated schedule `run`.
+TStrategyResult ScheduleRow(const TPaymentPlan &plan, const TKorvoSchedule &run);
 
 /// The plan's own row alone (no minimum payments, no other strategy): one run of `plan` in
 /// its own order. Months 0 without debts.
-TStrategyResult PlanOutcome(const TPaymentRecEngine &engine, TPaymentPlan &plan);
+TStrategyResult PlanOutcome(const TPaymentRecEngine &engine, const TPaymentPlan &plan);

@@ -21,7 +21,7 @@ QStringList TPlanFigures::DeferredInterestNotes() const
     return notes;
 }
 
-TPlanResult ComputePlan(const TPaymentRecEngine &engine, TPaymentPlan plan, int minPmtAllowed)
+TPlanResult ComputePlan(const TPaymentRecEngine &engine, const TPaymentPlan &plan, int minPmtAllowed)
 {
     TPlanResult r;
     TPlanFigures &f = r.Figures;
@@ -30,13 +30,11 @@ TPlanResult ComputePlan(const TPaymentRecEngine &engine, TPaymentPlan plan, int 
     for (const TDebts &d : plan.arrDebts)
         total.Add(d.Balance);
     f.TotalBalanceCents = total.Cents();
-    r.Schedules.Minimum = engine.MinimumPaymentSchedule(plan.arrDebts, plan.StartDate, minPmtAllowed);
+    r.Schedules.Minimum = engine.Minimum(plan, minPmtAllowed);
     f.MinimumPayments = MinimumPaymentsRow(r.Schedules.Minimum, plan.arrDebts);
-    TPaymentRecEngine::InitializeWorkArrays(plan);
-    TPaymentRecEngine::GrowKXPayments(plan);
-    engine.DoKorvoCalculations(plan, 0, false, true);
+    r.Schedules.Accelerated = engine.Accelerated(plan);
     if (f.HasDebts())
-        f.Plan = ScheduleRow(plan);
+        f.Plan = ScheduleRow(plan, r.Schedules.Accelerated);
     // Nothing owed: debt-free now under both, with no month to count (a
     // schedule of zero payments would say one month and a month saved).
     if (f.OwesNothing()) {
@@ -50,7 +48,8 @@ TPlanResult ComputePlan(const TPaymentRecEngine &engine, TPaymentPlan plan, int 
             s->Finished = true;
         }
     }
-    f.Promotions = PromotionEventsOf(plan.arrDebts, plan.StartDate, r.Schedules.Minimum, plan.KXPayments);
-    r.Schedules.Plan = std::move(plan);
+    f.Promotions =
+        PromotionEventsOf(plan.arrDebts, plan.StartDate, r.Schedules.Minimum, r.Schedules.Accelerated.KXPayments);
+    r.Schedules.Plan = plan;
     return r;
 }

@@ -45,10 +45,11 @@ struct TPlanFigures {
     QStringList DeferredInterestNotes() const;
 };
 
-/// Both schedules as the result tables hold them.
+/// Both schedules as the result tables hold them, with the plan they are of.
 struct TPlanSchedules {
     TMinPmtArray Minimum;
-    TPaymentPlan Plan; ///< the snapshot after its recorded accelerated run (KXPayments)
+    TPaymentPlan Plan;          ///< the snapshot, as it went in
+    TKorvoSchedule Accelerated; ///< the plan's recorded accelerated schedule
 };
 
 struct TPlanResult {
@@ -58,4 +59,4 @@ struct TPlanResult {
 
 /// `plan` holds the fields, one-offs and debts in the plan's order. Without debts the
 /// figures are all zero and both schedules empty.
-TPlanResult ComputePlan(const TPaymentRecEngine &engine, TPaymentPlan plan, int minPmtAllowed);
+TPlanResult ComputePlan(const TPaymentRecEngine &engine, const TPaymentPlan &plan, int minPmtAllowed);

@@ -2,7 +2,7 @@
 
 #include "base/NumberText.h"
 #include "engine/CalendarDate.h"
-#include "engine/PayoffAnalysis.h"
+#include "engine/Money.h"
 
 #include <QLocale>
 
@@ -55,15 +55,15 @@ long long TCheckIn::OwedCents() const
     return total.Cents();
 }
 
-std::vector<TOwedMonth> OwedByMonth(const TPaymentPlan &recorded)
+std::vector<TOwedMonth> OwedByMonth(const TPaymentPlan &plan, const TKorvoSchedule &run)
 {
     // The debts' lines, month by month, added up.
-    std::vector<int> places(recorded.arrDebts.size());
+    std::vector<int> places(plan.arrDebts.size());
     for (std::size_t i = 0; i < places.size(); ++i)
         places[i] = int(i) + 1;
     std::vector<TOwedMonth> out;
     TCentsSum total;
-    const std::vector<TBaselineRow> rows = OwedByDebtAndMonth(recorded, places);
+    const std::vector<TBaselineRow> rows = OwedByDebtAndMonth(plan, run, places);
     for (std::size_t r = 0; r < rows.size(); ++r) {
         total.AddCents(rows[r].OwedCents);
         if (r + 1 == rows.size() || rows[r + 1].Month != rows[r].Month) {
@@ -86,24 +86,25 @@ long long ExpectedCents(const std::vector<TOwedMonth> &baseline, const QDate &mo
     return baseline[std::size_t(k)].OwedCents;
 }
 
-std::vector<TBaselineRow> OwedByDebtAndMonth(const TPaymentPlan &recorded, const std::vector<int> &debtIds)
+std::vector<TBaselineRow> OwedByDebtAndMonth(const TPaymentPlan &plan, const TKorvoSchedule &run,
+                                             const std::vector<int> &debtIds)
 {
     std::vector<TBaselineRow> out;
-    const std::size_t n = recorded.arrDebts.size();
+    const std::size_t n = plan.arrDebts.size();
     if (n == 0 || debtIds.size() != n)
         return out;
     std::vector<long long> balance(n);
     for (std::size_t i = 0; i < n; ++i)
-        balance[i] = ToCents(recorded.arrDebts[i].Balance);
-    const QDate start = FirstOfMonth(ToQDate(recorded.StartDate));
+        balance[i] = ToCents(plan.arrDebts[i].Balance);
+    const QDate start = FirstOfMonth(ToQDate(plan.StartDate));
     const auto pushMonth = [&](const QDate &month) {
         for (std::size_t i = 0; i < n; ++i)
             out.push_back({month, debtIds[i], balance[i]});
     };
     pushMonth(start);
     std::size_t next = 0;
-    const TKXPayments &records = recorded.KXPayments;
-    for (int m = 1; m <= recorded.NumMonths; ++m) {
+    const TKXPayments &records = run.KXPayments;
+    for (int m = 1; m <= run.NumMonths; ++m) {
         for (; next < records.size() && records[next].PaymentNumber == m; ++next) {
             const std::size_t i = std::size_t(records[next].Priority - 1);
             if (i < n)

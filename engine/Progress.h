@@ -99,15 +99,16 @@ int MonthsBetween(const QDate &from, const QDate &to);
 /// "July 2029", in English whatever the locale.
 QString MonthText(const QDate &month);
 
-/// Owed before the payments of each month of a recorded accelerated run: row k is month
-/// start + k, k = 0 … N, row N = 0 where N = the run's months (empty without debts).
-std::vector<TOwedMonth> OwedByMonth(const TPaymentPlan &recorded);
+/// Owed before the payments of each month of `plan`'s recorded accelerated schedule `run`: row k
+/// is month start + k, k = 0 … N, row N = 0 where N = the run's months (empty without debts).
+std::vector<TOwedMonth> OwedByMonth(const TPaymentPlan &plan, const TKorvoSchedule &run);
 
 /// The baseline's row of `month`: 0 after its last row, row 0 before its first.
 long long ExpectedCents(const std::vector<TOwedMonth> &baseline, const QDate &month);
 
 /// Rows k = 0 … N of each debt of a recorded accelerated run; debtIds[i] names arrDebts[i].
-std::vector<TBaselineRow> OwedByDebtAndMonth(const TPaymentPlan &recorded, const std::vector<int> &debtIds);
+std::vector<TBaselineRow> OwedByDebtAndMonth(const TPaymentPlan &plan, const TKorvoSchedule &run,
+                                             const std::vector<int> &debtIds);
 
 /// Like for like: a check-in's owed and expected amounts sum only the debts the plan started
 /// with that are still in it (`now`); debts added since are counted apart, debts removed since

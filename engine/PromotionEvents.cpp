@@ -2,9 +2,7 @@
 
 #include "engine/CalendarDate.h"
 #include "engine/Money.h"
-#include "engine/PayoffAnalysis.h"
 #include "engine/Progress.h"
-#include "engine/TPaymentRecEngine.h"
 
 #include <QLocale>
 

@@ -58,7 +58,49 @@ double HeldAtStart(bool deferred, bool inForceAtStart, double deferredHeld)
     return MoneyTimesRate(deferredHeld, 100);
 }
 
+/// Constants of one debt for the accelerated run.
+struct TKXDebts {
+    int RecordNum = 0;
+    int Priority = 0;
+    QString CreditorName;
+    year_month_day PmtDate{};
+    double A = 0; ///< APR
+    double B = 0; ///< starting balance
+    double P = 0; ///< regular monthly payment
+    double C = 0;
+    double R = 0;
+    double PromoA = 0; ///< PromoAPR
+    year_month_day PromoEnd{}; ///< no promotion when not ok()
+    bool PromoDeferred = false;
+    double DeferredHeld = 0; ///< TDebts::DeferredHeld
+};
+
+/// One debt's state in the month being computed.
+struct TKXPmtBal {
+    int RecordNum = 0;
+    int PaymentNumber = 0; ///< latest month in which the debt received a payment
+    int Priority = 0;
+    QString CreditorName;
+    year_month_day PmtDate{};
+    double PrevPmt = 0;
+    double WorkPmt = 0;
+    double PrevBal = 0;
+    double WorkBal = 0;
+    TCentsSum Interest; ///< TKorvoDebt::Interest so far
+};
+
 } // namespace
+
+/// The work arrays of accelerated runs of one plan, same index as its arrDebts.
+struct TPaymentRecEngine::TKorvoRun {
+    explicit TKorvoRun(const TPaymentPlan& p) : plan(p), PledgeMoney(p.PledgeMoney) {}
+    const TPaymentPlan& plan;
+    double PledgeMoney; ///< the run's own pledge: the plan's, or a Date Finder trial amount
+    std::vector<TKXDebts> TempKXDebts;
+    std::vector<TKXPmtBal> TempKXPmtBal;
+    TKXPayments KXPayments;
+    int NumMonths = 0;
+};
 
 TPaymentRecEngine::TPaymentRecEngine(TEngineLog* log) noexcept : FLog(log) {}
 
@@ -72,16 +114,15 @@ TEngineLog* TPaymentRecEngine::Log() const noexcept
     return FLog;
 }
 
-void TPaymentRecEngine::InitializeWorkArrays(TPaymentPlan& plan)
+void TPaymentRecEngine::InitializeWorkArrays(TKorvoRun& run, bool record)
 {
+    const TPaymentPlan& plan = run.plan;
     const int n = static_cast<int>(plan.arrDebts.size());
-    plan.NumDebts = n;
-    plan.NumOneOffs = static_cast<int>(plan.arrOneOffs.size());
-    plan.TempKXDebts.resize(n);
-    plan.TempKXPmtBal.resize(n);
+    run.TempKXDebts.resize(n);
+    run.TempKXPmtBal.resize(n);
     for (int i = 0; i < n; ++i) {
         const TDebts& debt = plan.arrDebts[i];
-        TKXDebts& k = plan.TempKXDebts[i];
+        TKXDebts& k = run.TempKXDebts[i];
         k.RecordNum = i + 1;
         k.Priority = debt.Priority;
         k.CreditorName = debt.CreditorName;
@@ -96,7 +137,7 @@ void TPaymentRecEngine::InitializeWorkArrays(TPaymentPlan& plan)
         k.PromoDeferred = debt.PromoDeferred;
         k.DeferredHeld = debt.DeferredHeld;
 
-        TKXPmtBal& s = plan.TempKXPmtBal[i];
+        TKXPmtBal& s = run.TempKXPmtBal[i];
         s.RecordNum = i + 1;
         s.PaymentNumber = 0;
         s.Priority = debt.Priority;
@@ -106,14 +147,16 @@ void TPaymentRecEngine::InitializeWorkArrays(TPaymentPlan& plan)
         s.PrevBal = s.WorkBal = debt.Balance;
         s.Interest = {};
     }
-    plan.KXPayments.clear();
-    plan.KXPayments.reserve(InitialKXCapacity);
+    run.KXPayments.clear();
+    if (record)
+        run.KXPayments.reserve(InitialKXCapacity);
+    run.NumMonths = 0;
 }
 
-void TPaymentRecEngine::GrowKXPayments(TPaymentPlan& plan)
+void TPaymentRecEngine::GrowKXPayments(TKorvoRun& run)
 {
-    const auto capacity = plan.KXPayments.capacity();
-    plan.KXPayments.reserve(capacity == 0 ? 100 : 2 * (capacity - 1));
+    const auto capacity = run.KXPayments.capacity();
+    run.KXPayments.reserve(capacity == 0 ? 100 : 2 * (capacity - 1));
 }
 
 TTotals TPaymentRecEngine::GetTotals(const TPaymentPlan& plan)
@@ -124,6 +167,11 @@ TTotals TPaymentRecEngine::GetTotals(const TPaymentPlan& plan)
         totals.Payment = RoundToCents(totals.Payment + debt.Payment);
     }
     return totals;
+}
+
+TMinPmtArray TPaymentRecEngine::Minimum(const TPaymentPlan& plan, int minPmtAllowed) const
+{
+    return MinimumPaymentSchedule(plan.arrDebts, plan.StartDate, minPmtAllowed);
 }
 
 TMinPmtArray TPaymentRecEngine::MinimumPaymentSchedule(const std::vector<TDebts>& debts, year_month_day startDate,
@@ -205,27 +253,27 @@ double TPaymentRecEngine::GetOneOffsForMonth(const TPaymentPlan& plan, year_mont
     return sum;
 }
 
-double TPaymentRecEngine::GetRemainingBalance(const TPaymentPlan& plan)
+double TPaymentRecEngine::GetRemainingBalance(const TKorvoRun& run)
 {
     double remaining = 0;
-    for (const TKXPmtBal& state : plan.TempKXPmtBal)
+    for (const TKXPmtBal& state : run.TempKXPmtBal)
         remaining = RoundToCents(remaining + state.WorkBal);
     return remaining;
 }
 
-void TPaymentRecEngine::NumberPayments(TPaymentPlan& plan, int month)
+void TPaymentRecEngine::NumberPayments(TKorvoRun& run, int month)
 {
-    for (TKXPmtBal& state : plan.TempKXPmtBal) {
+    for (TKXPmtBal& state : run.TempKXPmtBal) {
         if (state.WorkPmt > 0)
             state.PaymentNumber = month;
     }
 }
 
-void TPaymentRecEngine::RecordKXPayments(int& recordCount, TPaymentPlan& plan, int month) const
+void TPaymentRecEngine::RecordKXPayments(int& recordCount, TKorvoRun& run, int month) const
 {
-    const int n = static_cast<int>(plan.TempKXPmtBal.size());
+    const int n = static_cast<int>(run.TempKXPmtBal.size());
     for (int i = 0; i < n; ++i) {
-        const TKXPmtBal& s = plan.TempKXPmtBal[i];
+        const TKXPmtBal& s = run.TempKXPmtBal[i];
         if (!(s.WorkPmt > 0))
             continue;
         ++recordCount;
@@ -240,7 +288,7 @@ void TPaymentRecEngine::RecordKXPayments(int& recordCount, TPaymentPlan& plan, i
         record.Interest = RoundToCents(s.WorkBal + s.WorkPmt - s.PrevBal);
         record.Principal = RoundToCents(s.PrevBal - s.WorkBal);
         record.NewBalance = s.WorkBal;
-        plan.KXPayments.push_back(record);
+        run.KXPayments.push_back(record);
 
         if (FLog) {
             FLog->AddLogLine(QStringLiteral("RecordNum: ") + QString::number(record.RecordNum));
@@ -258,13 +306,12 @@ void TPaymentRecEngine::RecordKXPayments(int& recordCount, TPaymentPlan& plan, i
     }
 }
 
-void TPaymentRecEngine::DoKorvoCalculations(TPaymentPlan& plan, double overrideAmount, bool useOverride,
+void TPaymentRecEngine::DoKorvoCalculations(TKorvoRun& run, double overrideAmount, bool useOverride,
                                             bool record) const
 {
+    const TPaymentPlan& plan = run.plan;
     const std::size_t n = plan.arrDebts.size();
-    if (plan.TempKXDebts.size() != n || plan.TempKXPmtBal.size() != n)
-        InitializeWorkArrays(plan);
-    plan.KXPayments.clear();
+    run.KXPayments.clear();
 
     // Scratch for the month loop, allocated once per run.
     // due: balance plus the month's interest; both passes need the same value.
@@ -281,13 +328,13 @@ void TPaymentRecEngine::DoKorvoCalculations(TPaymentPlan& plan, double overrideA
     std::vector<double> held(n);
     const int startKey = MonthKey(plan.StartDate);
     for (std::size_t i = 0; i < n; ++i) {
-        const TKXDebts& k = plan.TempKXDebts[i];
+        const TKXDebts& k = run.TempKXDebts[i];
         exactPayment[i] = RoundToCents(k.P) == k.P;
         finiteRate[i] = std::isfinite(k.A);
         hasPromotion[i] = k.PromoEnd.ok();
         promotionEnd[i] = hasPromotion[i] ? MonthKey(k.PromoEnd) : 0;
         held[i] = HeldAtStart(k.PromoDeferred, hasPromotion[i] && startKey <= promotionEnd[i], k.DeferredHeld);
-        plan.TempKXPmtBal[i].Interest = {};
+        run.TempKXPmtBal[i].Interest = {};
     }
 
     const bool deferred = plan.PlanType == QLatin1String("Deferred");
@@ -298,7 +345,7 @@ void TPaymentRecEngine::DoKorvoCalculations(TPaymentPlan& plan, double overrideA
 
     while (remaining > 0) {
         ++month;
-        double extra = (month == 1 && deferred) ? 0.0 : plan.PledgeMoney;
+        double extra = (month == 1 && deferred) ? 0.0 : run.PledgeMoney;
         if (useOverride)
             extra = overrideAmount;
         extra += GetOneOffsForMonth(plan, date);
@@ -309,8 +356,8 @@ void TPaymentRecEngine::DoKorvoCalculations(TPaymentPlan& plan, double overrideA
         const int monthKey = MonthKey(date);
         double pool = 0;
         for (std::size_t i = 0; i < n; ++i) {
-            const TKXDebts& k = plan.TempKXDebts[i];
-            TKXPmtBal& s = plan.TempKXPmtBal[i];
+            const TKXDebts& k = run.TempKXDebts[i];
+            TKXPmtBal& s = run.TempKXPmtBal[i];
             const double b = s.WorkBal;
             const bool inPromotion = hasPromotion[i] && monthKey <= promotionEnd[i];
             const bool finite = hasPromotion[i] ? std::isfinite(inPromotion ? k.PromoA : k.A) : finiteRate[i];
@@ -351,7 +398,7 @@ void TPaymentRecEngine::DoKorvoCalculations(TPaymentPlan& plan, double overrideA
         bool anyOwing = false;
         bool noneNegative = true;
         for (std::size_t i = 0; i < n; ++i) {
-            TKXPmtBal& s = plan.TempKXPmtBal[i];
+            TKXPmtBal& s = run.TempKXPmtBal[i];
             s.PmtDate = date;
             const double d = due[i];
             // An empty pool offers a debt that paid its regular payment exactly that payment
@@ -380,18 +427,40 @@ void TPaymentRecEngine::DoKorvoCalculations(TPaymentPlan& plan, double overrideA
         }
 
         date = AddOneMonth(date);
-        NumberPayments(plan, month);
+        NumberPayments(run, month);
         if (record)
-            RecordKXPayments(recordCount, plan, month);
+            RecordKXPayments(recordCount, run, month);
 
         // Every positive balance is a whole number of cents, so without negative balances the
         // rounded total is positive exactly when some balance is.
-        remaining = noneNegative ? (anyOwing ? 1.0 : 0.0) : GetRemainingBalance(plan);
+        remaining = noneNegative ? (anyOwing ? 1.0 : 0.0) : GetRemainingBalance(run);
         if (month >= MaxKorvoMonths)
             remaining = 0;
     }
-    plan.KXPayments.resize(recordCount);
-    plan.NumMonths = month;
+    run.KXPayments.resize(recordCount);
+    run.NumMonths = month;
+}
+
+TKorvoSchedule TPaymentRecEngine::Result(TKorvoRun& run)
+{
+    TKorvoSchedule r;
+    r.NumMonths = run.NumMonths;
+    r.KXPayments = std::move(run.KXPayments);
+    r.Debts.reserve(run.TempKXPmtBal.size());
+    for (const TKXPmtBal& s : run.TempKXPmtBal)
+        r.Debts.push_back({s.Interest, s.WorkBal});
+    return r;
+}
+
+TKorvoSchedule TPaymentRecEngine::Accelerated(const TPaymentPlan& plan, std::optional<double> pledge,
+                                              bool record) const
+{
+    TKorvoRun run(plan);
+    InitializeWorkArrays(run, record);
+    if (record)
+        GrowKXPayments(run);
+    DoKorvoCalculations(run, pledge.value_or(0), pledge.has_value(), record);
+    return Result(run);
 }
 
 double TPaymentRecEngine::GetOneMonthPledge(const TPaymentPlan& plan)
@@ -411,11 +480,9 @@ double TPaymentRecEngine::GetOneMonthPledge(const TPaymentPlan& plan)
     return balances + interest - payments;
 }
 
-int TPaymentRecEngine::KorvoMonthsNoPledgeMoney(TPaymentPlan& plan) const
+int TPaymentRecEngine::KorvoMonthsNoPledgeMoney(const TPaymentPlan& plan) const
 {
-    InitializeWorkArrays(plan);
-    DoKorvoCalculations(plan, 0, true, false);
-    return plan.NumMonths;
+    return Accelerated(plan, 0, false).NumMonths;
 }
 
 int TPaymentRecEngine::DateFinderFirstMonth(const TPaymentPlan& plan)
@@ -423,19 +490,19 @@ int TPaymentRecEngine::DateFinderFirstMonth(const TPaymentPlan& plan)
     return plan.PlanType == QLatin1String("Deferred") ? 2 : 1;
 }
 
-TDateFinderResult TPaymentRecEngine::DateFinderSearch(TPaymentPlan& plan, int targetMonths) const
+TDateFinderResult TPaymentRecEngine::DateFinderSearch(const TPaymentPlan& plan, int targetMonths) const
 {
     QElapsedTimer stopwatch;
     stopwatch.start();
 
     // Trials run the candidate as the plan's own pledge, not as an override: the amount
     // found must give the same months once it is stored, and a Deferred plan defers it.
-    const double ownPledge = plan.PledgeMoney;
+    TKorvoRun trial(plan);
     auto run = [&](double amount, bool record) {
-        plan.PledgeMoney = amount;
-        InitializeWorkArrays(plan);
-        DoKorvoCalculations(plan, 0, false, record);
-        return plan.NumMonths;
+        trial.PledgeMoney = amount;
+        InitializeWorkArrays(trial, record);
+        DoKorvoCalculations(trial, 0, false, record);
+        return trial.NumMonths;
     };
     TDateFinderResult result;
     auto months = [&](double amount) {
@@ -484,8 +551,9 @@ TDateFinderResult TPaymentRecEngine::DateFinderSearch(TPaymentPlan& plan, int ta
     if (result.Months > target) {
         result.Reached = false;
         result.PledgeMoney = 0;
-        run(ownPledge, true);
+        run(plan.PledgeMoney, true);
     }
+    result.Schedule = Result(trial);
 
     if (FLog) {
         if (target != 1) {

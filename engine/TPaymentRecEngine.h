@@ -3,6 +3,7 @@
 #include "engine/PaymentPlan.h"
 
 #include <chrono>
+#include <optional>
 #include <vector>
 
 class TEngineLog;
@@ -22,10 +23,12 @@ struct TDateFinderResult {
     bool Reached = true;
     double UpperAmount = 0; ///< the search's upper amount, trunc(GetOneMonthPledge) + 1
     int Months = 0;         ///< months of the plan with the amount found (when Reached)
+    TKorvoSchedule Schedule; ///< the recorded run the search ends with
 };
 
-/// The payoff engine: pure computations on a TPaymentPlan snapshot. It touches neither the
-/// database nor the user interface; the only side channel is the optional developer log.
+/// The payoff engine: pure functions of a TPaymentPlan snapshot. Each call takes the plan as it
+/// is and returns its result; the work arrays of a run live inside the call. It touches neither
+/// the database nor the user interface; the only side channel is the optional developer log.
 class TPaymentRecEngine
 {
 public:
@@ -38,16 +41,11 @@ public:
     void SetLog(TEngineLog* log) noexcept;
     TEngineLog* Log() const noexcept;
 
-    /// Builds TempKXDebts and TempKXPmtBal from arrDebts (interest totals at 0) and empties
-    /// KXPayments. Also sets NumDebts and NumOneOffs to the array sizes. Needed before every
-    /// accelerated run.
-    static void InitializeWorkArrays(TPaymentPlan& plan);
-
-    /// Reserves room for more payment records: 100 when empty, else 2 * (capacity - 1).
-    static void GrowKXPayments(TPaymentPlan& plan);
-
     /// Totals of Balance and Payment over arrDebts, each rounded after every addition.
     static TTotals GetTotals(const TPaymentPlan& plan);
+
+    /// The minimum-payment schedule of the plan's debts (MinimumPaymentSchedule).
+    TMinPmtArray Minimum(const TPaymentPlan& plan, int minPmtAllowed) const;
 
     /// Every debt paid on its own with its minimum payment, all starting at startDate.
     /// Per debt: interest = MoneyTimesRate(balance, rate in force, 12); after the first payment a
@@ -63,28 +61,20 @@ public:
     TMinPmtArray MinimumPaymentSchedule(const std::vector<TDebts>& debts, std::chrono::year_month_day startDate,
                                         int minPmtAllowed) const;
 
-    /// The accelerated schedule: every debt pays its regular payment; the month's extra money
-    /// (pledge or override, one-offs, payments freed by paid-off debts) goes to the first unpaid
-    /// debt in order, and what it does not need to the next. Sets NumMonths; with record set
-    /// fills KXPayments, otherwise leaves it empty. Stops after MaxKorvoMonths months.
-    /// Interest = MoneyTimesRate(balance, rate in force, 12) and follows the promotions (and
-    /// DeferredHeld) as in MinimumPaymentSchedule, dated by the month's payment date. Each debt's
-    /// TempKXPmtBal Interest sums the interest of every month, also of months in which the
-    /// debt gets no payment and so has no record.
-    /// Expects freshly initialised work arrays (initialises them if their sizes do not match).
-    void DoKorvoCalculations(TPaymentPlan& plan, double overrideAmount, bool useOverride, bool record) const;
+    /// The accelerated schedule (DoKorvoCalculations): every debt pays its regular payment; the
+    /// month's extra money (pledge, one-offs, payments freed by paid-off debts) goes to the first
+    /// unpaid debt in arrDebts' order, and what it does not need to the next. Stops after
+    /// MaxKorvoMonths months. Interest = MoneyTimesRate(balance, rate in force, 12) and follows
+    /// the promotions (and DeferredHeld) as in MinimumPaymentSchedule, dated by the month's
+    /// payment date.
+    /// Without `pledge` the plan's own PledgeMoney is the pledge, held back in month 1 of a
+    /// "Deferred" plan; a `pledge` given replaces it in every month, month 1 included.
+    /// Without `record` the result has no KXPayments (months and totals only).
+    TKorvoSchedule Accelerated(const TPaymentPlan& plan, std::optional<double> pledge = std::nullopt,
+                               bool record = true) const;
 
     /// Plain sum of the one-offs dated in the calendar month of date.
     static double GetOneOffsForMonth(const TPaymentPlan& plan, std::chrono::year_month_day date);
-
-    /// Sum of WorkBal over the debts, rounded after every addition.
-    static double GetRemainingBalance(const TPaymentPlan& plan);
-
-    /// Stamps month as PaymentNumber on every debt that paid something this month.
-    static void NumberPayments(TPaymentPlan& plan, int month);
-
-    /// Appends this month's payment records (one per debt with WorkPmt > 0).
-    void RecordKXPayments(int& recordCount, TPaymentPlan& plan, int month) const;
 
     /// Extra money that pays off every debt in the first month:
     ///   sum(Balance) + sum(interest) - sum(Payment), where a debt's interest is its OMI, or MoneyTimesRate(Balance, PromoAPR, 12) when its
@@ -93,8 +83,7 @@ public:
     static double GetOneMonthPledge(const TPaymentPlan& plan);
 
     /// Months of the accelerated plan without any pledge money (one-offs still count).
-    /// Reinitialises the work arrays and leaves NumMonths set.
-    int KorvoMonthsNoPledgeMoney(TPaymentPlan& plan) const;
+    int KorvoMonthsNoPledgeMoney(const TPaymentPlan& plan) const;
 
     /// First month a pledge can end the plan in: 2 for a "Deferred" plan, which holds its
     /// pledge back in month 1, else 1.
@@ -104,10 +93,30 @@ public:
     /// (clamped to DateFinderFirstMonth .. months without pledge money). Each trial run uses
     /// the amount as the plan's own pledge, so a "Deferred" plan holds it back in month 1;
     /// one-offs count as usual. For one month it is trunc(GetOneMonthPledge) + 1, which is
-    /// also the search's upper amount. Leaves PledgeMoney and the recorded run in KXPayments
-    /// set to the amount found, or to the plan's own pledge when it is not Reached.
-    TDateFinderResult DateFinderSearch(TPaymentPlan& plan, int targetMonths) const;
+    /// also the search's upper amount. The result's Schedule is the recorded run with the
+    /// amount found, or with the plan's own pledge when it is not Reached.
+    TDateFinderResult DateFinderSearch(const TPaymentPlan& plan, int targetMonths) const;
 
 private:
+    struct TKorvoRun;
+
+    /// Builds the run's TempKXDebts and TempKXPmtBal from arrDebts (interest totals at 0) and
+    /// empties its KXPayments, with room for 250 records when the run records. Needed before
+    /// every accelerated run.
+    static void InitializeWorkArrays(TKorvoRun& run, bool record);
+    /// Reserves room for more payment records: 100 when empty, else 2 * (capacity - 1).
+    static void GrowKXPayments(TKorvoRun& run);
+    /// One accelerated run on freshly initialised work arrays; sets NumMonths, and with record
+    /// fills KXPayments. The extra money is overrideAmount with useOverride, else the run's pledge.
+    void DoKorvoCalculations(TKorvoRun& run, double overrideAmount, bool useOverride, bool record) const;
+    /// Sum of WorkBal over the debts, rounded after every addition.
+    static double GetRemainingBalance(const TKorvoRun& run);
+    /// Stamps month as PaymentNumber on every debt that paid something this month.
+    static void NumberPayments(TKorvoRun& run, int month);
+    /// Appends this month's payment records (one per debt with WorkPmt > 0).
+    void RecordKXPayments(int& recordCount, TKorvoRun& run, int month) const;
+    /// The run as a value: its months, records and each debt's interest and balance left.
+    static TKorvoSchedule Result(TKorvoRun& run);
+
     TEngineLog* FLog;
 };

@@ -72,16 +72,7 @@ void TPaymentRec::readPlan(TPaymentPlan &plan, const QString &planFrom, const QS
         while (st.step())
             plan.arrOneOffs.push_back({ParseIsoDate(st.getText(0)), st.getDouble(1)});
     }
-    plan.NumOneOffs = int(plan.arrOneOffs.size());
-
     plan.arrDebts = readDebts(debtsFrom, planId);
-    plan.NumDebts = int(plan.arrDebts.size());
-}
-
-std::vector<TDebts> TPaymentRec::ReadDebts(int sortIndex)
-{
-    const auto clause = DebtSortClauses.at(std::size_t(sortIndex));
-    return readDebts(QStringLiteral("FROM Debts ORDER BY %1").arg(QLatin1String(clause.data(), qsizetype(clause.size()))), 0);
 }
 
 std::vector<TDebts> TPaymentRec::readDebts(const QString &from, int planId)
@@ -115,10 +106,11 @@ std::vector<TDebts> TPaymentRec::readDebts(const QString &from, int planId)
     return debts;
 }
 
-void TPaymentRec::LoadPaymentPlan(TPaymentPlan &plan, int sortIndex)
+TPaymentPlan TPaymentRec::LoadPaymentPlan()
 {
-    ReadPaymentPlan(plan, sortIndex);
-    TPaymentRecEngine::InitializeWorkArrays(plan);
+    TPaymentPlan plan;
+    ReadPaymentPlan(plan, PrioritySortIndex);
+    return plan;
 }
 
 namespace {
@@ -194,9 +186,8 @@ void TPaymentRec::WriteMinPayments(const TMinPmtArray &rows)
     tx.commit();
 }
 
-void TPaymentRec::WriteKXPayments(const TPaymentPlan &plan)
+void TPaymentRec::WriteKXPayments(const TKXPayments &rows)
 {
-    const TKXPayments &rows = plan.KXPayments;
     Transaction tx(m_db);
     m_db.execBatch(QStringLiteral("DELETE FROM tblKXPaymentsFromArray;"));
     NameCache names;
@@ -234,15 +225,13 @@ void TPaymentRec::WriteResultTables(const TPlanSchedules &schedules)
     // another's accelerated one. One commit, too.
     Transaction tx(m_db);
     WriteMinPayments(schedules.Minimum);
-    WriteKXPayments(schedules.Plan);
+    WriteKXPayments(schedules.Accelerated.KXPayments);
     tx.commit();
 }
 
 TPlanResult TPaymentRec::ComputeResults(int minPmtAllowed)
 {
-    TPaymentPlan plan;
-    ReadPaymentPlan(plan, PrioritySortIndex);
-    return ComputePlan(m_engine, std::move(plan), minPmtAllowed);
+    return ComputePlan(m_engine, LoadPaymentPlan(), minPmtAllowed);
 }
 
 void TPaymentRec::btnMinimumPaymentsClick(int minPmtAllowed)
@@ -250,9 +239,7 @@ void TPaymentRec::btnMinimumPaymentsClick(int minPmtAllowed)
     QElapsedTimer sw;
     if (m_log)
         sw.start();
-    TPaymentPlan plan;
-    ReadPaymentPlan(plan, PrioritySortIndex);
-    const TMinPmtArray rows = m_engine.MinimumPaymentSchedule(plan.arrDebts, plan.StartDate, minPmtAllowed);
+    const TMinPmtArray rows = m_engine.Minimum(LoadPaymentPlan(), minPmtAllowed);
     if (m_log) {
         log(QStringLiteral("Calculations took %1 miliseconds").arg(sw.elapsed()));
         sw.restart();
@@ -264,21 +251,20 @@ void TPaymentRec::btnMinimumPaymentsClick(int minPmtAllowed)
 
 void TPaymentRec::btnKorvoPaymentsClick()
 {
-    TPaymentPlan plan;
-    LoadPaymentPlan(plan, PrioritySortIndex);
-    TPaymentRecEngine::GrowKXPayments(plan);
+    const TPaymentPlan plan = LoadPaymentPlan();
     QElapsedTimer sw;
     if (m_log) {
-        log(QStringLiteral("Initialize PmtPlan.NumMonths: %1").arg(plan.NumMonths));
+        // A snapshot just loaded has simulated no month yet.
+        log(QStringLiteral("Initialize PmtPlan.NumMonths: %1").arg(0));
         sw.start();
     }
-    m_engine.DoKorvoCalculations(plan, 0, false, true);
+    const TKorvoSchedule run = m_engine.Accelerated(plan);
     if (m_log) {
         log(QStringLiteral("Calculations took %1 ms").arg(sw.elapsed()));
-        log(QStringLiteral("After PmtPlan.NumMonths: %1").arg(plan.NumMonths));
+        log(QStringLiteral("After PmtPlan.NumMonths: %1").arg(run.NumMonths));
         sw.restart();
     }
-    WriteKXPayments(plan);
+    WriteKXPayments(run.KXPayments);
     if (m_log)
         log(QStringLiteral("Database writes took %1 ms").arg(sw.elapsed()));
 }
@@ -290,50 +276,36 @@ double TPaymentRec::DateFinder(int months)
 
 TDateFinderResult TPaymentRec::DateFinderSearch(int months)
 {
-    TPaymentPlan plan;
-    LoadPaymentPlan(plan, PrioritySortIndex);
-    const TDateFinderResult r = m_engine.DateFinderSearch(plan, months);
+    const TDateFinderResult r = m_engine.DateFinderSearch(LoadPaymentPlan(), months);
     if (r.Reached)
-        WriteKXPayments(plan);
+        WriteKXPayments(r.Schedule.KXPayments);
     return r;
 }
 
 int TPaymentRec::DateFinderFirstMonth()
 {
-    TPaymentPlan plan;
-    ReadPaymentPlan(plan, PrioritySortIndex);
-    return TPaymentRecEngine::DateFinderFirstMonth(plan);
+    return TPaymentRecEngine::DateFinderFirstMonth(LoadPaymentPlan());
 }
 
 TPayoffAnalysis TPaymentRec::AnalysePayoff(int minPmtAllowed)
 {
-    TPaymentPlan plan;
-    ReadPaymentPlan(plan, PrioritySortIndex);
-    TStrategyOrders orders;
-    // The orders switching strategy would give: the same sort of the same table.
-    orders.Avalanche = ReadDebts(AvalancheSortIndex);
-    orders.Snowball = ReadDebts(SnowballSortIndex);
-    return ::AnalysePayoff(m_engine, plan, orders, minPmtAllowed);
+    const TPaymentPlan plan = LoadPaymentPlan();
+    // The orders switching strategy would give: the working debts are renumbered in the
+    // plan's order, which SQL's sort keeps for ties as InOrder does.
+    return ::AnalysePayoff(m_engine, plan, StrategyOrders(plan.arrDebts), minPmtAllowed);
 }
 
 TStrategyResult TPaymentRec::PlanOutcome()
 {
-    TPaymentPlan plan;
-    ReadPaymentPlan(plan, PrioritySortIndex);
-    return ::PlanOutcome(m_engine, plan);
+    return ::PlanOutcome(m_engine, LoadPaymentPlan());
 }
 
 std::chrono::year_month_day TPaymentRec::KorvoStartDate()
 {
-    TPaymentPlan plan;
-    LoadPaymentPlan(plan, PrioritySortIndex);
-    return plan.StartDate;
+    return LoadPaymentPlan().StartDate;
 }
 
 int TPaymentRec::KorvoMonthsNoPledgeMoney()
 {
-    TPaymentPlan plan;
-    LoadPaymentPlan(plan, PrioritySortIndex);
-    TPaymentRecEngine::GrowKXPayments(plan);
-    return m_engine.KorvoMonthsNoPledgeMoney(plan);
+    return m_engine.KorvoMonthsNoPledgeMoney(LoadPaymentPlan());
 }

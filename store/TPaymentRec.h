@@ -1,7 +1,8 @@
 #pragma once
-// The engine object as the program uses it: loads a snapshot of the working
-// plan from the database, runs the pure engine on it and writes the result
-// tables. Each write replaces a table's content in one transaction.
+// The engine object as the program uses it: reads a snapshot of the working
+// plan from the database, hands it to the pure engine and writes the result
+// tables from what the engine returns. Each write replaces a table's content
+// in one transaction.
 
 #include "engine/PaymentPlan.h"
 #include "engine/PayoffAnalysis.h"
@@ -26,11 +27,11 @@ public:
     // The same from a saved plan, debts in their saved order; throws when
     // there is no such plan.
     void ReadSavedPlan(TPaymentPlan &plan, int planId);
-    // ReadPaymentPlan, then the work arrays.
-    void LoadPaymentPlan(TPaymentPlan &plan, int sortIndex);
+    // The working plan as every computation reads it: debts by Priority.
+    TPaymentPlan LoadPaymentPlan();
 
     void WriteMinPayments(const TMinPmtArray &rows);
-    void WriteKXPayments(const TPaymentPlan &plan);
+    void WriteKXPayments(const TKXPayments &rows);
     // Both result tables from schedules computed before.
     void WriteResultTables(const TPlanSchedules &schedules);
 
@@ -61,7 +62,6 @@ public:
     int KorvoMonthsNoPledgeMoney();
 
 private:
-    std::vector<TDebts> ReadDebts(int sortIndex);
     // `from` is the FROM clause and what follows it; :pid binds planId.
     void readPlan(TPaymentPlan &plan, const QString &planFrom, const QString &oneOffsFrom, const QString &debtsFrom,
                   int planId);

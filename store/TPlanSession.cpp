@@ -377,9 +377,7 @@ TPayoffAnalysis TPlanSession::Analysis()
 
 TDateFinderResult TPlanSession::DateFinder(int months)
 {
-    TPaymentPlan plan;
-    m_rec.LoadPaymentPlan(plan, PrioritySortIndex);
-    return m_rec.Engine().DateFinderSearch(plan, months);
+    return m_rec.Engine().DateFinderSearch(m_rec.LoadPaymentPlan(), months);
 }
 
 void TPlanSession::WriteResultTables()
@@ -473,6 +471,7 @@ std::vector<TExpectedDebt> TPlanSession::ExpectedBalances(const QDate &month)
 {
     const std::vector<DebtRow> debts = m_plan.Debts(QStringLiteral("Priority"));
     const TPaymentPlan &run = Result().Schedules.Plan;
+    const TKXPayments &records = Result().Schedules.Accelerated.KXPayments;
     std::vector<TExpectedDebt> out;
     std::vector<double> balance;
     for (const DebtRow &d : debts) {
@@ -483,7 +482,7 @@ std::vector<TExpectedDebt> TPlanSession::ExpectedBalances(const QDate &month)
         return out;
     // Records of months 1 .. k are paid before the payments of month k + 1.
     const int k = MonthsBetween(FirstOfMonth(ToQDate(run.StartDate)), FirstOfMonth(month));
-    for (const TKXPayment &p : run.KXPayments) {
+    for (const TKXPayment &p : records) {
         if (p.PaymentNumber > k)
             break;
         const std::size_t i = std::size_t(p.Priority - 1);
@@ -503,7 +502,7 @@ std::vector<TExpectedDebt> TPlanSession::ExpectedBalances(const QDate &month)
         if (out[i].Deferred && e.InPromotion(start))
             held[i] = e.deferredHeld;
     }
-    for (const TKXPayment &p : run.KXPayments) {
+    for (const TKXPayment &p : records) {
         if (p.PaymentNumber > k)
             break;
         const std::size_t i = std::size_t(p.Priority - 1);
@@ -557,10 +556,8 @@ EditResult TPlanSession::RecordBalances(const QDate &month, const std::vector<st
             // The plan as saved, not as it is open: unsaved edits are no promise.
             TPaymentPlan saved;
             m_rec.ReadSavedPlan(saved, id);
-            TPaymentRecEngine::InitializeWorkArrays(saved);
-            TPaymentRecEngine::GrowKXPayments(saved);
-            m_rec.Engine().DoKorvoCalculations(saved, 0, false, true);
-            progress.FreezeBaseline(id, OwedByDebtAndMonth(saved, m_plan.SavedDebtIds(id)));
+            progress.FreezeBaseline(id, OwedByDebtAndMonth(saved, m_rec.Engine().Accelerated(saved),
+                                                           m_plan.SavedDebtIds(id)));
         }
         TCheckIn checkIn{FirstOfMonth(month), {}};
         for (const DebtRow &d : debts) {
@@ -710,7 +707,9 @@ const TProgressSummary &TPlanSession::Progress()
             std::vector<TDebtNow> now;
             for (const DebtRow &d : m_plan.Debts(QStringLiteral("Priority")))
                 now.push_back({d.debtId, d.entry.creditor, ToCents(d.entry.balance)});
-            m_progress = SummarizeProgress(baseline, progress.CheckIns(id), OwedByMonth(Result().Schedules.Plan), now);
+            const TPlanSchedules &schedules = Result().Schedules;
+            m_progress = SummarizeProgress(baseline, progress.CheckIns(id),
+                                           OwedByMonth(schedules.Plan, schedules.Accelerated), now);
         }
     }
     return *m_progress;

@@ -9,18 +9,16 @@
 
 namespace {
 
-int MonthsWith(TPaymentPlan plan, double pledge)
+int MonthsWith(const TPaymentPlan& plan, double pledge)
 {
-    TPaymentRecEngine::InitializeWorkArrays(plan);
-    TPaymentRecEngine().DoKorvoCalculations(plan, pledge, true, false);
-    return plan.NumMonths;
+    return TPaymentRecEngine().Accelerated(plan, pledge, false).NumMonths;
 }
 
 TEST(DateFinder, SamplePlanBounds)
 {
     TPaymentPlan plan = MakeSample2();
     EXPECT_EQ(TPaymentRecEngine().KorvoMonthsNoPledgeMoney(plan), 43);
-    EXPECT_EQ(plan.NumMonths, 43);
+    EXPECT_EQ(MonthsWith(plan, 0), 43);
     EXPECT_EQ(std::trunc(TPaymentRecEngine::GetOneMonthPledge(plan)) + 1, 11563);
 }
 
@@ -39,9 +37,9 @@ TEST(DateFinder, FindsTheSmallestWholePledgeForTheTarget)
         EXPECT_EQ(result.TargetMonths, c.months);
 
         // The recorded run is the plan with the amount found.
-        EXPECT_EQ(plan.NumMonths, c.months);
-        ASSERT_FALSE(plan.KXPayments.empty());
-        EXPECT_EQ(plan.KXPayments.back().PaymentNumber, c.months);
+        EXPECT_EQ(result.Schedule.NumMonths, c.months);
+        ASSERT_FALSE(result.Schedule.KXPayments.empty());
+        EXPECT_EQ(result.Schedule.KXPayments.back().PaymentNumber, c.months);
         if (c.months > 1) {
             EXPECT_GT(MonthsWith(MakeSample2(), c.pledge - 1), c.months) << c.months;
         }
@@ -84,7 +82,7 @@ TEST(DateFinder, ClampsTheTargetToReachableMonths)
         } else {
             EXPECT_GT(result.PledgeMoney, 0) << c.name;
         }
-        EXPECT_LE(plan.NumMonths, c.clamped) << c.name;
+        EXPECT_LE(result.Schedule.NumMonths, c.clamped) << c.name;
     }
 }
 
@@ -92,9 +90,7 @@ TEST(DateFinder, ClampsTheTargetToReachableMonths)
 int MonthsAsStored(TPaymentPlan plan, double pledge)
 {
     plan.PledgeMoney = pledge;
-    TPaymentRecEngine::InitializeWorkArrays(plan);
-    TPaymentRecEngine().DoKorvoCalculations(plan, 0, false, false);
-    return plan.NumMonths;
+    return TPaymentRecEngine().Accelerated(plan, std::nullopt, false).NumMonths;
 }
 
 TPaymentPlan DeferredSample2()
@@ -120,9 +116,14 @@ TEST(DateFinder, DeferredPlanHoldsTheAmountBackInTheFirstMonth)
         EXPECT_EQ(MonthsAsStored(DeferredSample2(), result.PledgeMoney), c.months) << c.months;
         EXPECT_GT(MonthsAsStored(DeferredSample2(), result.PledgeMoney - 1), c.months) << c.months;
         // The recorded run is the stored plan: month 1 pays the regular payments and one-offs only.
-        EXPECT_EQ(plan.NumMonths, c.months) << c.months;
-        EXPECT_EQ(plan.PledgeMoney, result.PledgeMoney);
-        EXPECT_EQ(plan.KXPayments.front().PaymentAmount, MakeSample2().arrDebts.front().Payment) << c.months;
+        EXPECT_EQ(result.Schedule.NumMonths, c.months) << c.months;
+        TPaymentPlan stored = DeferredSample2();
+        stored.PledgeMoney = result.PledgeMoney;
+        const TKorvoSchedule storedRun = TPaymentRecEngine().Accelerated(stored);
+        ASSERT_EQ(result.Schedule.KXPayments.size(), storedRun.KXPayments.size()) << c.months;
+        for (std::size_t i = 0; i < storedRun.KXPayments.size(); ++i)
+            EXPECT_EQ(result.Schedule.KXPayments[i].NewBalance, storedRun.KXPayments[i].NewBalance) << c.months;
+        EXPECT_EQ(result.Schedule.KXPayments.front().PaymentAmount, MakeSample2().arrDebts.front().Payment) << c.months;
     }
 }
 
@@ -133,7 +134,7 @@ TEST(DateFinder, DeferredPlanCannotBeDebtFreeInTheFirstMonthFromThePledge)
         const TDateFinderResult result = TPaymentRecEngine().DateFinderSearch(plan, target);
         EXPECT_EQ(result.TargetMonths, 2) << target;
         EXPECT_TRUE(result.Reached) << target;
-        EXPECT_EQ(plan.NumMonths, 2) << target;
+        EXPECT_EQ(result.Schedule.NumMonths, 2) << target;
     }
 }
 
@@ -146,16 +147,15 @@ TEST(DateFinder, UnreachableMonthIsReportedAndChangesNothing)
     plan.PlanType = QStringLiteral("Deferred");
     plan.PledgeMoney = 75;
     plan.arrDebts = {Debt(1, "Loan", "Behind", 24, 10000, 50, 200)};
-    TPaymentRecEngine::InitializeWorkArrays(plan);
     const TDateFinderResult result = TPaymentRecEngine().DateFinderSearch(plan, 2);
     EXPECT_FALSE(result.Reached);
     EXPECT_EQ(result.TargetMonths, 2);
     EXPECT_EQ(result.PledgeMoney, 0);
     EXPECT_EQ(result.UpperAmount, 10151);
     EXPECT_EQ(plan.PledgeMoney, 75);
-    EXPECT_EQ(plan.NumMonths, MonthsAsStored(plan, 75));
-    ASSERT_GE(plan.KXPayments.size(), 2u);
-    EXPECT_EQ(plan.KXPayments[1].PaymentAmount, 125);
+    EXPECT_EQ(result.Schedule.NumMonths, MonthsAsStored(plan, 75));
+    ASSERT_GE(result.Schedule.KXPayments.size(), 2u);
+    EXPECT_EQ(result.Schedule.KXPayments[1].PaymentAmount, 125);
 
     // A month the upper amount does reach is found as usual.
     const TDateFinderResult later = TPaymentRecEngine().DateFinderSearch(plan, 3);
@@ -171,8 +171,8 @@ TEST(DateFinder, PlanWithNothingOwedNeedsNoPledge)
     const TDateFinderResult result = TPaymentRecEngine().DateFinderSearch(plan, 3);
     EXPECT_EQ(result.PledgeMoney, 0);
     EXPECT_EQ(result.TargetMonths, 0);
-    EXPECT_EQ(plan.NumMonths, 0);
-    EXPECT_TRUE(plan.KXPayments.empty());
+    EXPECT_EQ(result.Schedule.NumMonths, 0);
+    EXPECT_TRUE(result.Schedule.KXPayments.empty());
 }
 
 TEST(DateFinder, SearchEndsForBalancesBeyondWholeAmountPrecision)
@@ -183,11 +183,10 @@ TEST(DateFinder, SearchEndsForBalancesBeyondWholeAmountPrecision)
         plan.StartDate = Ymd(2026, 6, 5);
         plan.PlanType = QStringLiteral("Immediate");
         plan.arrDebts = {Debt(1, "Loan", "Huge", 10, balance, 50)};
-        TPaymentRecEngine::InitializeWorkArrays(plan);
         const TDateFinderResult result = TPaymentRecEngine().DateFinderSearch(plan, 5);
         EXPECT_EQ(result.TargetMonths, 5) << balance;
         EXPECT_LT(result.LoopCount, 100) << balance;
-        EXPECT_LE(plan.NumMonths, 5) << balance;
+        EXPECT_LE(result.Schedule.NumMonths, 5) << balance;
     }
 }
 
@@ -223,13 +222,12 @@ TEST(DateFinder, OneMonthCountsTheInterestOfThePromotionInForce)
         debt.PromoDeferred = c.deferred;
         debt.DeferredHeld = c.deferredHeld;
         plan.arrDebts = {debt};
-        TPaymentRecEngine::InitializeWorkArrays(plan);
 
         const TDateFinderResult result = TPaymentRecEngine().DateFinderSearch(plan, 1);
         EXPECT_TRUE(result.Reached) << c.name;
         EXPECT_EQ(result.TargetMonths, 1) << c.name;
         EXPECT_EQ(result.PledgeMoney, c.pledge) << c.name;
-        EXPECT_EQ(plan.NumMonths, 1) << c.name;
+        EXPECT_EQ(result.Schedule.NumMonths, 1) << c.name;
         EXPECT_GT(MonthsAsStored(plan, c.pledge - 1), 1) << c.name;
     }
 }
@@ -240,7 +238,7 @@ TEST(DateFinder, LogsTheSearch)
     TPaymentPlan plan = MakeSample2();
     const TDateFinderResult result = TPaymentRecEngine(&log).DateFinderSearch(plan, 3);
 
-    ASSERT_EQ(log.Lines.size(), 4 + static_cast<qsizetype>(plan.KXPayments.size()) * 11);
+    ASSERT_EQ(log.Lines.size(), 4 + static_cast<qsizetype>(result.Schedule.KXPayments.size()) * 11);
     const qsizetype tail = log.Lines.size() - 4;
     EXPECT_EQ(log.Lines[tail], QStringLiteral("LoopCount: %1").arg(result.LoopCount));
     EXPECT_EQ(log.Lines[tail + 1], QStringLiteral("Pledge Money: 3505"));

@@ -10,26 +10,19 @@
 
 namespace {
 
-const TKXPayment* FindRecord(const TPaymentPlan& plan, int month, int priority)
+const TKXPayment* FindRecord(const TKorvoSchedule& run, int month, int priority)
 {
-    for (const TKXPayment& record : plan.KXPayments) {
+    for (const TKXPayment& record : run.KXPayments) {
         if (record.PaymentNumber == month && record.Priority == priority)
             return &record;
     }
     return nullptr;
 }
 
-TPaymentPlan RunRecorded(TPaymentPlan plan)
-{
-    TPaymentRecEngine::InitializeWorkArrays(plan);
-    TPaymentRecEngine().DoKorvoCalculations(plan, 0, false, true);
-    return plan;
-}
-
 class SampleKorvo : public ::testing::Test
 {
 protected:
-    TPaymentPlan plan = RunRecorded(MakeSample2());
+    TKorvoSchedule plan = TPaymentRecEngine().Accelerated(MakeSample2());
 };
 
 struct PaymentCase {
@@ -106,8 +99,7 @@ TEST_F(SampleKorvo, EndsInMonth31WithConsecutiveRecords)
 
 TEST_F(SampleKorvo, RunWithoutRecordingGivesTheSameMonthsAndNoRecords)
 {
-    TPaymentPlan quiet = MakeSample2();
-    TPaymentRecEngine().DoKorvoCalculations(quiet, 0, false, false);
+    const TKorvoSchedule quiet = TPaymentRecEngine().Accelerated(MakeSample2(), std::nullopt, false);
     EXPECT_EQ(quiet.NumMonths, plan.NumMonths);
     EXPECT_TRUE(quiet.KXPayments.empty());
 }
@@ -118,7 +110,6 @@ TEST(KorvoSchedule, TotalsAndOneOffsHelpers)
     const TTotals totals = TPaymentRecEngine::GetTotals(plan);
     EXPECT_EQ(totals.Balance, 11742);
     EXPECT_EQ(totals.Payment, 354);
-    EXPECT_EQ(TPaymentRecEngine::GetRemainingBalance(plan), 11742);
 
     plan.arrOneOffs.push_back({Ymd(2026, 7, 1), 0.1});
     plan.arrOneOffs.push_back({Ymd(2027, 7, 31), 0.2});
@@ -135,7 +126,6 @@ TPaymentPlan TwoCards(const char* planType, double pledge)
     plan.PlanType = QString::fromUtf8(planType);
     plan.PledgeMoney = pledge;
     plan.arrDebts = {Debt(1, "Credit Card", "First", 0, 1000, 100), Debt(2, "Credit Card", "Second", 0, 1000, 50)};
-    TPaymentRecEngine::InitializeWorkArrays(plan);
     return plan;
 }
 
@@ -171,12 +161,12 @@ TEST(KorvoSchedule, ExtraMoneyPerMonth)
     for (const ExtraCase& c : cases) {
         TPaymentPlan plan = TwoCards(c.planType, 200);
         plan.arrOneOffs = c.oneOffs;
-        TPaymentRecEngine::InitializeWorkArrays(plan);
-        TPaymentRecEngine().DoKorvoCalculations(plan, c.overrideAmount, c.useOverride, true);
-        ASSERT_NE(FindRecord(plan, 2, 1), nullptr) << c.name;
-        EXPECT_EQ(FindRecord(plan, 1, 1)->PaymentAmount, c.month1) << c.name;
-        EXPECT_EQ(FindRecord(plan, 2, 1)->PaymentAmount, c.month2) << c.name;
-        EXPECT_EQ(FindRecord(plan, 1, 2)->PaymentAmount, 50) << c.name;
+        const TKorvoSchedule run = TPaymentRecEngine().Accelerated(
+            plan, c.useOverride ? std::optional<double>(c.overrideAmount) : std::nullopt);
+        ASSERT_NE(FindRecord(run, 2, 1), nullptr) << c.name;
+        EXPECT_EQ(FindRecord(run, 1, 1)->PaymentAmount, c.month1) << c.name;
+        EXPECT_EQ(FindRecord(run, 2, 1)->PaymentAmount, c.month2) << c.name;
+        EXPECT_EQ(FindRecord(run, 1, 2)->PaymentAmount, 50) << c.name;
     }
 }
 
@@ -186,25 +176,23 @@ TEST(KorvoSchedule, RegularPaymentAboveTheBalanceHelpsAnEarlierDebt)
     plan.StartDate = Ymd(2026, 6, 5);
     plan.PlanType = QStringLiteral("Immediate");
     plan.arrDebts = {Debt(1, "Credit Card", "First", 0, 1000, 100), Debt(2, "Loan", "Small", 0, 30, 100)};
-    TPaymentRecEngine::InitializeWorkArrays(plan);
-    TPaymentRecEngine().DoKorvoCalculations(plan, 0, false, true);
+    const TKorvoSchedule run = TPaymentRecEngine().Accelerated(plan);
 
-    EXPECT_EQ(FindRecord(plan, 1, 1)->PaymentAmount, 170);
-    EXPECT_EQ(FindRecord(plan, 1, 2)->PaymentAmount, 30);
-    EXPECT_EQ(FindRecord(plan, 1, 2)->NewBalance, 0);
-    EXPECT_EQ(FindRecord(plan, 2, 1)->PaymentAmount, 200);
-    EXPECT_EQ(FindRecord(plan, 2, 2), nullptr);
+    EXPECT_EQ(FindRecord(run, 1, 1)->PaymentAmount, 170);
+    EXPECT_EQ(FindRecord(run, 1, 2)->PaymentAmount, 30);
+    EXPECT_EQ(FindRecord(run, 1, 2)->NewBalance, 0);
+    EXPECT_EQ(FindRecord(run, 2, 1)->PaymentAmount, 200);
+    EXPECT_EQ(FindRecord(run, 2, 2), nullptr);
 }
 
 TEST(KorvoSchedule, StartOnThe31stCarriesTheClampedDay)
 {
     TPaymentPlan plan = TwoCards("Immediate", 0);
     plan.StartDate = Ymd(2026, 1, 31);
-    TPaymentRecEngine::InitializeWorkArrays(plan);
-    TPaymentRecEngine().DoKorvoCalculations(plan, 0, false, true);
-    EXPECT_EQ(FindRecord(plan, 1, 1)->PaymentDate, Ymd(2026, 1, 31));
-    EXPECT_EQ(FindRecord(plan, 2, 1)->PaymentDate, Ymd(2026, 2, 28));
-    EXPECT_EQ(FindRecord(plan, 3, 1)->PaymentDate, Ymd(2026, 3, 28));
+    const TKorvoSchedule run = TPaymentRecEngine().Accelerated(plan);
+    EXPECT_EQ(FindRecord(run, 1, 1)->PaymentDate, Ymd(2026, 1, 31));
+    EXPECT_EQ(FindRecord(run, 2, 1)->PaymentDate, Ymd(2026, 2, 28));
+    EXPECT_EQ(FindRecord(run, 3, 1)->PaymentDate, Ymd(2026, 3, 28));
 }
 
 TEST(KorvoSchedule, StopsAfter1000MonthsWhenInterestOutrunsThePayment)
@@ -213,12 +201,11 @@ TEST(KorvoSchedule, StopsAfter1000MonthsWhenInterestOutrunsThePayment)
     plan.StartDate = Ymd(2026, 6, 5);
     plan.PlanType = QStringLiteral("Immediate");
     plan.arrDebts = {Debt(1, "Credit Card", "Never", 24, 10000, 50)};
-    TPaymentRecEngine::InitializeWorkArrays(plan);
-    TPaymentRecEngine().DoKorvoCalculations(plan, 0, false, true);
-    EXPECT_EQ(plan.NumMonths, 1000);
-    ASSERT_EQ(plan.KXPayments.size(), 1000u);
-    EXPECT_GT(plan.KXPayments.back().NewBalance, 10000);
-    EXPECT_EQ(plan.KXPayments.back().PaymentDate, Ymd(2109, 9, 5));
+    const TKorvoSchedule run = TPaymentRecEngine().Accelerated(plan);
+    EXPECT_EQ(run.NumMonths, 1000);
+    ASSERT_EQ(run.KXPayments.size(), 1000u);
+    EXPECT_GT(run.KXPayments.back().NewBalance, 10000);
+    EXPECT_EQ(run.KXPayments.back().PaymentDate, Ymd(2109, 9, 5));
 }
 
 TEST(KorvoSchedule, BalancesTotallingZeroRunNoMonth)
@@ -226,14 +213,11 @@ TEST(KorvoSchedule, BalancesTotallingZeroRunNoMonth)
     TPaymentPlan plan = TwoCards("Immediate", 100);
     for (TDebts& debt : plan.arrDebts)
         debt.Balance = 0;
-    TPaymentRecEngine::InitializeWorkArrays(plan);
-    TPaymentRecEngine().DoKorvoCalculations(plan, 0, false, true);
-    EXPECT_EQ(plan.NumMonths, 0);
-    EXPECT_TRUE(plan.KXPayments.empty());
+    const TKorvoSchedule run = TPaymentRecEngine().Accelerated(plan);
+    EXPECT_EQ(run.NumMonths, 0);
+    EXPECT_TRUE(run.KXPayments.empty());
 
-    TPaymentPlan none;
-    TPaymentRecEngine().DoKorvoCalculations(none, 0, false, true);
-    EXPECT_EQ(none.NumMonths, 0);
+    EXPECT_EQ(TPaymentRecEngine().Accelerated(TPaymentPlan()).NumMonths, 0);
 }
 
 TEST(KorvoSchedule, RunEndsWhenTheRoundedTotalOfBalancesIsNoLongerPositive)
@@ -243,12 +227,11 @@ TEST(KorvoSchedule, RunEndsWhenTheRoundedTotalOfBalancesIsNoLongerPositive)
     plan.StartDate = Ymd(2026, 6, 5);
     plan.PlanType = QStringLiteral("Immediate");
     plan.arrDebts = {Debt(1, "Credit Card", "Owed", 0, 100, 60), Debt(2, "Credit Card", "Credit", 0, -50, 10)};
-    TPaymentRecEngine::InitializeWorkArrays(plan);
-    TPaymentRecEngine().DoKorvoCalculations(plan, 0, false, true);
-    EXPECT_EQ(plan.NumMonths, 1);
-    ASSERT_EQ(plan.KXPayments.size(), 1u);
-    EXPECT_EQ(plan.KXPayments[0].PaymentAmount, 70);
-    EXPECT_EQ(plan.KXPayments[0].NewBalance, 30);
+    const TKorvoSchedule run = TPaymentRecEngine().Accelerated(plan);
+    EXPECT_EQ(run.NumMonths, 1);
+    ASSERT_EQ(run.KXPayments.size(), 1u);
+    EXPECT_EQ(run.KXPayments[0].PaymentAmount, 70);
+    EXPECT_EQ(run.KXPayments[0].NewBalance, 30);
 }
 
 TEST(KorvoSchedule, LogsTenFieldsAndABlankPerRecordOnlyWhenRecording)
@@ -256,12 +239,11 @@ TEST(KorvoSchedule, LogsTenFieldsAndABlankPerRecordOnlyWhenRecording)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     TLogLines log;
     TPaymentRecEngine engine(&log);
-    TPaymentPlan plan = MakeSample2();
-    engine.DoKorvoCalculations(plan, 0, false, false);
+    const TPaymentPlan plan = MakeSample2();
+    engine.Accelerated(plan, std::nullopt, false);
     EXPECT_TRUE(log.Lines.isEmpty());
 
-    TPaymentRecEngine::InitializeWorkArrays(plan);
-    engine.DoKorvoCalculations(plan, 0, false, true);
+    engine.Accelerated(plan);
     QLocale::setDefault(QLocale::c());
 
     ASSERT_EQ(log.Lines.size(), 105 * 11);

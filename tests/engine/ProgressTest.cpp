@@ -32,18 +32,19 @@ TEST(Progress, OwedByMonthFollowsTheRecordedRun)
     TPaymentPlan run;
     run.StartDate = std::chrono::year_month_day{std::chrono::year{2027}, std::chrono::month{1}, std::chrono::day{31}};
     run.arrDebts = {TDebts{1, {}, QStringLiteral("A"), 0, 150, 100}, TDebts{2, {}, QStringLiteral("B"), 0, 40.5, 40.5}};
-    run.NumMonths = 2;
-    run.KXPayments = {{1, 1, {}, 1, QStringLiteral("A"), 150, 100, 0, 100, 50},
-                      {2, 1, {}, 2, QStringLiteral("B"), 40.5, 40.5, 0, 40.5, 0},
-                      {3, 2, {}, 1, QStringLiteral("A"), 50, 50, 0, 50, 0}};
-    const std::vector<TOwedMonth> owed = OwedByMonth(run);
+    TKorvoSchedule schedule;
+    schedule.NumMonths = 2;
+    schedule.KXPayments = {{1, 1, {}, 1, QStringLiteral("A"), 150, 100, 0, 100, 50},
+                           {2, 1, {}, 2, QStringLiteral("B"), 40.5, 40.5, 0, 40.5, 0},
+                           {3, 2, {}, 1, QStringLiteral("A"), 50, 50, 0, 50, 0}};
+    const std::vector<TOwedMonth> owed = OwedByMonth(run, schedule);
     ASSERT_EQ(owed.size(), 3u);
     EXPECT_EQ(owed[0].Month, QDate(2027, 1, 1));
     EXPECT_EQ(owed[0].OwedCents, 19050);
     EXPECT_EQ(owed[1].Month, QDate(2027, 2, 1));
     EXPECT_EQ(owed[1].OwedCents, 5000);
     EXPECT_EQ(owed[2].OwedCents, 0);
-    EXPECT_TRUE(OwedByMonth(TPaymentPlan{}).empty());
+    EXPECT_TRUE(OwedByMonth(TPaymentPlan{}, TKorvoSchedule{}).empty());
 }
 
 TEST(Progress, ExpectedIsTheBaselineRowOfTheMonth)

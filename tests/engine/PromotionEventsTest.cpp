@@ -89,7 +89,7 @@ TEST_P(PromotionEventCases, BothSchedulesAgreeWithTheHeldBackRule)
         std::vector<std::pair<std::chrono::year_month_day, double>> minRows, planRows;
         for (const TMinimumPayments &row : result.Schedules.Minimum)
             minRows.emplace_back(row.PmtDate, row.Balance);
-        for (const TKXPayment &p : result.Schedules.Plan.KXPayments)
+        for (const TKXPayment &p : result.Schedules.Accelerated.KXPayments)
             planRows.emplace_back(p.PaymentDate, p.StartBalance);
         // Both schedules hold a month's interest as the one product of money and a rate.
         const auto standard = [](double b) { return MoneyTimesRate(b, 24, 12); };

@@ -216,13 +216,12 @@ TEST(Promotions, EndedBeforeTheStartLeavesBothSchedulesBitForBit)
         ASSERT_EQ(promotedRows[i].NewBalance, plainRows[i].NewBalance) << "row " << i;
     }
 
-    TPaymentRecEngine::InitializeWorkArrays(promoted);
-    engine.DoKorvoCalculations(plain, 0, false, true);
-    engine.DoKorvoCalculations(promoted, 0, false, true);
-    ASSERT_EQ(promoted.KXPayments.size(), plain.KXPayments.size());
-    for (std::size_t i = 0; i < plain.KXPayments.size(); ++i) {
-        ASSERT_EQ(promoted.KXPayments[i].PaymentAmount, plain.KXPayments[i].PaymentAmount) << "record " << i;
-        ASSERT_EQ(promoted.KXPayments[i].NewBalance, plain.KXPayments[i].NewBalance) << "record " << i;
+    const TKorvoSchedule plainRun = engine.Accelerated(plain);
+    const TKorvoSchedule promotedRun = engine.Accelerated(promoted);
+    ASSERT_EQ(promotedRun.KXPayments.size(), plainRun.KXPayments.size());
+    for (std::size_t i = 0; i < plainRun.KXPayments.size(); ++i) {
+        ASSERT_EQ(promotedRun.KXPayments[i].PaymentAmount, plainRun.KXPayments[i].PaymentAmount) << "record " << i;
+        ASSERT_EQ(promotedRun.KXPayments[i].NewBalance, plainRun.KXPayments[i].NewBalance) << "record " << i;
     }
 }
 
@@ -235,11 +234,10 @@ TEST(Promotions, ExtraMoneyClearingADeferredDebtPaysTheHeldInterestOnce)
     plan.PlanType = QStringLiteral("Immediate");
     plan.arrDebts = {Promoted("Loan", 24, 1200, 140, 0, Ymd(2027, 6, 30), true)};
     plan.arrOneOffs = {{Ymd(2027, 7, 10), 1000}};
-    TPaymentRecEngine::InitializeWorkArrays(plan);
-    TPaymentRecEngine().DoKorvoCalculations(plan, 0, false, true);
+    const TKorvoSchedule run = TPaymentRecEngine().Accelerated(plan);
 
-    ASSERT_EQ(plan.NumMonths, 7);
-    const TKXPayment& july = plan.KXPayments.back();
+    ASSERT_EQ(run.NumMonths, 7);
+    const TKXPayment& july = run.KXPayments.back();
     EXPECT_EQ(july.PaymentDate, Ymd(2027, 7, 1));
     EXPECT_NEAR(july.StartBalance, 360, CentTolerance);
     EXPECT_NEAR(july.Interest, 109.20, CentTolerance);

@@ -38,7 +38,6 @@ TPaymentPlan MakeSample2()
         Debt(4, "Credit Card", "Visa", 15.69, 2341, 69, 30.61),
         Debt(5, "Loan", "Mom & Dad", 0, 500, 50, 0),
     };
-    TPaymentRecEngine::InitializeWorkArrays(plan);
     return plan;
 }
 
@@ -64,12 +63,11 @@ std::vector<ScheduleMonth> AcceleratedMonths(const TDebts& debt, std::chrono::ye
     plan.StartDate = start;
     plan.PlanType = QStringLiteral("Immediate");
     plan.arrDebts = {debt};
-    TPaymentRecEngine::InitializeWorkArrays(plan);
-    TPaymentRecEngine().DoKorvoCalculations(plan, 0, false, true);
+    const TKorvoSchedule run = TPaymentRecEngine().Accelerated(plan);
     std::vector<ScheduleMonth> months;
-    for (const TKXPayment& record : plan.KXPayments)
+    for (const TKXPayment& record : run.KXPayments)
         months.push_back({record.StartBalance, record.PaymentAmount, record.Interest, record.NewBalance});
     if (numMonths)
-        *numMonths = plan.NumMonths;
+        *numMonths = run.NumMonths;
     return months;
 }

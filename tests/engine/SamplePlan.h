@@ -14,7 +14,7 @@ TDebts Debt(int priority, const char* type, const char* creditor, double apr, do
             double omi = 0);
 
 /// The shipped sample plan "Sample 2": five debts in priority order, two one-offs,
-/// filled and initialised the way a caller loads a snapshot.
+/// filled the way a caller loads a snapshot.
 TPaymentPlan MakeSample2();
 
 /// The same debt with a 0 % promotion through `promoEnd` whose interest is deferred.

@@ -47,13 +47,12 @@ class InterestTotals : public ::testing::TestWithParam<TotalsCase>
 TEST_P(InterestTotals, CountEveryMonthInterestIsCharged)
 {
     const TotalsCase& c = GetParam();
-    TPaymentPlan plan = c.plan;
-    const TStrategyResult row = PlanOutcome(TPaymentRecEngine(), plan);
+    const TStrategyResult row = PlanOutcome(TPaymentRecEngine(), c.plan);
     ASSERT_TRUE(row.Finished);
     EXPECT_FALSE(row.OutOfRange);
 
     long long recorded = 0, paid = 0, owed = 0;
-    for (const TKXPayment& p : plan.KXPayments) {
+    for (const TKXPayment& p : TPaymentRecEngine().Accelerated(c.plan).KXPayments) {
         recorded += ToCents(p.Interest);
         paid += ToCents(p.PaymentAmount);
     }
@@ -66,8 +65,7 @@ TEST_P(InterestTotals, CountEveryMonthInterestIsCharged)
     // The same totals in the figures of the page and in the comparison, per debt too.
     const TPlanResult result = ComputePlan(TPaymentRecEngine(), c.plan, MinPmtAllowed);
     EXPECT_EQ(result.Figures.Plan.InterestCents, row.InterestCents);
-    TPaymentPlan again = c.plan;
-    const TPayoffAnalysis a = AnalysePayoff(TPaymentRecEngine(), again, {c.plan.arrDebts, c.plan.arrDebts}, MinPmtAllowed);
+    const TPayoffAnalysis a = AnalysePayoff(TPaymentRecEngine(), c.plan, {c.plan.arrDebts, c.plan.arrDebts}, MinPmtAllowed);
     ASSERT_GE(a.PlanRow(), 0);
     EXPECT_EQ(a.Strategies[std::size_t(a.PlanRow())].InterestCents, row.InterestCents);
     long long perDebt = 0;
@@ -128,8 +126,7 @@ TEST_P(OutOfRange, IsReportedBesideTheCap)
     }
     EXPECT_GE(f.TotalBalanceCents, 0);
 
-    TPaymentPlan plan = c.plan;
-    const TPayoffAnalysis a = AnalysePayoff(TPaymentRecEngine(), plan, {c.plan.arrDebts, c.plan.arrDebts}, MinPmtAllowed);
+    const TPayoffAnalysis a = AnalysePayoff(TPaymentRecEngine(), c.plan, {c.plan.arrDebts, c.plan.arrDebts}, MinPmtAllowed);
     ASSERT_EQ(a.Strategies.size(), 3u);
     EXPECT_EQ(a.Strategies[0].OutOfRange, c.minOutOfRange);
     for (std::size_t i = 1; i < a.Strategies.size(); ++i)

@@ -123,8 +123,7 @@ TEST_F(RefreshTest, SnapshotReadsTheWorkingTables)
         "INSERT INTO Debts (Priority, DebtType, CreditorName, APR, Balance, Payment) VALUES "
         "(2.5, 'Loan', 'Second', 0, 100.40, 10), (1, 'Credit Card', 'First', 19.8, 200.30, 25);"
         "INSERT INTO OneOffPayments VALUES ('2027-05-01', 40), ('2027-03-01', 30);"));
-    TPaymentPlan plan;
-    rec->LoadPaymentPlan(plan, PrioritySortIndex);
+    const TPaymentPlan plan = rec->LoadPaymentPlan();
     EXPECT_EQ(plan.StartDate, year_month_day(year(2027), month(1), day(31)));
     EXPECT_EQ(plan.PledgeMoney, 12.5);
     EXPECT_EQ(plan.PlanType, QStringLiteral("Deferred"));
@@ -134,7 +133,7 @@ TEST_F(RefreshTest, SnapshotReadsTheWorkingTables)
     EXPECT_EQ(plan.arrDebts[1].Priority, 2); // 2.5 read as 2
     ASSERT_EQ(plan.arrOneOffs.size(), 2u);
     EXPECT_EQ(plan.arrOneOffs[0].OneoffPayment, 30);
-    EXPECT_EQ(plan.TempKXDebts.size(), 2u);
+    EXPECT_EQ(rec->Engine().Accelerated(plan).Debts.size(), 2u);
     EXPECT_EQ(TDebtReduction(*db).TotalDebt(), 301); // 300.70 in whole units
 }
 
