@@ -245,7 +245,10 @@ bool DebtImport::IsRequired(ImportField field)
 QString DebtImport::ColumnName(const QStringList &header, int column)
 {
     const QString name = header.value(column).trimmed();
-    return name.isEmpty() ? QStringLiteral("Column %1").arg(columnLetters(column)) : name;
+    if (name.isEmpty())
+        return QStringLiteral("Column %1").arg(columnLetters(column));
+    // Two columns of one name are told apart by their letters.
+    return header.count(name) > 1 ? QStringLiteral("%1 (column %2)").arg(name, columnLetters(column)) : name;
 }
 
 ImportMapping DebtImport::GuessMapping(const QStringList &header)

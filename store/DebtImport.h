@@ -47,7 +47,8 @@ public:
     static QString FieldName(ImportField field);
     // The promotion's fields may be left without a column.
     static bool IsRequired(ImportField field);
-    // The header's name of a column, or "Column C" for a column without one.
+    // The header's name of a column; "Column C" for a column without one,
+    // "Rate (column C)" for one whose name another column has too.
     static QString ColumnName(const QStringList &header, int column);
 
     // The column each field's usual names point to ("Name" or "Creditor",

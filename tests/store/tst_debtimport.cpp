@@ -288,6 +288,16 @@ INSTANTIATE_TEST_SUITE_P(
         MappingCase{"NothingKnown", {"A", "B"}, {-1, -1, -1, -1, -1, -1, -1, -1}}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST(DebtImport, ColumnsAreNamedAsTheSpreadsheetShowsThem)
+{
+    const QStringList header{"Rate", "", "Rate", "Balance"};
+    EXPECT_EQ(DebtImport::ColumnName(header, 0), QStringLiteral("Rate (column A)"));
+    EXPECT_EQ(DebtImport::ColumnName(header, 1), QStringLiteral("Column B"));
+    EXPECT_EQ(DebtImport::ColumnName(header, 2), QStringLiteral("Rate (column C)"));
+    EXPECT_EQ(DebtImport::ColumnName(header, 3), QStringLiteral("Balance"));
+    EXPECT_EQ(DebtImport::ColumnName(QStringList(28, QString()), 27), QStringLiteral("Column AB"));
+}
+
 TEST(DebtImport, AMappingNeedsEveryRequiredFieldAndAColumnEach)
 {
     const QStringList header{"Type", "Creditor", "APR", "Balance", "Payment", "Promo APR", "Promo end", "Deferred"};
