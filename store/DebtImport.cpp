@@ -1,6 +1,7 @@
 #include "store/DebtImport.h"
 
-#include <QLocale>
+#include "engine/Progress.h"
+
 #include <QRegularExpression>
 
 #include <tuple>
@@ -201,8 +202,8 @@ private:
                                            .arg(end));
         if (month < DebtImport::FirstPromoMonth || month > DebtImport::LastPromoMonth)
             return refuse(F::PromoEnd, QStringLiteral("Sorry, the promotion's last month must be from %1 to %2.")
-                                           .arg(MonthName(DebtImport::FirstPromoMonth),
-                                                MonthName(DebtImport::LastPromoMonth)));
+                                           .arg(MonthText(DebtImport::FirstPromoMonth),
+                                                MonthText(DebtImport::LastPromoMonth)));
         QString why;
         const std::optional<double> rate = amount(cell(F::PromoApr), WorkingPlan::PromoAprRule, false, 0,
                                                   m_t.separator, &why);
@@ -212,11 +213,6 @@ private:
         e.promoApr = *rate;
         e.promoDeferred = *deferred;
         return std::nullopt;
-    }
-
-    static QString MonthName(const QDate &month)
-    {
-        return QLocale(QLocale::English, QLocale::UnitedStates).toString(month, QStringLiteral("MMMM yyyy"));
     }
 
     const CsvTable &m_t;
