@@ -17,6 +17,19 @@
 
 #include <cmath>
 #include <map>
+#include <set>
+
+namespace {
+
+EditResult refused(const QString &why)
+{
+    EditResult r;
+    r.accepted = false;
+    r.message = why;
+    return r;
+}
+
+} // namespace
 
 TPlanSession::TPlanSession(TdmSQLite &db, QObject *parent)
     : QObject(parent), m_db(db), m_plan(db.conSQLite()), m_rec(db.conSQLite())
@@ -99,6 +112,9 @@ void TPlanSession::changed(Changes what, bool figures)
         // The forecast is the plan as it stands.
         m_progress.reset();
     }
+    // Whoever changed the debts, the import is no longer the last change.
+    if (what & Debts)
+        setImported({});
     if (what)
         emit planChanged(what);
     if (figures) {
@@ -109,6 +125,8 @@ void TPlanSession::changed(Changes what, bool figures)
 
 void TPlanSession::setModified(bool modified)
 {
+    // Saved or changed since an import: taking its debts out is a change.
+    m_modifiedWithoutImport = true;
     if (modified == m_modified)
         return;
     m_modified = modified;
@@ -262,6 +280,76 @@ EditResult TPlanSession::DeleteOneOff(int rowId)
     return announce(m_plan.DeleteOneOff(rowId), OneOffs);
 }
 
+void TPlanSession::setImported(std::vector<int> debtIds)
+{
+    const bool was = CanUndoImport();
+    m_imported = std::move(debtIds);
+    if (was != CanUndoImport())
+        emit undoImportChanged(CanUndoImport());
+}
+
+EditResult TPlanSession::ImportDebts(const std::vector<DebtEntry> &debts)
+{
+    if (debts.empty())
+        return refused(QStringLiteral("There are no debts to import."));
+    std::set<int> before;
+    for (const DebtRow &d : m_plan.Debts(QStringLiteral("Priority")))
+        before.insert(d.debtId);
+    std::vector<int> added;
+    {
+        Transaction tx(m_db.conSQLite());
+        for (const DebtEntry &e : debts) {
+            EditResult r = m_plan.SaveDebt(0, e, m_minPmtAllowed);
+            if (!r.accepted) {
+                r.message = QStringLiteral("Nothing was imported: the debt \"%1\" was refused.\r\n%2")
+                                .arg(WorkingPlan::OneLineName(e.creditor), r.message);
+                return r;
+            }
+        }
+        m_plan.Renumber(SortClause());
+        for (const DebtRow &d : m_plan.Debts(QStringLiteral("Priority")))
+            if (!before.count(d.debtId))
+                added.push_back(d.debtId);
+        tx.commit();
+    }
+    const bool wasModified = m_modified;
+    EditResult r;
+    r.modified = true;
+    announce(r, Debts | Order);
+    m_modifiedWithoutImport = wasModified;
+    setImported(std::move(added));
+    return r;
+}
+
+EditResult TPlanSession::UndoImport()
+{
+    if (!CanUndoImport())
+        return refused(QStringLiteral("There is no import to undo."));
+    const std::set<int> imported(m_imported.begin(), m_imported.end());
+    std::vector<int> rows;
+    for (const DebtRow &d : m_plan.Debts(QStringLiteral("Priority")))
+        if (imported.count(d.debtId))
+            rows.push_back(d.rowId);
+    if (rows.size() != imported.size()) {
+        setImported({});
+        return refused(QStringLiteral("The imported debts changed since the import; nothing was removed."));
+    }
+    {
+        Transaction tx(m_db.conSQLite());
+        for (const int rowId : rows)
+            m_plan.DeleteDebt(rowId);
+        m_plan.Renumber(SortClause());
+        tx.commit();
+    }
+    const bool modified = m_modifiedWithoutImport;
+    setImported({});
+    changed(Debts | Order, true);
+    setModified(modified);
+    EditResult r;
+    r.modified = modified;
+    return r;
+}
+
 void TPlanSession::Reloaded()
 {
     loaded();
@@ -398,14 +486,6 @@ ScheduleExport::Result TPlanSession::ExportSchedules(const QString &chosenPath)
 // ---------------------------------------------------------------- following the plan
 
 namespace {
-
-EditResult refused(const QString &why)
-{
-    EditResult r;
-    r.accepted = false;
-    r.message = why;
-    return r;
-}
 
 // Recorded as typed: two decimals at most, within what a balance may be.
 bool isBalance(double v)

@@ -109,6 +109,19 @@ public:
     EditResult SaveOneOff(int rowId, const QDate &date, int amount);
     EditResult DeleteOneOff(int rowId);
 
+    // ---- importing debts
+    // Adds the debts after the plan's own, by SaveDebt's rules, in one
+    // transaction with one change: all of them, or none when one is refused
+    // (the refusal names it).
+    EditResult ImportDebts(const std::vector<DebtEntry> &debts);
+    // The latest import can be taken back: no debt was added, changed or
+    // deleted since (a new order or strategy does not count).
+    bool CanUndoImport() const { return !m_imported.empty(); }
+    // Removes exactly the debts the latest import added, in one transaction;
+    // the plan is unmodified afterwards when it was before the import and
+    // nothing was saved or changed since.
+    EditResult UndoImport();
+
     // The working tables were filled from outside (start-up, the command
     // line): the session reads them as the open plan, unmodified.
     void Reloaded();
@@ -190,6 +203,8 @@ signals:
     void progressChanged();
     // A backup could not be made; said once a session.
     void backupProblem(const QString &message);
+    // CanUndoImport() changed.
+    void undoImportChanged(bool available);
 
 private:
     EditResult announce(const EditResult &r, Changes what);
@@ -205,6 +220,11 @@ private:
     int m_planId = 0;
     bool m_modified = false;
     int savedPlanId();
+
+    void setImported(std::vector<int> debtIds);
+    // The DebtIDs the latest import added, while it can be undone.
+    std::vector<int> m_imported;
+    bool m_modifiedWithoutImport = false;
 
     std::optional<TPlanResult> m_result;
     int m_computations = 0;

@@ -379,7 +379,8 @@ QString WorkingPlan::PaymentShortfallWarning(const DebtEntry &e, const QDate &st
              l.toString(interest, 'f', 2));
 }
 
-EditResult WorkingPlan::SaveDebt(int rowId, const DebtEntry &typed, int minPmtAllowed)
+EditResult WorkingPlan::DebtRefusal(const DebtEntry &typed, int minPmtAllowed, const QDate &startMonth,
+                                     bool promoAprAsStored, bool heldAsStored)
 {
     DebtEntry e = typed;
     e.creditor = OneLineName(e.creditor);
@@ -403,32 +404,23 @@ EditResult WorkingPlan::SaveDebt(int rowId, const DebtEntry &typed, int minPmtAl
     }
     if (e.HasPromotion()) {
         // The rate as it would be typed: 2.99 stays two decimals, 2.999 is
-        // refused by the same rule as the box. A value read from the debt and
-        // left as it was passes, whatever another tool stored.
-        const bool asStored = rowId != 0
-            && m_db.scalar(QStringLiteral("SELECT PromoAPR IS :pa FROM Debts WHERE RowID = :rid"),
-                           {{QStringLiteral(":pa"), e.promoApr}, {QStringLiteral(":rid"), rowId}}).toInt() == 1;
+        // refused by the same rule as the box.
         QString why;
-        if (!asStored && !CheckAmount(QString::number(e.promoApr, 'g', QLocale::FloatingPointShortest), PromoAprRule, &why))
+        if (!promoAprAsStored
+            && !CheckAmount(QString::number(e.promoApr, 'g', QLocale::FloatingPointShortest), PromoAprRule, &why))
             return refused(why, EditResult::Field::PromoApr);
     }
-    // Kept only while a deferred promotion holds it; any other debt stores 0.
     const double held = e.HasPromotion() && e.promoDeferred ? e.deferredHeld : 0;
     if (held != 0) {
         const QString range = rangeRefusal(DeferredHeldRule, RangeText(DeferredHeldRule)) + kCorrectIt;
         if (!std::isfinite(held) || held < 0 || held > BalanceRule.max)
             return refused(range, EditResult::Field::DeferredHeld);
-        // As for the Promo APR, an amount read from the debt and left as it
-        // was passes the form check, whatever another tool stored.
-        const bool asStored = rowId != 0
-            && m_db.scalar(QStringLiteral("SELECT DeferredHeld IS :dh FROM Debts WHERE RowID = :rid"),
-                           {{QStringLiteral(":dh"), held}, {QStringLiteral(":rid"), rowId}}).toInt() == 1;
         QString why;
-        if (!asStored
+        if (!heldAsStored
             && !CheckAmount(QString::number(held, 'f', QLocale::FloatingPointShortest), DeferredHeldRule, &why))
             return refused(why, EditResult::Field::DeferredHeld);
     }
-    const double least = LeastPayment(e, minPmtAllowed, StartMonth());
+    const double least = LeastPayment(e, minPmtAllowed, startMonth);
     if (least > e.payment) {
         // The program's one form, whatever the system's language.
         EditResult r = refused(QStringLiteral("Sorry, that Payment is too low and cannot be used.\r\n"
@@ -438,6 +430,26 @@ EditResult WorkingPlan::SaveDebt(int rowId, const DebtEntry &typed, int minPmtAl
         r.leastPayment = least;
         return r;
     }
+    return {};
+}
+
+EditResult WorkingPlan::SaveDebt(int rowId, const DebtEntry &typed, int minPmtAllowed)
+{
+    // A promotion's rate or deferred interest read from the debt and left as
+    // it was passes the form check, whatever another tool stored.
+    const auto asStored = [&](const char *column, double value) {
+        return rowId != 0
+               && m_db.scalar(QStringLiteral("SELECT %1 IS :v FROM Debts WHERE RowID = :rid").arg(QLatin1String(column)),
+                              {{QStringLiteral(":v"), value}, {QStringLiteral(":rid"), rowId}}).toInt() == 1;
+    };
+    const bool promo = typed.HasPromotion();
+    const double held = promo && typed.promoDeferred ? typed.deferredHeld : 0;
+    if (EditResult r = DebtRefusal(typed, minPmtAllowed, StartMonth(), promo && asStored("PromoAPR", typed.promoApr),
+                                   held != 0 && asStored("DeferredHeld", held));
+        !r.accepted)
+        return r;
+    DebtEntry e = typed;
+    e.creditor = OneLineName(e.creditor);
     // Without a month there is no promotion: the columns stay as a plan
     // without promotions has them.
     const QVariant promoApr = e.HasPromotion() ? QVariant(e.promoApr) : QVariant();

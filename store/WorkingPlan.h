@@ -185,6 +185,12 @@ public:
     // Empty unless the payment, after bringing the balance down through the
     // promotion, will not cover a month's interest at the APR.
     static QString PaymentShortfallWarning(const DebtEntry &entry, const QDate &startMonth);
+    // Why SaveDebt refuses `entry` in a plan starting in `startMonth`, word for
+    // word; an accepted result when it would store it. A promotion's rate or
+    // deferred interest `asStored` (left as read from the debt) skips the form
+    // check.
+    static EditResult DebtRefusal(const DebtEntry &entry, int minPmtAllowed, const QDate &startMonth,
+                                  bool promoAprAsStored = false, bool heldAsStored = false);
     // Adds (rowId 0, at the end of the order, with the next DebtID) or
     // updates a debt. The payment floor takes the rate in force in the stored
     // plan's start month. A debt without promotion month stores no

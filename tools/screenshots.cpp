@@ -5,9 +5,11 @@
 #include "ui/widgets/TdmImages.h"
 #include "settings/TAppinfo.h"
 #include "ui/app/TfMain.h"
+#include "ui/editing/TfImportDebts.h"
 #include "ui/pages/TfPayoffComparison.h"
 #include "ui/plans/TSessionCheckIns.h"
 #include "base/Clock.h"
+#include "store/CsvReader.h"
 #include "store/PlanLookup.h"
 #include "store/TPlanSession.h"
 #include "store/TdmSQLite.h"
@@ -15,9 +17,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QLocale>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -95,6 +99,28 @@ int main(int argc, char **argv)
         compare->tcComparison->setCurrentIndex(1);
         QApplication::processEvents();
         if (!compare->grab().save(out.filePath(QStringLiteral("light-promotions-compare-debts.png"))))
+            return 1;
+    }
+    // Debts read from a spreadsheet, two of its rows refused.
+    {
+        QTemporaryDir files;
+        QFile csv(files.filePath(QStringLiteral("debts.csv")));
+        if (!csv.open(QIODevice::WriteOnly))
+            return 1;
+        csv.write("Creditor,Type,APR,Balance,Minimum Payment,Promo APR,Promo Ends,Deferred\r\n"
+                  "Visa Platinum,Credit Card,18.99%,\"$3,415.25\",$94.50,,,\r\n"
+                  "Store Card,Credit Card,26.99%,\"$1,200.00\",$45.00,0%,11/30/2026,Yes\r\n"
+                  "Auto Loan,Loan,5.9%,\"$14,250.00\",$325.00,,,\r\n"
+                  "Kohl's,Credit Card,21%,\"1.234,56\",$35.00,,,\r\n"
+                  "Student Loan,Loan,4.5%,\"$22,800.00\",$240.00,,,\r\n"
+                  "Medical Bill,Medical,0%,$850.00,$50.00,,,\r\n");
+        csv.close();
+        TfImportDebts dlg(w.Session(), CsvReader::ReadFile(csv.fileName()), QStringLiteral("debts.csv"), &w);
+        dlg.show();
+        dlg.sgPreview->setFocus();
+        dlg.sgPreview->setCurrentIndex(dlg.sgPreview->model()->index(3, 0));
+        QApplication::processEvents();
+        if (!dlg.grab().save(out.filePath(QStringLiteral("light-import-debts.png"))))
             return 1;
     }
     // Back to the plan as saved, for the check-ins below.
