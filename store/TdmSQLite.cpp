@@ -91,15 +91,17 @@ void removeUnusedWalFiles(const QString &databasePath)
     }
 }
 
-// Files made before the history had its lookup indexes get them: they only
-// speed up what is read, so a file that cannot take them (a full disk) still
-// works as before, just slower.
+// Files made before the history had its lookup indexes get them (the saved
+// plans by name for File > Open's pages): they only speed up what is read,
+// so a file that cannot take them (a full disk) still works as before, just
+// slower.
 void addLookupIndexes(Database &db)
 {
     try {
         Transaction tx(db);
         db.execBatch(QStringLiteral("CREATE INDEX IF NOT EXISTS [hist_Debts_PlanID] ON [hist_Debts] ([PlanID]);"
-                                    "CREATE INDEX IF NOT EXISTS [hist_OneOffPayments_PlanId] ON [hist_OneOffPayments] ([PlanId]);"));
+                                    "CREATE INDEX IF NOT EXISTS [hist_OneOffPayments_PlanId] ON [hist_OneOffPayments] ([PlanId]);"
+                                    "CREATE INDEX IF NOT EXISTS [hist_Plan_PlanName] ON [hist_Plan] ([PlanName]);"));
         tx.commit();
     } catch (const DbError &) {
     }
