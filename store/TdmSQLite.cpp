@@ -30,17 +30,27 @@ public:
     throw EDamagedDatabase(TdmSQLite::DamagedDatabaseMessage(path, detail).toStdString());
 }
 
+// The tables a start writes to. They hold one plan, so checking them costs
+// the same on any history; the whole file is checked apart (WholeFileDamage).
+const char *const WorkingTables[] = {"Plan", "Debts", "OneOffPayments", "Debts_Temp"};
+
 // Reads only: a file that fails here must stay byte for byte as it was.
 void checkPlanDatabase(Database &db, const QString &path)
 {
     try {
-        const QString check = db.scalar(QStringLiteral("PRAGMA quick_check(1);")).toString();
-        if (check != QLatin1String("ok"))
-            throwDamaged(path, check);
         if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name IN "
                                      "('Plan', 'Debts', 'hist_Plan', 'tblKXPaymentsFromArray')")).toInt() != 4)
             throwDamaged(path, QFileInfo(path).size() == 0 ? QStringLiteral("The file is empty.")
                                                            : QStringLiteral("The tables of a plan are missing."));
+        for (const char *table : WorkingTables) {
+            // A file of an earlier layout may lack a table it gets later.
+            if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = :t"),
+                          {{QStringLiteral(":t"), QLatin1String(table)}}).toInt() == 0)
+                continue;
+            const QString check = db.scalar(QStringLiteral("PRAGMA quick_check(%1);").arg(QLatin1String(table))).toString();
+            if (check != QLatin1String("ok"))
+                throwDamaged(path, check);
+        }
         if (const int version = SchemaVersion(db); version > CurrentSchemaVersion)
             throw EDamagedDatabase(TdmSQLite::NewerDatabaseMessage(path, version).toStdString());
         else if (version < 1)
@@ -339,6 +349,40 @@ TdmSQLite::TdmSQLite(const QString &databasePath, PrivateCopy)
     UpgradeSchema(m_db);
     addLookupIndexes(m_db);
     InitializeNewPlan();
+}
+
+QString TdmSQLite::WholeFileDamage(const QString &path, const std::function<bool()> &stopped)
+{
+    // Its own connection, read-only but with SQLite's locks: the window's
+    // connection writes the same file meanwhile.
+    sqlite3 *db = nullptr;
+    const QByteArray name = QFile::encodeName(path);
+    if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return {};
+    }
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_progress_handler(
+        db, 10000, [](void *stop) { return (*static_cast<const std::function<bool()> *>(stop))() ? 1 : 0; },
+        const_cast<std::function<bool()> *>(&stopped));
+    sqlite3_stmt *st = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1);", -1, &st, nullptr);
+    QString detail;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            detail = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+            if (detail == QLatin1String("ok"))
+                detail.clear();
+        }
+    }
+    // Only what the file holds makes it damaged; a check stopped or kept
+    // from the file says nothing.
+    if ((rc & 0xFF) == SQLITE_CORRUPT || (rc & 0xFF) == SQLITE_NOTADB)
+        detail = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return detail.isEmpty() || stopped() ? QString() : DamagedDatabaseMessage(path, detail);
 }
 
 TdmSQLite::~TdmSQLite()

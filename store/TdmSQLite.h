@@ -7,11 +7,14 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
+
 class TdmSQLite {
 public:
     // Opens the database and starts a new, empty working plan. A file that is
-    // not a sound plan database, or is newer than this program, is refused
-    // before anything writes to it; an older one is upgraded after a copy of
+    // not a plan database, whose working tables are damaged, or that is newer
+    // than this program, is refused before anything writes to it (the rest of
+    // the file: WholeFileDamage); an older one is upgraded after a copy of
     // it is kept beside it.
     explicit TdmSQLite(const QString &databasePath);
     // Works on a private in-memory copy of the file, which stays untouched;
@@ -34,6 +37,11 @@ public:
     void Disconnect();
 
     static QString SQLDateText(const QDate &date);
+
+    // The whole file read once, as the start does not: DamagedDatabaseMessage
+    // when it is damaged, else empty. `stopped` is asked now and then; once it
+    // says true the check ends early and reports nothing.
+    static QString WholeFileDamage(const QString &path, const std::function<bool()> &stopped);
 
     // What a person can do about a file that is not a usable plan database,
     // with SQLite's own text last for support.

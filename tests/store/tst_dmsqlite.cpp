@@ -180,3 +180,33 @@ TEST(DatabaseInUse, AnyLockHeldElsewhereIsSaidAsSuch)
         EXPECT_EQ(said, c.refused ? TdmSQLite::InUseMessage(copy.path) : QString());
     }
 }
+
+// The start checks the tables it writes to; the rest of the file is read
+// whole apart from it, where no one waits: damage to the history does not
+// hold up the start but is found there, and a check told to stop says nothing.
+TEST(WholeFileCheck, FindsDamageTheStartDoesNotRead)
+{
+    TemplateCopy copy;
+    { TdmSQLite first(copy.path); }
+    const auto never = [] { return false; };
+    EXPECT_EQ(TdmSQLite::WholeFileDamage(copy.path, never), QString());
+    int page = 0, pageSize = 0;
+    {
+        Database d;
+        d.openReadOnly(copy.path);
+        page = d.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'hist_OneOffPayments_PlanId'")).toInt();
+        pageSize = d.scalar(QStringLiteral("PRAGMA page_size")).toInt();
+    }
+    ASSERT_GT(page, 1);
+    {
+        QFile f(copy.path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(qint64(page - 1) * pageSize));
+        ASSERT_EQ(f.write(QByteArray(pageSize, '\x5a')), pageSize);
+    }
+    EXPECT_NO_THROW(TdmSQLite started(copy.path));
+    const QString damage = TdmSQLite::WholeFileDamage(copy.path, never);
+    EXPECT_TRUE(damage.startsWith(TdmSQLite::DamagedDatabaseMessage(copy.path, QString()))) << qPrintable(damage);
+    EXPECT_GT(damage.size(), TdmSQLite::DamagedDatabaseMessage(copy.path, QString()).size());
+    EXPECT_EQ(TdmSQLite::WholeFileDamage(copy.path, [] { return true; }), QString());
+}
