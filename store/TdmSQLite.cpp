@@ -60,7 +60,7 @@ void checkPlanDatabase(Database &db, const QString &path)
     } catch (const DbError &e) {
         // Only what the file holds makes it damaged; a folder that cannot be
         // written or a full disk are the place's fault.
-        if (e.code() == SQLITE_CORRUPT || e.code() == SQLITE_NOTADB)
+        if (TdmSQLite::IsDamage(e))
             throwDamaged(path, QString::fromUtf8(e.what()));
         throw;
     }
@@ -170,6 +170,11 @@ QString TdmSQLite::FailedUpgradeMessage(const QString &path, const DbError &e)
     if (const QString cause = writeFailureCause(e.code(), path, QStringLiteral("start Orvessa again")); !cause.isEmpty())
         text += QStringLiteral("\n") + cause;
     return text + QStringLiteral("\n(") + QString::fromUtf8(e.what()) + u')';
+}
+
+bool TdmSQLite::IsDamage(const DbError &e)
+{
+    return e.code() == SQLITE_CORRUPT || e.code() == SQLITE_NOTADB;
 }
 
 QString TdmSQLite::InUseMessage(const QString &path)
@@ -332,12 +337,26 @@ TdmSQLite::TdmSQLite(const QString &databasePath)
 
 TdmSQLite::TdmSQLite(const QString &databasePath, PrivateCopy)
 {
-    Database file;
+    openForReading(databasePath, false);
+}
+
+TdmSQLite::TdmSQLite(const QString &databasePath, ReadInPlace)
+{
+    openForReading(databasePath, true);
+}
+
+void TdmSQLite::openForReading(const QString &databasePath, bool inPlace)
+{
     try {
-        file.openReadOnly(databasePath);
-        checkPlanDatabase(file, databasePath);
-        m_db.openMemory();
-        m_db.copyFrom(file);
+        m_db.openReadOnly(databasePath);
+        checkPlanDatabase(m_db, databasePath);
+        m_inPlace = inPlace && SchemaVersion(m_db) == CurrentSchemaVersion;
+        if (!m_inPlace) {
+            Database file;
+            file.openReadOnly(databasePath);
+            m_db.openMemory();
+            m_db.copyFrom(file);
+        }
     } catch (const EDamagedDatabase &) {
         throw;
     } catch (const DbError &e) {
@@ -345,7 +364,8 @@ TdmSQLite::TdmSQLite(const QString &databasePath, PrivateCopy)
             throw DbError(InUseMessage(databasePath).toStdString(), e.code());
         throw DbError(UnusableDatabaseMessage(databasePath, QString::fromUtf8(e.what()), false).toStdString(), e.code());
     }
-    file.close();
+    if (m_inPlace)
+        return;
     UpgradeSchema(m_db);
     addLookupIndexes(m_db);
     InitializeNewPlan();

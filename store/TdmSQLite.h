@@ -21,9 +21,16 @@ public:
     // only the copy is upgraded.
     struct PrivateCopy {};
     TdmSQLite(const QString &databasePath, PrivateCopy);
+    // Reads a file of the current layout where it is, read-only: nothing is
+    // copied, built or written, and there is no working plan. A file of an
+    // earlier layout is read as PrivateCopy reads it.
+    struct ReadInPlace {};
+    TdmSQLite(const QString &databasePath, ReadInPlace);
     ~TdmSQLite();
 
     Database &conSQLite() { return m_db; }
+    // The file itself is read, not a copy; it cannot be written.
+    bool InPlace() const { return m_inPlace; }
 
     // The life cycle of store/WorkingPlan.h on this connection.
     void InitializeNewPlan();
@@ -46,6 +53,8 @@ public:
     // What a person can do about a file that is not a usable plan database,
     // with SQLite's own text last for support.
     static QString DamagedDatabaseMessage(const QString &path, const QString &detail);
+    // The file's content is at fault (not the place it is in).
+    static bool IsDamage(const DbError &e);
     // A lock of any kind held by another program.
     static QString InUseMessage(const QString &path);
     static QString UnusableDatabaseMessage(const QString &path, const QString &detail, bool write);
@@ -62,5 +71,8 @@ public:
     static QString UpgradedButNotStartedMessage(const QString &path, const QString &copy, const QString &detail);
 
 private:
+    void openForReading(const QString &databasePath, bool inPlace);
+
     Database m_db;
+    bool m_inPlace = false;
 };

@@ -146,20 +146,23 @@ TEST_F(DmSQLiteTest, ReconnectsOnDemandAfterDisconnect)
 // file, not that the folder or the disk is at fault; and nothing changes.
 TEST(DatabaseInUse, AnyLockHeldElsewhereIsSaidAsSuch)
 {
+    enum Open { Window, PrivateCopy, InPlace };
     struct Case {
         const char *name;
         const char *otherHolds;
-        bool window; // else the command line's private copy
+        Open open;
         bool refused;
     };
+    const char *const writing = "BEGIN IMMEDIATE; UPDATE Plan SET PlanName = PlanName;";
+    const char *const exclusive =
+        "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE Plan SET PlanName = PlanName || ' '; COMMIT;";
     const Case cases[] = {
-        {"a write under way, window", "BEGIN IMMEDIATE; UPDATE Plan SET PlanName = PlanName;", true, true},
-        {"a write under way, command line reads on", "BEGIN IMMEDIATE; UPDATE Plan SET PlanName = PlanName;", false,
-         false},
-        {"the file kept to itself, window",
-         "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE Plan SET PlanName = PlanName || ' '; COMMIT;", true, true},
-        {"the file kept to itself, command line",
-         "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE Plan SET PlanName = PlanName || ' '; COMMIT;", false, true},
+        {"a write under way, window", writing, Window, true},
+        {"a write under way, command line reads on", writing, PrivateCopy, false},
+        {"a write under way, command line reads in place", writing, InPlace, false},
+        {"the file kept to itself, window", exclusive, Window, true},
+        {"the file kept to itself, command line", exclusive, PrivateCopy, true},
+        {"the file kept to itself, command line in place", exclusive, InPlace, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,10 +173,12 @@ TEST(DatabaseInUse, AnyLockHeldElsewhereIsSaidAsSuch)
         other.execBatch(QString::fromLatin1(c.otherHolds));
         QString said;
         try {
-            if (c.window)
+            if (c.open == Window)
                 TdmSQLite dm(copy.path);
-            else
+            else if (c.open == PrivateCopy)
                 TdmSQLite dm(copy.path, TdmSQLite::PrivateCopy{});
+            else
+                TdmSQLite dm(copy.path, TdmSQLite::ReadInPlace{});
         } catch (const std::exception &e) {
             said = QString::fromUtf8(e.what());
         }
