@@ -371,7 +371,7 @@ void TdmSQLite::openForReading(const QString &databasePath, bool inPlace)
     InitializeNewPlan();
 }
 
-QString TdmSQLite::WholeFileDamage(const QString &path, const std::function<bool()> &stopped)
+QString TdmSQLite::WholeFileDamage(const QString &path, std::stop_token stop)
 {
     // Its own connection, read-only but with SQLite's locks: the window's
     // connection writes the same file meanwhile.
@@ -382,27 +382,29 @@ QString TdmSQLite::WholeFileDamage(const QString &path, const std::function<bool
         return {};
     }
     sqlite3_busy_timeout(db, 5000);
-    sqlite3_progress_handler(
-        db, 10000, [](void *stop) { return (*static_cast<const std::function<bool()> *>(stop))() ? 1 : 0; },
-        const_cast<std::function<bool()> *>(&stopped));
-    sqlite3_stmt *st = nullptr;
-    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1);", -1, &st, nullptr);
     QString detail;
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_step(st);
-        if (rc == SQLITE_ROW) {
-            detail = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
-            if (detail == QLatin1String("ok"))
-                detail.clear();
+    int rc = SQLITE_OK;
+    {
+        // The check is one step of SQLite's; only an interrupt ends it early.
+        const std::stop_callback interrupt(stop, [db] { sqlite3_interrupt(db); });
+        sqlite3_stmt *st = nullptr;
+        rc = stop.stop_requested() ? SQLITE_INTERRUPT : sqlite3_prepare_v2(db, "PRAGMA quick_check(1);", -1, &st, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(st);
+            if (rc == SQLITE_ROW) {
+                detail = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+                if (detail == QLatin1String("ok"))
+                    detail.clear();
+            }
         }
+        // Only what the file holds makes it damaged; a check stopped or kept
+        // from the file says nothing.
+        if ((rc & 0xFF) == SQLITE_CORRUPT || (rc & 0xFF) == SQLITE_NOTADB)
+            detail = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(st);
     }
-    // Only what the file holds makes it damaged; a check stopped or kept
-    // from the file says nothing.
-    if ((rc & 0xFF) == SQLITE_CORRUPT || (rc & 0xFF) == SQLITE_NOTADB)
-        detail = QString::fromUtf8(sqlite3_errmsg(db));
-    sqlite3_finalize(st);
     sqlite3_close(db);
-    return detail.isEmpty() || stopped() ? QString() : DamagedDatabaseMessage(path, detail);
+    return detail.isEmpty() || stop.stop_requested() ? QString() : DamagedDatabaseMessage(path, detail);
 }
 
 TdmSQLite::~TdmSQLite()

@@ -7,7 +7,7 @@
 #include <QDate>
 #include <QString>
 
-#include <functional>
+#include <stop_token>
 
 class TdmSQLite {
 public:
@@ -46,9 +46,9 @@ public:
     static QString SQLDateText(const QDate &date);
 
     // The whole file read once, as the start does not: DamagedDatabaseMessage
-    // when it is damaged, else empty. `stopped` is asked now and then; once it
-    // says true the check ends early and reports nothing.
-    static QString WholeFileDamage(const QString &path, const std::function<bool()> &stopped);
+    // when it is damaged, else empty. A stop ends the check at once and it
+    // reports nothing.
+    static QString WholeFileDamage(const QString &path, std::stop_token stop);
 
     // What a person can do about a file that is not a usable plan database,
     // with SQLite's own text last for support.

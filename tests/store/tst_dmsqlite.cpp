@@ -193,8 +193,8 @@ TEST(WholeFileCheck, FindsDamageTheStartDoesNotRead)
 {
     TemplateCopy copy;
     { TdmSQLite first(copy.path); }
-    const auto never = [] { return false; };
-    EXPECT_EQ(TdmSQLite::WholeFileDamage(copy.path, never), QString());
+    const std::stop_source never;
+    EXPECT_EQ(TdmSQLite::WholeFileDamage(copy.path, never.get_token()), QString());
     int page = 0, pageSize = 0;
     {
         Database d;
@@ -210,8 +210,10 @@ TEST(WholeFileCheck, FindsDamageTheStartDoesNotRead)
         ASSERT_EQ(f.write(QByteArray(pageSize, '\x5a')), pageSize);
     }
     EXPECT_NO_THROW(TdmSQLite started(copy.path));
-    const QString damage = TdmSQLite::WholeFileDamage(copy.path, never);
+    const QString damage = TdmSQLite::WholeFileDamage(copy.path, never.get_token());
     EXPECT_TRUE(damage.startsWith(TdmSQLite::DamagedDatabaseMessage(copy.path, QString()))) << qPrintable(damage);
     EXPECT_GT(damage.size(), TdmSQLite::DamagedDatabaseMessage(copy.path, QString()).size());
-    EXPECT_EQ(TdmSQLite::WholeFileDamage(copy.path, [] { return true; }), QString());
+    std::stop_source stopped;
+    stopped.request_stop();
+    EXPECT_EQ(TdmSQLite::WholeFileDamage(copy.path, stopped.get_token()), QString());
 }
