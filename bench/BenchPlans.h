@@ -51,13 +51,8 @@ inline std::unique_ptr<TdmSQLite> OpenBenchPlan(const QTemporaryDir &dir, bool s
 
 // A long history: `plans` saved plans of six debts and two one-offs each, as
 // years of saving copies make (126,000 plans hold a million history rows).
-inline std::unique_ptr<TdmSQLite> OpenLongHistory(QTemporaryDir &dir, int plans)
+inline void AddLongHistory(Database &db, int plans)
 {
-    const QString path = dir.filePath(QStringLiteral("Orvessa.db"));
-    QFile::copy(QStringLiteral(ORVESSA_TEMPLATE_DB), path);
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    auto dm = std::make_unique<TdmSQLite>(path);
-    Database &db = dm->conSQLite();
     Transaction tx(db);
     db.execBatch(QStringLiteral(
                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :plans) "
@@ -73,5 +68,15 @@ inline std::unique_ptr<TdmSQLite> OpenLongHistory(QTemporaryDir &dir, int plans)
                      "(SELECT 1 AS k UNION SELECT 2) k WHERE P.PlanName LIKE 'Plan %';"),
                  {{QStringLiteral(":plans"), plans}});
     tx.commit();
+}
+
+// A private copy of the template database in `dir` with a long history.
+inline std::unique_ptr<TdmSQLite> OpenLongHistory(QTemporaryDir &dir, int plans)
+{
+    const QString path = dir.filePath(QStringLiteral("Orvessa.db"));
+    QFile::copy(QStringLiteral(ORVESSA_TEMPLATE_DB), path);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    auto dm = std::make_unique<TdmSQLite>(path);
+    AddLongHistory(dm->conSQLite(), plans);
     return dm;
 }

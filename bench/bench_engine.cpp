@@ -2,6 +2,7 @@
 // Date Finder search, the strategy comparison, the CSV export, and a bare
 // insert of the same rows as the floor.
 #include "BenchPlans.h"
+#include "store/SavedPlanList.h"
 #include "store/TPaymentRec.h"
 #include "db/SortClauses.h"
 #include "engine/TPaymentRecEngine.h"
@@ -156,7 +157,8 @@ void BareInsert(benchmark::State &state, bool stress)
     state.counters["rows"] = double(minRows + kxRows);
 }
 
-// The saved-plan list as the chooser and `orvessa-cli plans` read it.
+// The whole saved-plan list as `orvessa-cli plans` reads it (and File > Open
+// did before it read a page at a time).
 void PlanList(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -167,8 +169,22 @@ void PlanList(benchmark::State &state)
     state.counters["plans"] = double(plan.SavedPlans(0).size());
 }
 
+// File > Open's first rows: the list's length and its first page, each plan
+// summed on its own.
+void PlanListFirstPage(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const auto dm = OpenLongHistory(dir, int(state.range(0)));
+    const SavedPlanList list(dm->conSQLite(), 0);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(list.Count());
+        benchmark::DoNotOptimize(list.Rows(0, 100));
+    }
+}
+
 } // namespace
 
+BENCHMARK(PlanListFirstPage)->Arg(12000)->Arg(126000)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlanList)->Arg(12000)->Arg(126000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Refresh, sample2, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Refresh, stress20, true)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,7 @@
-// orvessa-cli: the engine and the saved plans without a window. It works on a
-// private in-memory copy of the database and never changes the file.
+// orvessa-cli: the engine and the saved plans without a window. It reads a
+// file of the current layout where it is, read-only, and a saved plan as
+// values; an older file is read through an upgraded copy in memory. It never
+// changes the file.
 #include "base/Clock.h"
 #include "base/Folders.h"
 #include "settings/TAppinfo.h"
@@ -8,13 +10,15 @@
 #include "store/TPlanSession.h"
 #include "reports/TReportCatalog.h"
 #include "reports/TReportPainter.h"
+#include "reports/TReportTitle.h"
 #include "store/DebtOrder.h"
 #include "store/PlanFile.h"
 #include "store/PlanLookup.h"
 #include "store/TBackups.h"
+#include "store/SavedPlanFigures.h"
+#include "store/SavedPlanList.h"
 #include "store/ScheduleExport.h"
 #include "store/TdmSQLite.h"
-#include "store/WorkingPlan.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -93,11 +97,20 @@ int planIdFor(Database &db, const QString &plan)
     }
 }
 
-// The plan as opening it in the program leaves it.
-void loadPlan(TPlanSession &session, const QString &plan, int minPmtAllowed)
+// The plan as opening it in the program leaves it, in working tables: what
+// the reports still read.
+void loadPlan(TPlanSession &session, int planId, int minPmtAllowed)
 {
     session.SetMinPmtAllowed(minPmtAllowed);
-    session.Open(planIdFor(session.Store().conSQLite(), plan));
+    session.Open(planId);
+}
+
+std::runtime_error noDebts(const QString &plan)
+{
+    return std::runtime_error(QStringLiteral("The plan \"%1\" has no debts, so there is no payoff to compute. "
+                                             "Add its debts in Orvessa first.")
+                                  .arg(plan)
+                                  .toStdString());
 }
 
 int intOption(const QCommandLineParser &p, const QString &name, int fallback)
@@ -111,7 +124,7 @@ int intOption(const QCommandLineParser &p, const QString &name, int fallback)
     return v;
 }
 
-void cmdPlans(TdmSQLite &dm)
+void cmdPlans(Database &db)
 {
     const QStringList header{QStringLiteral("PlanId"), QStringLiteral("Name"), QStringLiteral("StartDate"),
                              QStringLiteral("Balance"), QStringLiteral("Payment"), QStringLiteral("Strategy"),
@@ -123,7 +136,7 @@ void cmdPlans(TdmSQLite &dm)
     const auto plain = [](const QVariant &v) {
         return v.typeId() == QMetaType::Double ? numberText(v.toDouble()) : v.toString();
     };
-    for (const SavedPlanRow &p : WorkingPlan(dm.conSQLite()).SavedPlans(0)) {
+    for (const SavedPlanRow &p : SavedPlanList(db, 0).All()) {
         const QStringList cells{plain(p.planId), plain(p.name), plain(p.startDate), money(p.balance),
                                 money(p.payment), plain(p.strategy), plain(p.cards), plain(p.loans),
                                 plain(p.oneOffs), money(p.pledge), plain(p.lastUpdated)};
@@ -137,40 +150,32 @@ void cmdPlans(TdmSQLite &dm)
 // The saved plan's debts as stored, in priority order, with their promotions.
 void cmdDebts(Database &db, int planId, bool json)
 {
-    Statement st(db, QStringLiteral("SELECT Priority, DebtType, CreditorName, APR, Balance, Payment, PromoAPR, "
-                                    "PromoEndDate, PromoDeferred FROM hist_Debts WHERE PlanID = :plan "
-                                    "ORDER BY Priority, rowid"));
-    st.bind(":plan", planId);
     const QStringList header{QStringLiteral("Priority"), QStringLiteral("DebtType"), QStringLiteral("CreditorName"),
                              QStringLiteral("APR"), QStringLiteral("Balance"), QStringLiteral("Payment"),
                              QStringLiteral("PromoAPR"), QStringLiteral("PromoEndDate"), QStringLiteral("PromoDeferred")};
     QJsonArray rows;
     if (!json)
         out() << header.join(u'\t') << '\n';
-    while (st.step()) {
-        // No promotion without its last month; a missing rate then reads as 0.
-        const bool promoted = !st.isNull(7);
-        const QString end = promoted ? ToIsoDate(ParseIsoDate(st.getText(7))) : QString();
-        const double promoApr = st.isNull(6) ? 0 : st.getDouble(6);
-        const bool deferred = st.getInt(8) != 0;
+    for (const SavedDebtRow &d : SavedDebts(db, planId)) {
+        const QString end = d.promoted ? ToIsoDate(ParseIsoDate(d.promoEnd)) : QString();
         if (json) {
             QJsonObject o;
-            o.insert(header[0], st.getDouble(0));
-            o.insert(header[1], st.getText(1));
-            o.insert(header[2], st.getText(2));
-            o.insert(header[3], st.getDouble(3));
-            o.insert(header[4], st.getDouble(4));
-            o.insert(header[5], st.getDouble(5));
-            o.insert(header[6], promoted ? QJsonValue(promoApr) : QJsonValue());
-            o.insert(header[7], promoted ? QJsonValue(end) : QJsonValue());
-            o.insert(header[8], deferred);
+            o.insert(header[0], d.priority);
+            o.insert(header[1], d.debtType);
+            o.insert(header[2], d.creditorName);
+            o.insert(header[3], d.apr);
+            o.insert(header[4], d.balance);
+            o.insert(header[5], d.payment);
+            o.insert(header[6], d.promoted ? QJsonValue(d.promoApr) : QJsonValue());
+            o.insert(header[7], d.promoted ? QJsonValue(end) : QJsonValue());
+            o.insert(header[8], d.promoDeferred);
             rows.append(o);
             continue;
         }
-        const QStringList cells{numberText(st.getDouble(0)), st.getText(1), st.getText(2), numberText(st.getDouble(3)),
-                                numberText(st.getDouble(4)), numberText(st.getDouble(5)),
-                                promoted ? numberText(promoApr) : QString(), end,
-                                deferred ? QStringLiteral("true") : QStringLiteral("false")};
+        const QStringList cells{numberText(d.priority), d.debtType, d.creditorName, numberText(d.apr),
+                                numberText(d.balance), numberText(d.payment),
+                                d.promoted ? numberText(d.promoApr) : QString(), end,
+                                d.promoDeferred ? QStringLiteral("true") : QStringLiteral("false")};
         QStringList fields;
         for (const QString &c : cells)
             fields << field(c, false);
@@ -180,9 +185,8 @@ void cmdDebts(Database &db, int planId, bool json)
         out() << QJsonDocument(rows).toJson(QJsonDocument::Compact) << '\n';
 }
 
-void cmdSummary(TPlanSession &session, bool json)
+void cmdSummary(const TPlanFigures &r, bool json)
 {
-    const TPlanFigures &r = session.Figures();
     if (r.OutOfRangeKorvo() || r.OutOfRangeMinPmt())
         throw std::runtime_error("The plan's balances grow past any amount a person can owe (more than "
                                  "1,000,000,000,000,000): a payment does not cover its interest. Raise that payment; "
@@ -215,9 +219,8 @@ void cmdSummary(TPlanSession &session, bool json)
     }
 }
 
-void cmdSchedule(TPlanSession &session, const QString &kind, bool csv, bool exact)
+void cmdSchedule(SavedPlanFigures &plan, const QString &kind, bool csv, bool exact)
 {
-    session.WriteResultTables();
     ScheduleExport::Kind k;
     if (kind == QLatin1String("minimum"))
         k = ScheduleExport::Kind::Minimum;
@@ -226,23 +229,21 @@ void cmdSchedule(TPlanSession &session, const QString &kind, bool csv, bool exac
     else
         throw UsageError("--kind must be minimum or accelerated.");
     // Standard output keeps LF line ends; the window's files use CR LF.
-    out() << ScheduleExport::ScheduleText(session.Result().Schedules, k, csv ? ScheduleExport::Format::Csv : ScheduleExport::Format::Tabs,
-                                          ScheduleExport::LineEnd::Lf,
-                                          exact ? ScheduleExport::Amounts::Exact : ScheduleExport::Amounts::Cents);
+    out() << plan.ScheduleText(k, csv ? ScheduleExport::Format::Csv : ScheduleExport::Format::Tabs,
+                               ScheduleExport::LineEnd::Lf,
+                               exact ? ScheduleExport::Amounts::Exact : ScheduleExport::Amounts::Cents);
 }
 
-void cmdCompare(TPlanSession &session, bool json)
+void cmdCompare(const TPayoffAnalysis &a, bool json)
 {
-    const TPayoffAnalysis a = session.Analysis();
     if (json)
         out() << QJsonDocument(ScheduleExport::ComparisonJson(a)).toJson(QJsonDocument::Compact) << '\n';
     else
         out() << ScheduleExport::ComparisonText(a, ScheduleExport::Format::Tabs, ScheduleExport::LineEnd::Lf);
 }
 
-void cmdDateFinder(TPlanSession &session, int months)
+void cmdDateFinder(const TDateFinderResult &found)
 {
-    const TDateFinderResult found = session.DateFinder(months);
     if (!found.Reached)
         throw std::runtime_error(QStringLiteral("No pledge money up to %1 pays off this plan within %2 months: "
                                                 "the payments do not cover the interest first.")
@@ -252,9 +253,8 @@ void cmdDateFinder(TPlanSession &session, int months)
     out() << numberText(found.PledgeMoney) << '\n' << found.Months << '\n';
 }
 
-void cmdProgress(TPlanSession &session, const QString &plan, bool json)
+void cmdProgress(const TProgressSummary &s, const QString &plan, bool json)
 {
-    const TProgressSummary &s = session.Progress();
     if (!s.Followed)
         throw std::runtime_error(QStringLiteral("The plan \"%1\" is not followed yet: record its balances in Orvessa "
                                                 "(Record Balances...) first.")
@@ -290,17 +290,13 @@ void cmdProgress(TPlanSession &session, const QString &plan, bool json)
               << QString::number(amount(r.OwedNotInPlanCents), 'f', 2) << '\n';
 }
 
-void cmdReport(TPlanSession &session, TReportKind kind, const QString &pdfPath)
+void cmdReport(const TReportValues &values, TReportKind kind, const QString &pdfPath)
 {
-    TReportValues values = TReportCatalog::Values(session, kind);
-    if (kind == TReportKind::Progress) {
-        values.Progress = &session.Progress();
-        if (!values.Progress->Followed)
-            throw std::runtime_error(QStringLiteral("The plan \"%1\" is not followed yet, so it has no progress to "
-                                                    "print: record its balances in Orvessa first.")
-                                         .arg(session.Plan().Plan()->name)
-                                         .toStdString());
-    }
+    if (kind == TReportKind::Progress && !values.Progress->Followed)
+        throw std::runtime_error(QStringLiteral("The plan \"%1\" is not followed yet, so it has no progress to "
+                                                "print: record its balances in Orvessa first.")
+                                     .arg(values.Title.PlanName)
+                                     .toStdString());
     const TReportDocument doc = TReportCatalog::Produce(kind, values, Clock::Today());
     QString why;
     if (!TReportPainter::WritePdf(doc, pdfPath, TReportCatalog::Caption(kind), &why))
@@ -342,6 +338,81 @@ void cmdBackups(const QString &databasePath, bool json)
         out() << QJsonDocument(rows).toJson(QJsonDocument::Compact) << '\n';
 }
 
+void runCommand(const QCommandLineParser &p, const QString &command, std::optional<TReportKind> reportKind, int minPmt,
+                TdmSQLite &dm, const QString &dbPath)
+{
+    Database &db = dm.conSQLite();
+
+    if (command == QLatin1String("plans")) {
+        cmdPlans(db);
+        return;
+    }
+    // Only a file another program wrote, with debts that lack an id, is
+    // opened as the program opens it: on a private copy.
+    std::unique_ptr<TdmSQLite> copy;
+    const auto tables = [&]() -> TdmSQLite & {
+        if (dm.InPlace() && !copy)
+            copy = std::make_unique<TdmSQLite>(dbPath, TdmSQLite::PrivateCopy{});
+        return copy ? *copy : dm;
+    };
+    // The worksheet is blank, so it needs no plan.
+    if (reportKind == TReportKind::Worksheet && !p.isSet(QStringLiteral("plan"))) {
+        cmdReport(TReportValues{}, *reportKind, p.value(QStringLiteral("pdf")));
+        return;
+    }
+    if (!p.isSet(QStringLiteral("plan")))
+        throw UsageError("This command needs --plan.");
+    const QString plan = p.value(QStringLiteral("plan"));
+    const int planId = planIdFor(db, plan);
+    if (command == QLatin1String("debts")) {
+        cmdDebts(db, planId, p.isSet(QStringLiteral("json")));
+        return;
+    }
+    if (command == QLatin1String("export-plan")) {
+        out() << QString::fromUtf8(PlanFile::Export(db, planId));
+        return;
+    }
+    SavedPlanFigures figures(db, planId, minPmt);
+    // Without debts there is no payoff to sum up, search or print; a
+    // schedule is simply empty.
+    if (command != QLatin1String("schedule") && !figures.HasDebts())
+        throw noDebts(plan);
+    // Opening numbers debts without an id; the check-ins follow those numbers.
+    const auto progress = [&] {
+        if (figures.IdsAsStored())
+            return figures.Progress();
+        TPlanSession session(tables());
+        loadPlan(session, planId, minPmt);
+        return session.Progress();
+    };
+    if (command == QLatin1String("summary")) {
+        cmdSummary(figures.Result().Figures, p.isSet(QStringLiteral("json")));
+    } else if (command == QLatin1String("progress")) {
+        cmdProgress(progress(), plan, p.isSet(QStringLiteral("json")));
+    } else if (command == QLatin1String("compare")) {
+        cmdCompare(figures.Analysis(), p.isSet(QStringLiteral("json")));
+    } else if (reportKind) {
+        TReportValues values;
+        values.Title = ReportTitleData(figures.Plan().PlanName, figures.Result().Schedules.Plan);
+        values.Result = &figures.Result();
+        std::optional<TProgressSummary> followed;
+        if (*reportKind == TReportKind::Progress) {
+            followed = progress();
+            values.Progress = &*followed;
+        }
+        cmdReport(values, *reportKind, p.value(QStringLiteral("pdf")));
+    } else if (command == QLatin1String("schedule")) {
+        cmdSchedule(figures, p.value(QStringLiteral("kind")), p.isSet(QStringLiteral("csv")), p.isSet(QStringLiteral("exact")));
+    } else {
+        if (!p.isSet(QStringLiteral("months")))
+            throw UsageError("date-finder needs --months.");
+        const int months = intOption(p, QStringLiteral("months"), 0);
+        if (months < 1)
+            throw UsageError("--months must be 1 or more.");
+        cmdDateFinder(figures.DateFinder(months));
+    }
+}
+
 int run(QCoreApplication &app)
 {
     QCommandLineParser p;
@@ -364,7 +435,7 @@ int run(QCoreApplication &app)
         "  export-plan --plan P                    a saved plan as a plan file (JSON), for File >\n"
         "                                          Import Plan... on another computer\n"
         "  backups [--json]                        the automatic backups of the database, newest first\n"
-        "The database file is read into memory and never changed."));
+                "The database file is only read, never changed."));
     p.addHelpOption();
     p.addVersionOption();
     p.addPositionalArgument(QStringLiteral("command"),
@@ -461,53 +532,15 @@ int run(QCoreApplication &app)
         cmdBackups(dbPath, p.isSet(QStringLiteral("json")));
         return 0;
     }
-    TdmSQLite dm(dbPath, TdmSQLite::PrivateCopy{});
-    TPlanSession session(dm);
-
-    if (command == QLatin1String("plans")) {
-        cmdPlans(dm);
-        return 0;
-    }
-    // The worksheet is blank, so it needs no plan.
-    if (reportKind == TReportKind::Worksheet && !p.isSet(QStringLiteral("plan"))) {
-        cmdReport(session, *reportKind, p.value(QStringLiteral("pdf")));
-        return 0;
-    }
-    if (!p.isSet(QStringLiteral("plan")))
-        throw UsageError("This command needs --plan.");
-    if (command == QLatin1String("export-plan")) {
-        out() << QString::fromUtf8(PlanFile::Export(dm.conSQLite(), planIdFor(dm.conSQLite(), p.value(QStringLiteral("plan")))));
-        return 0;
-    }
-    if (command == QLatin1String("debts")) {
-        cmdDebts(dm.conSQLite(), planIdFor(dm.conSQLite(), p.value(QStringLiteral("plan"))), p.isSet(QStringLiteral("json")));
-        return 0;
-    }
-    loadPlan(session, p.value(QStringLiteral("plan")), minPmt);
-    // Without debts there is no payoff to sum up, search or print; a
-    // schedule is simply empty.
-    if (command != QLatin1String("schedule") && !session.Plan().HasDebts())
-        throw std::runtime_error(QStringLiteral("The plan \"%1\" has no debts, so there is no payoff to compute. "
-                                                "Add its debts in Orvessa first.")
-                                     .arg(p.value(QStringLiteral("plan")))
-                                     .toStdString());
-    if (command == QLatin1String("summary")) {
-        cmdSummary(session, p.isSet(QStringLiteral("json")));
-    } else if (command == QLatin1String("progress")) {
-        cmdProgress(session, p.value(QStringLiteral("plan")), p.isSet(QStringLiteral("json")));
-    } else if (command == QLatin1String("compare")) {
-        cmdCompare(session, p.isSet(QStringLiteral("json")));
-    } else if (reportKind) {
-        cmdReport(session, *reportKind, p.value(QStringLiteral("pdf")));
-    } else if (command == QLatin1String("schedule")) {
-        cmdSchedule(session, p.value(QStringLiteral("kind")), p.isSet(QStringLiteral("csv")), p.isSet(QStringLiteral("exact")));
-    } else {
-        if (!p.isSet(QStringLiteral("months")))
-            throw UsageError("date-finder needs --months.");
-        const int months = intOption(p, QStringLiteral("months"), 0);
-        if (months < 1)
-            throw UsageError("--months must be 1 or more.");
-        cmdDateFinder(session, months);
+    TdmSQLite dm(dbPath, TdmSQLite::ReadInPlace{});
+    try {
+        runCommand(p, command, reportKind, minPmt, dm, dbPath);
+    } catch (const DbError &e) {
+        // Only what a command reads is checked: damage met on the way is said
+        // as it is for a file refused at once.
+        if (TdmSQLite::IsDamage(e))
+            throw std::runtime_error(TdmSQLite::DamagedDatabaseMessage(dbPath, QString::fromUtf8(e.what())).toStdString());
+        throw;
     }
     return 0;
 }

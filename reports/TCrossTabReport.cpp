@@ -96,7 +96,7 @@ TCrossTabData TCrossTabReport::Data(const TReportTitleData &title, const TPlanRe
 {
     TCrossTabData d;
     d.title = title;
-    d.rows = Rows(result.Schedules.Plan.KXPayments, kind);
+    d.rows = Rows(result.Schedules.Accelerated.KXPayments, kind);
     d.TotalBalance = double(result.Figures.TotalBalanceCents) / 100;
     return d;
 }

@@ -50,7 +50,7 @@ TPayoffSummaryData TPayoffSummaryReport::Data(const TReportTitleData &title, con
         paid.months = std::max(paid.months, month);
     };
     std::map<int, Paid> plans, minimums;
-    for (const TKXPayment &p : plan.KXPayments)
+    for (const TKXPayment &p : result.Schedules.Accelerated.KXPayments)
         add(plans[p.Priority], p.Interest, p.PaymentNumber);
     for (const TMinimumPayments &m : result.Schedules.Minimum)
         add(minimums[m.Debt + 1], m.Interest, m.PmtNumber);

@@ -94,6 +94,8 @@ CREATE TABLE [hist_OneOffPayments] (
 -- id; without these every plan's lookup scans the whole history.
 CREATE INDEX [hist_Debts_PlanID] ON [hist_Debts] ([PlanID]);
 CREATE INDEX [hist_OneOffPayments_PlanId] ON [hist_OneOffPayments] ([PlanId]);
+-- File > Open lists the saved plans by name a page at a time.
+CREATE INDEX [hist_Plan_PlanName] ON [hist_Plan] ([PlanName]);
 
 -- Following a saved plan: its schedule as it stood when balances were first
 -- recorded (owed before the payments of each month), and the balances

@@ -14,17 +14,21 @@ int SavedPlanId(Database &db, const QString &plan)
         return id;
     // As the window finds a name: exactly as stored first, else in any
     // letter case (Qt folds case beyond ASCII, which SQLite's NOCASE does not).
-    QList<int> ids, folded;
-    Statement st(db, QStringLiteral("SELECT PlanID, PlanName FROM hist_Plan ORDER BY PlanID"));
-    while (st.step()) {
-        const QString name = st.getText(1);
-        if (name == plan)
+    // The exact name is found by SQL (through the names' index where there
+    // is one); only a name in another letter case needs every name read.
+    QList<int> ids;
+    {
+        Statement st(db, QStringLiteral("SELECT PlanID FROM hist_Plan WHERE PlanName = :n ORDER BY PlanID"));
+        st.bind(":n", plan);
+        while (st.step())
             ids << st.getInt(0);
-        else if (name.trimmed().compare(plan.trimmed(), Qt::CaseInsensitive) == 0)
-            folded << st.getInt(0);
     }
-    if (ids.isEmpty())
-        ids = folded;
+    if (ids.isEmpty()) {
+        Statement st(db, QStringLiteral("SELECT PlanID, PlanName FROM hist_Plan ORDER BY PlanID"));
+        while (st.step())
+            if (st.getText(1).trimmed().compare(plan.trimmed(), Qt::CaseInsensitive) == 0)
+                ids << st.getInt(0);
+    }
     // A name pasted by mistake may be a whole page: the message shows its start.
     const QString shown = plan.size() > 60 ? plan.left(57) + QStringLiteral("...") : plan;
     if (ids.isEmpty())

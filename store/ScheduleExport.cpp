@@ -166,7 +166,7 @@ QString ScheduleText(const TPlanSchedules &schedules, Kind kind, Format format, 
             add({r.CreditorName, r.Debt + 1, r.PmtNumber, ToIsoDate(r.PmtDate), stored(r.Balance), stored(r.Payment),
                  stored(r.Interest), stored(r.Principal), stored(r.NewBalance)});
     } else {
-        for (const TKXPayment &r : schedules.Plan.KXPayments)
+        for (const TKXPayment &r : schedules.Accelerated.KXPayments)
             add({r.RecordNum, r.PaymentNumber, ToIsoDate(r.PaymentDate), r.Priority, r.CreditorName, stored(r.StartBalance),
                  stored(r.PaymentAmount), stored(r.Interest), stored(r.Principal), stored(r.NewBalance)});
     }

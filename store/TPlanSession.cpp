@@ -437,6 +437,11 @@ std::vector<SavedPlanRow> TPlanSession::OtherSavedPlans() const
     return m_plan.SavedPlans(m_planId);
 }
 
+SavedPlanList TPlanSession::OtherSavedPlanList() const
+{
+    return SavedPlanList(m_db.conSQLite(), m_planId);
+}
+
 std::optional<std::pair<int, QString>> TPlanSession::SavedPlanNamed(const QString &name) const
 {
     return m_plan.SavedPlanNamed(name);

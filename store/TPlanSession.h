@@ -7,6 +7,7 @@
 
 #include "engine/PlanFigures.h"
 #include "engine/Progress.h"
+#include "store/SavedPlanList.h"
 #include "store/ScheduleExport.h"
 #include "store/TBackups.h"
 #include "store/TPaymentRec.h"
@@ -74,6 +75,8 @@ public:
     void DeleteSaved(int planId);
     // Every saved plan but the open one, sorted by name.
     std::vector<SavedPlanRow> OtherSavedPlans() const;
+    // The same list, to be read a page at a time.
+    SavedPlanList OtherSavedPlanList() const;
     std::optional<std::pair<int, QString>> SavedPlanNamed(const QString &name) const;
     // The plan's fields as the panel holds them, stored before a save; a
     // pledge missing or refused keeps the stored amount (returns false).

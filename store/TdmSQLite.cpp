@@ -30,17 +30,27 @@ public:
     throw EDamagedDatabase(TdmSQLite::DamagedDatabaseMessage(path, detail).toStdString());
 }
 
+// The tables a start writes to. They hold one plan, so checking them costs
+// the same on any history; the whole file is checked apart (WholeFileDamage).
+const char *const WorkingTables[] = {"Plan", "Debts", "OneOffPayments", "Debts_Temp"};
+
 // Reads only: a file that fails here must stay byte for byte as it was.
 void checkPlanDatabase(Database &db, const QString &path)
 {
     try {
-        const QString check = db.scalar(QStringLiteral("PRAGMA quick_check(1);")).toString();
-        if (check != QLatin1String("ok"))
-            throwDamaged(path, check);
         if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name IN "
                                      "('Plan', 'Debts', 'hist_Plan', 'tblKXPaymentsFromArray')")).toInt() != 4)
             throwDamaged(path, QFileInfo(path).size() == 0 ? QStringLiteral("The file is empty.")
                                                            : QStringLiteral("The tables of a plan are missing."));
+        for (const char *table : WorkingTables) {
+            // A file of an earlier layout may lack a table it gets later.
+            if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = :t"),
+                          {{QStringLiteral(":t"), QLatin1String(table)}}).toInt() == 0)
+                continue;
+            const QString check = db.scalar(QStringLiteral("PRAGMA quick_check(%1);").arg(QLatin1String(table))).toString();
+            if (check != QLatin1String("ok"))
+                throwDamaged(path, check);
+        }
         if (const int version = SchemaVersion(db); version > CurrentSchemaVersion)
             throw EDamagedDatabase(TdmSQLite::NewerDatabaseMessage(path, version).toStdString());
         else if (version < 1)
@@ -50,7 +60,7 @@ void checkPlanDatabase(Database &db, const QString &path)
     } catch (const DbError &e) {
         // Only what the file holds makes it damaged; a folder that cannot be
         // written or a full disk are the place's fault.
-        if (e.code() == SQLITE_CORRUPT || e.code() == SQLITE_NOTADB)
+        if (TdmSQLite::IsDamage(e))
             throwDamaged(path, QString::fromUtf8(e.what()));
         throw;
     }
@@ -91,15 +101,17 @@ void removeUnusedWalFiles(const QString &databasePath)
     }
 }
 
-// Files made before the history had its lookup indexes get them: they only
-// speed up what is read, so a file that cannot take them (a full disk) still
-// works as before, just slower.
+// Files made before the history had its lookup indexes get them (the saved
+// plans by name for File > Open's pages): they only speed up what is read,
+// so a file that cannot take them (a full disk) still works as before, just
+// slower.
 void addLookupIndexes(Database &db)
 {
     try {
         Transaction tx(db);
         db.execBatch(QStringLiteral("CREATE INDEX IF NOT EXISTS [hist_Debts_PlanID] ON [hist_Debts] ([PlanID]);"
-                                    "CREATE INDEX IF NOT EXISTS [hist_OneOffPayments_PlanId] ON [hist_OneOffPayments] ([PlanId]);"));
+                                    "CREATE INDEX IF NOT EXISTS [hist_OneOffPayments_PlanId] ON [hist_OneOffPayments] ([PlanId]);"
+                                    "CREATE INDEX IF NOT EXISTS [hist_Plan_PlanName] ON [hist_Plan] ([PlanName]);"));
         tx.commit();
     } catch (const DbError &) {
     }
@@ -158,6 +170,11 @@ QString TdmSQLite::FailedUpgradeMessage(const QString &path, const DbError &e)
     if (const QString cause = writeFailureCause(e.code(), path, QStringLiteral("start Orvessa again")); !cause.isEmpty())
         text += QStringLiteral("\n") + cause;
     return text + QStringLiteral("\n(") + QString::fromUtf8(e.what()) + u')';
+}
+
+bool TdmSQLite::IsDamage(const DbError &e)
+{
+    return e.code() == SQLITE_CORRUPT || e.code() == SQLITE_NOTADB;
 }
 
 QString TdmSQLite::InUseMessage(const QString &path)
@@ -320,12 +337,26 @@ TdmSQLite::TdmSQLite(const QString &databasePath)
 
 TdmSQLite::TdmSQLite(const QString &databasePath, PrivateCopy)
 {
-    Database file;
+    openForReading(databasePath, false);
+}
+
+TdmSQLite::TdmSQLite(const QString &databasePath, ReadInPlace)
+{
+    openForReading(databasePath, true);
+}
+
+void TdmSQLite::openForReading(const QString &databasePath, bool inPlace)
+{
     try {
-        file.openReadOnly(databasePath);
-        checkPlanDatabase(file, databasePath);
-        m_db.openMemory();
-        m_db.copyFrom(file);
+        m_db.openReadOnly(databasePath);
+        checkPlanDatabase(m_db, databasePath);
+        m_inPlace = inPlace && SchemaVersion(m_db) == CurrentSchemaVersion;
+        if (!m_inPlace) {
+            Database file;
+            file.openReadOnly(databasePath);
+            m_db.openMemory();
+            m_db.copyFrom(file);
+        }
     } catch (const EDamagedDatabase &) {
         throw;
     } catch (const DbError &e) {
@@ -333,10 +364,47 @@ TdmSQLite::TdmSQLite(const QString &databasePath, PrivateCopy)
             throw DbError(InUseMessage(databasePath).toStdString(), e.code());
         throw DbError(UnusableDatabaseMessage(databasePath, QString::fromUtf8(e.what()), false).toStdString(), e.code());
     }
-    file.close();
+    if (m_inPlace)
+        return;
     UpgradeSchema(m_db);
     addLookupIndexes(m_db);
     InitializeNewPlan();
+}
+
+QString TdmSQLite::WholeFileDamage(const QString &path, std::stop_token stop)
+{
+    // Its own connection, read-only but with SQLite's locks: the window's
+    // connection writes the same file meanwhile.
+    sqlite3 *db = nullptr;
+    const QByteArray name = QFile::encodeName(path);
+    if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return {};
+    }
+    sqlite3_busy_timeout(db, 5000);
+    QString detail;
+    int rc = SQLITE_OK;
+    {
+        // The check is one step of SQLite's; only an interrupt ends it early.
+        const std::stop_callback interrupt(stop, [db] { sqlite3_interrupt(db); });
+        sqlite3_stmt *st = nullptr;
+        rc = stop.stop_requested() ? SQLITE_INTERRUPT : sqlite3_prepare_v2(db, "PRAGMA quick_check(1);", -1, &st, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(st);
+            if (rc == SQLITE_ROW) {
+                detail = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+                if (detail == QLatin1String("ok"))
+                    detail.clear();
+            }
+        }
+        // Only what the file holds makes it damaged; a check stopped or kept
+        // from the file says nothing.
+        if ((rc & 0xFF) == SQLITE_CORRUPT || (rc & 0xFF) == SQLITE_NOTADB)
+            detail = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return detail.isEmpty() || stop.stop_requested() ? QString() : DamagedDatabaseMessage(path, detail);
 }
 
 TdmSQLite::~TdmSQLite()

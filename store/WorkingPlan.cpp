@@ -9,6 +9,7 @@
 #include "engine/Money.h"
 #include "db/Db.h"
 #include "store/DebtOrder.h"
+#include "store/SavedPlanList.h"
 
 #include <QLocale>
 
@@ -747,106 +748,7 @@ void WorkingPlan::DeleteSaved(int planId)
     tx.commit();
 }
 
-namespace {
-
-// SUM() as the view computes it: a whole sum while every value is an
-// integer, else the running double sum of every value in row order.
-struct SqlSum {
-    long long whole = 0;
-    double approx = 0;
-    bool real = false;
-
-    void add(const Statement &q, int c)
-    {
-        if (q.isNull(c))
-            return;
-        if (q.isInteger(c)) {
-            const long long n = q.getInt64(c);
-            approx += double(n);
-            if (!real && __builtin_add_overflow(whole, n, &whole))
-                real = true;
-        } else {
-            approx += q.getDouble(c);
-            real = true;
-        }
-    }
-    QVariant value() const { return real ? QVariant(approx) : QVariant(whole); }
-};
-
-struct PlanSums {
-    SqlSum balance, payment;
-    long long cards = 0, loans = 0, oneOffs = 0;
-};
-
-} // namespace
-
 std::vector<SavedPlanRow> WorkingPlan::SavedPlans(int exceptPlanId) const
 {
-    // The rows and sums of vPlanChooser, summed here in one pass over each
-    // history table: the view joins the one-offs to its own grouped result,
-    // which nothing indexes, and even grouped by index SQLite spends most of
-    // a second on a long history. Debts are summed in row order, as the
-    // view sums them; a plan's rows lie together, so most rows find the
-    // plan of the row before.
-    std::vector<long long> ids;
-    {
-        Statement p(m_db, QStringLiteral("SELECT PlanId FROM hist_Plan ORDER BY PlanId"));
-        while (p.step())
-            ids.push_back(p.getInt64(0));
-    }
-    std::vector<PlanSums> sums(ids.size());
-    const auto find = [&](long long id) -> PlanSums * {
-        const auto at = std::lower_bound(ids.cbegin(), ids.cend(), id);
-        return at != ids.cend() && *at == id ? &sums[size_t(at - ids.cbegin())] : nullptr;
-    };
-    // The plan of a row's column c, found again only when the id changes;
-    // an id that is no integer joins no plan.
-    struct Follow {
-        long long id = 0;
-        PlanSums *sums = nullptr;
-        bool any = false;
-    };
-    const auto follow = [&find](Follow &last, const Statement &row, int c) -> PlanSums * {
-        if (!row.isInteger(c))
-            return nullptr;
-        const long long id = row.getInt64(c);
-        if (!last.any || id != last.id)
-            last = {id, find(id), true};
-        return last.sums;
-    };
-    {
-        Statement d(m_db, QStringLiteral("SELECT PlanID, DebtType = 'Credit Card', DebtType = 'Loan', Balance, "
-                                         "Payment FROM hist_Debts"));
-        Follow last;
-        while (d.step()) {
-            PlanSums *s = follow(last, d, 0);
-            if (!s)
-                continue;
-            s->cards += d.getInt(1);
-            s->loans += d.getInt(2);
-            s->balance.add(d, 3);
-            s->payment.add(d, 4);
-        }
-    }
-    {
-        Statement o(m_db, QStringLiteral("SELECT PlanId FROM hist_OneOffPayments"));
-        Follow last;
-        while (o.step())
-            if (PlanSums *s = follow(last, o, 0))
-                ++s->oneOffs;
-    }
-    Statement q(m_db, QStringLiteral("SELECT PlanId, PlanName AS Name, StartDate, Strategy, PledgeMoney, "
-                                     "DateLastUpdated FROM hist_Plan WHERE PlanId <> :pid ORDER BY Name;"));
-    q.bind(":pid", exceptPlanId);
-    std::vector<SavedPlanRow> out;
-    out.reserve(ids.size());
-    const PlanSums none; // a plan saved since the sums were read
-    while (q.step()) {
-        const PlanSums *found = q.isInteger(0) ? find(q.getInt64(0)) : nullptr;
-        const PlanSums &s = found ? *found : none;
-        out.push_back(SavedPlanRow{q.getValue(0), q.getValue(1), q.getValue(2), s.balance.value(), s.payment.value(),
-                       q.getValue(3), QVariant(s.cards), QVariant(s.loans), QVariant(s.oneOffs), q.getValue(4),
-                       q.getValue(5)});
-    }
-    return out;
+    return SavedPlanList(m_db, exceptPlanId).All();
 }

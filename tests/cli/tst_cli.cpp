@@ -587,6 +587,34 @@ TEST_F(CliTest, DamagedDatabaseMessageSaysWhatToDo)
     }
 }
 
+// The file is read where it is and only as far as a command needs: damage in
+// the history is said, with the same wording, when a command meets it.
+TEST_F(CliTest, DamageInTheHistoryIsSaidWhenACommandMeetsIt)
+{
+    int page = 0, pageSize = 0;
+    {
+        Database d;
+        d.openReadOnly(db);
+        page = d.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'hist_OneOffPayments_PlanId'")).toInt();
+        pageSize = d.scalar(QStringLiteral("PRAGMA page_size")).toInt();
+    }
+    {
+        QFile f(db);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(qint64(page - 1) * pageSize));
+        ASSERT_EQ(f.write(QByteArray(pageSize, '\x5a')), pageSize);
+    }
+    const QByteArray before = hash();
+    EXPECT_EQ(cli({QStringLiteral("debts"), QStringLiteral("--plan"), QStringLiteral("2")}).code, 0);
+    const Result r = cli({QStringLiteral("summary"), QStringLiteral("--plan"), QStringLiteral("2")});
+    EXPECT_EQ(r.code, 1);
+    for (const char *part : {"damaged or is not an Orvessa database", "It was not changed.",
+                             "Move it away and start Orvessa again to get a new database, or restore it from a backup."})
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(part))) << qPrintable(r.err);
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_EQ(hash(), before);
+}
+
 TEST_F(CliTest, WithoutDbReadsTheUsersFileOrBeforeTheFirstStartTheShippedOne)
 {
     // Never started: no data folder, and the CLI creates none.

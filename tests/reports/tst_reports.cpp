@@ -489,7 +489,7 @@ TEST(PayoffSummaryReport, DataFromTheSchedules)
         k.Priority = 1;
         k.PaymentNumber = month;
         k.Interest = interest;
-        plan.KXPayments.push_back(k);
+        result.Schedules.Accelerated.KXPayments.push_back(k);
     }
     const TPayoffSummaryData d = TPayoffSummaryReport::Data({}, result);
     ASSERT_EQ(d.rows.size(), 2u);

@@ -146,20 +146,23 @@ TEST_F(DmSQLiteTest, ReconnectsOnDemandAfterDisconnect)
 // file, not that the folder or the disk is at fault; and nothing changes.
 TEST(DatabaseInUse, AnyLockHeldElsewhereIsSaidAsSuch)
 {
+    enum Open { Window, PrivateCopy, InPlace };
     struct Case {
         const char *name;
         const char *otherHolds;
-        bool window; // else the command line's private copy
+        Open open;
         bool refused;
     };
+    const char *const writing = "BEGIN IMMEDIATE; UPDATE Plan SET PlanName = PlanName;";
+    const char *const exclusive =
+        "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE Plan SET PlanName = PlanName || ' '; COMMIT;";
     const Case cases[] = {
-        {"a write under way, window", "BEGIN IMMEDIATE; UPDATE Plan SET PlanName = PlanName;", true, true},
-        {"a write under way, command line reads on", "BEGIN IMMEDIATE; UPDATE Plan SET PlanName = PlanName;", false,
-         false},
-        {"the file kept to itself, window",
-         "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE Plan SET PlanName = PlanName || ' '; COMMIT;", true, true},
-        {"the file kept to itself, command line",
-         "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE Plan SET PlanName = PlanName || ' '; COMMIT;", false, true},
+        {"a write under way, window", writing, Window, true},
+        {"a write under way, command line reads on", writing, PrivateCopy, false},
+        {"a write under way, command line reads in place", writing, InPlace, false},
+        {"the file kept to itself, window", exclusive, Window, true},
+        {"the file kept to itself, command line", exclusive, PrivateCopy, true},
+        {"the file kept to itself, command line in place", exclusive, InPlace, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,13 +173,47 @@ TEST(DatabaseInUse, AnyLockHeldElsewhereIsSaidAsSuch)
         other.execBatch(QString::fromLatin1(c.otherHolds));
         QString said;
         try {
-            if (c.window)
+            if (c.open == Window)
                 TdmSQLite dm(copy.path);
-            else
+            else if (c.open == PrivateCopy)
                 TdmSQLite dm(copy.path, TdmSQLite::PrivateCopy{});
+            else
+                TdmSQLite dm(copy.path, TdmSQLite::ReadInPlace{});
         } catch (const std::exception &e) {
             said = QString::fromUtf8(e.what());
         }
         EXPECT_EQ(said, c.refused ? TdmSQLite::InUseMessage(copy.path) : QString());
     }
+}
+
+// The start checks the tables it writes to; the rest of the file is read
+// whole apart from it, where no one waits: damage to the history does not
+// hold up the start but is found there, and a check told to stop says nothing.
+TEST(WholeFileCheck, FindsDamageTheStartDoesNotRead)
+{
+    TemplateCopy copy;
+    { TdmSQLite first(copy.path); }
+    const std::stop_source never;
+    EXPECT_EQ(TdmSQLite::WholeFileDamage(copy.path, never.get_token()), QString());
+    int page = 0, pageSize = 0;
+    {
+        Database d;
+        d.openReadOnly(copy.path);
+        page = d.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'hist_OneOffPayments_PlanId'")).toInt();
+        pageSize = d.scalar(QStringLiteral("PRAGMA page_size")).toInt();
+    }
+    ASSERT_GT(page, 1);
+    {
+        QFile f(copy.path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(qint64(page - 1) * pageSize));
+        ASSERT_EQ(f.write(QByteArray(pageSize, '\x5a')), pageSize);
+    }
+    EXPECT_NO_THROW(TdmSQLite started(copy.path));
+    const QString damage = TdmSQLite::WholeFileDamage(copy.path, never.get_token());
+    EXPECT_TRUE(damage.startsWith(TdmSQLite::DamagedDatabaseMessage(copy.path, QString()))) << qPrintable(damage);
+    EXPECT_GT(damage.size(), TdmSQLite::DamagedDatabaseMessage(copy.path, QString()).size());
+    std::stop_source stopped;
+    stopped.request_stop();
+    EXPECT_EQ(TdmSQLite::WholeFileDamage(copy.path, stopped.get_token()), QString());
 }

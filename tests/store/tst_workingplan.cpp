@@ -1,5 +1,6 @@
 // The editing rules and the life cycle of the working plan, without widgets.
 #include "TestDb.h"
+#include "store/SavedPlanList.h"
 #include "store/TdmSQLite.h"
 #include "store/WorkingPlan.h"
 
@@ -926,13 +927,27 @@ TEST_F(WorkingPlanTest, SavedPlanListHoldsExactlyTheViewsRows)
     const QString columns = QStringLiteral("PlanId, Name, StartDate, Balance, Payment, Strategy, CreditCards, Loans, "
                                            "OneOffs, PledgeMoney, DateLastUpdated");
     const auto cell = [](const QVariant &v) { return v.toString() + u':' + QString::fromLatin1(v.typeName()); };
+    const auto line = [&cell](const SavedPlanRow &p) {
+        return QStringList{cell(p.planId), cell(p.name), cell(p.startDate), cell(p.balance), cell(p.payment),
+                           cell(p.strategy), cell(p.cards), cell(p.loans), cell(p.oneOffs), cell(p.pledge),
+                           cell(p.lastUpdated)}
+            .join(u'|');
+    };
     for (const int except : {0, 2}) {
         QStringList list;
         for (const SavedPlanRow &p : plan.SavedPlans(except))
-            list << QStringList{cell(p.planId), cell(p.name), cell(p.startDate), cell(p.balance), cell(p.payment),
-                                cell(p.strategy), cell(p.cards), cell(p.loans), cell(p.oneOffs), cell(p.pledge),
-                                cell(p.lastUpdated)}
-                        .join(u'|');
+            list << line(p);
+        // Read a page at a time, as File > Open reads it, the list is the
+        // same, shared names in the same order.
+        const SavedPlanList saved(db, except);
+        EXPECT_EQ(saved.Count(), list.size());
+        for (const int size : {1, 3, 100}) {
+            QStringList paged;
+            for (int first = 0; first < saved.Count(); first += size)
+                for (const SavedPlanRow &p : saved.Rows(first, size))
+                    paged << line(p);
+            EXPECT_EQ(paged, list) << "pages of " << size;
+        }
         QStringList view;
         Statement v(db, QStringLiteral("SELECT %1 FROM vPlanChooser WHERE PlanID <> :pid ORDER BY Name").arg(columns));
         v.bind(":pid", except);

@@ -48,10 +48,9 @@ Seams &DefaultSeams()
                                                 fileFilter());
         },
         [](QWidget *parent, const QString &taken, TPlanSession &session) -> std::pair<QString, int> {
-            TfSaveAs dlg(parent);
+            TfSaveAs dlg(session, parent);
             dlg.setWindowTitle(QStringLiteral("Import Plan As"));
             dlg.SetPlanName(taken);
-            dlg.FindSavedPlan = [&session](const QString &name) { return session.SavedPlanNamed(name); };
             if (dlg.exec() != QDialog::Accepted)
                 return {QString(), 0};
             return {dlg.GetPlanName().trimmed(), dlg.ReplacePlanId()};
@@ -67,13 +66,13 @@ Seams &DefaultSeams()
 void ExportPlan(TPlanSession &session, QWidget *parent)
 {
     if (session.PlanId() == 0) {
-        KxMsgDialog(QStringLiteral("Only a saved plan can be exported. Save the plan first (File > Save), then export it."), 2);
+        KxMsgDialog(QStringLiteral("Only a saved plan can be exported. Save the plan first (File > Save), then export it."), mkInformation);
         return;
     }
     if (session.IsModified()
         && KxMsgDialogYN(QStringLiteral("The plan has changes that are not saved. The plan file holds the plan as it was "
                                         "last saved.\r\nDo you want to export it anyway?"),
-                         3)
+                         mkConfirmation)
                != mrYes)
         return;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -98,13 +97,13 @@ void ExportPlan(TPlanSession &session, QWidget *parent)
         KxMsgDialog(QStringLiteral("Orvessa could not write the plan file %1: %2\r\nCheck that the folder can be written "
                                    "and the disk has free space, then try again.")
                         .arg(shown(path), why),
-                    1);
+                    mkError);
         return;
     }
     KxMsgDialog(QStringLiteral("The plan \"%1\" was exported to %2.\r\nOn another computer, open it with File > Import "
                                "Plan... in Orvessa.")
                     .arg(session.PlanName(), shown(path)),
-                2);
+                mkInformation);
 }
 
 int ImportPlan(TPlanSession &session, QWidget *parent, const QString &chosen)
@@ -113,7 +112,7 @@ int ImportPlan(TPlanSession &session, QWidget *parent, const QString &chosen)
     if (path.isEmpty())
         return 0;
     const auto refuse = [&](const QString &why) {
-        KxMsgDialog(QStringLiteral("Orvessa cannot import %1.\r\n%2\r\nNothing was stored.").arg(shown(path), why), 1);
+        KxMsgDialog(QStringLiteral("Orvessa cannot import %1.\r\n%2\r\nNothing was stored.").arg(shown(path), why), mkError);
         return 0;
     };
     QFile f(path);
@@ -137,7 +136,7 @@ int ImportPlan(TPlanSession &session, QWidget *parent, const QString &chosen)
                                                          "it with the imported plan? Choose No to give the imported plan "
                                                          "another name.")
                                               .arg(taken->second),
-                                          3);
+                                          mkConfirmation);
         if (answer == mrCancel)
             return 0;
         if (answer == mrYes) {
@@ -152,7 +151,7 @@ int ImportPlan(TPlanSession &session, QWidget *parent, const QString &chosen)
         KxMsgDialog(QStringLiteral("\"%1\" is the plan that is open, so it cannot be replaced. Import the plan under "
                                    "another name, or open another plan first.")
                         .arg(session.PlanName()),
-                    1);
+                    mkError);
         return 0;
     }
     try {
@@ -161,7 +160,7 @@ int ImportPlan(TPlanSession &session, QWidget *parent, const QString &chosen)
     } catch (const PlanFile::Error &e) {
         return refuse(QString::fromUtf8(e.what()));
     } catch (const std::exception &e) {
-        KxMsgDialog(TdmSQLite::FailedChangeMessage(QStringLiteral("import the plan"), e, session.Store().conSQLite().path()), 1);
+        KxMsgDialog(TdmSQLite::FailedChangeMessage(QStringLiteral("import the plan"), e, session.Store().conSQLite().path()), mkError);
         return 0;
     }
 }
@@ -176,10 +175,10 @@ bool RestoreBackup(TPlanSession &session, QWidget *parent)
         KxMsgDialog(QStringLiteral("Your plans are back as they were in the backup %1.\r\nThe plans as they were before "
                                    "are in the backup %2, should you want them again.")
                         .arg(QFileInfo(path).fileName(), QFileInfo(before.Path).fileName()),
-                    2);
+                    mkInformation);
         return true;
     } catch (const std::exception &e) {
-        KxMsgDialog(QString::fromUtf8(e.what()), 1);
+        KxMsgDialog(QString::fromUtf8(e.what()), mkError);
         return false;
     }
 }

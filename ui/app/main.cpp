@@ -17,6 +17,9 @@
 #include <ctime>
 #include <exception>
 #include <memory>
+#include <optional>
+#include <stop_token>
+#include <thread>
 
 int main(int argc, char **argv)
 {
@@ -91,7 +94,26 @@ int main(int argc, char **argv)
         }
         if (qEnvironmentVariableIsSet("ORVESSA_EXIT_AFTER_START"))
             QTimer::singleShot(0, main.get(), &QWidget::close);
-        app.exec();
+        // The whole file is read once where no one waits for it: a long
+        // history would hold up the window for seconds. It starts once the
+        // event loop runs, the window shown. A damaged file is refused as at
+        // start, once, and nothing more is written to it. Stopped and joined
+        // before the window and the database go.
+        std::optional<std::jthread> wholeCheck;
+        QTimer::singleShot(0, main.get(), [&wholeCheck, window = main.get()] {
+            wholeCheck.emplace([path = TAppinfo::GetDatabasePath(), window](std::stop_token stop) {
+                const QString damage = TdmSQLite::WholeFileDamage(path, stop);
+                if (!damage.isEmpty())
+                    QMetaObject::invokeMethod(
+                        window,
+                        [damage] {
+                            KxMsgDialog(damage, 1);
+                            QCoreApplication::exit(217);
+                        },
+                        Qt::QueuedConnection);
+            });
+        });
+        status = app.exec();
     } catch (const std::exception &e) {
         single.ReleaseSingleInstance();
         KxMsgDialog(QString::fromUtf8(e.what()), mkError);

@@ -10,6 +10,7 @@
 #include "ui/widgets/TSGToolTip.h"
 #include "store/TPlanSession.h"
 #include "store/TdmSQLite.h"
+#include "store/SavedPlanList.h"
 #include "store/WorkingPlan.h"
 #include "ui/widgets/Theme.h"
 
@@ -23,6 +24,10 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <functional>
+#include <map>
+#include <optional>
 
 namespace {
 
@@ -42,24 +47,34 @@ QString dateText(const QVariant &stored)
 
 } // namespace
 
-// The saved plans as rows; texts are made when a cell is shown, so a long
-// history costs one vector, not an item per cell.
+// The saved plans as rows, read a page at a time when a row is first shown:
+// the list opens at once on any history. Texts are made when a cell is
+// shown. The count is read at each (re)load, so the scroll bar, the keys
+// and a screen reader see every row from the start.
 class TChooserModel : public QAbstractTableModel {
 public:
+    static constexpr int PageSize = 100;
+
     using QAbstractTableModel::QAbstractTableModel;
 
-    void setPlans(std::vector<SavedPlanRow> plans)
+    // Reads the count and the first page; a failure throws and keeps the
+    // rows shown before.
+    void setPlans(const SavedPlanList &plans)
     {
+        const int count = plans.Count();
+        std::vector<SavedPlanRow> first = plans.Rows(0, PageSize);
         beginResetModel();
-        m_plans = std::move(plans);
+        m_list.emplace(plans);
+        m_count = count;
+        m_pages.clear();
+        m_pages.emplace(0, std::move(first));
         endResetModel();
     }
     void setDeleteGlyph(const QIcon &icon) { m_deleteGlyph = icon; }
+    // Told the rows of each page read after the first.
+    std::function<void(int first, int last)> pageRead;
 
-    int rowCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() ? 0 : int(m_plans.size());
-    }
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_count; }
     int columnCount(const QModelIndex &parent = {}) const override
     {
         return parent.isValid() ? 0 : TfChooser::ColumnCount;
@@ -83,13 +98,13 @@ public:
         }
         // Each row is read with the name of its plan.
         if (orientation == Qt::Vertical && role == Qt::AccessibleTextRole && section >= 0 && section < rowCount())
-            return m_plans[size_t(section)].name.toString();
+            return plan(section).name.toString();
         return QAbstractTableModel::headerData(section, orientation, role);
     }
 
     QVariant stored(int row, int column) const
     {
-        const SavedPlanRow &p = m_plans[size_t(row)];
+        const SavedPlanRow &p = plan(row);
         switch (column) {
         case TfChooser::colPlanId: return p.planId;
         case TfChooser::colName: return p.name;
@@ -130,7 +145,7 @@ public:
         case Qt::TextAlignmentRole: return QVariant::fromValue(alignment(column));
         case Qt::DecorationRole: return column == TfChooser::colDelete ? QVariant(m_deleteGlyph) : QVariant();
         case Qt::AccessibleTextRole:
-            return column == TfChooser::colDelete ? QVariant(QStringLiteral("Delete ") + m_plans[size_t(row)].name.toString())
+            return column == TfChooser::colDelete ? QVariant(QStringLiteral("Delete ") + plan(row).name.toString())
                                                   : QVariant();
         case Qt::ToolTipRole:
             // A long name is elided in its column; the tooltip gives it whole.
@@ -154,7 +169,29 @@ private:
         }
     }
 
-    std::vector<SavedPlanRow> m_plans;
+    // Views ask while they paint, where nothing may throw: a page that
+    // cannot be read shows blank and is read again when next asked for.
+    const SavedPlanRow &plan(int row) const
+    {
+        static const SavedPlanRow blank;
+        const int page = row / PageSize;
+        auto at = m_pages.find(page);
+        if (at == m_pages.end() && m_list) {
+            try {
+                at = m_pages.emplace(page, m_list->Rows(page * PageSize, PageSize)).first;
+            } catch (const DbError &) {
+                return blank;
+            }
+            if (pageRead && !at->second.empty())
+                pageRead(page * PageSize, page * PageSize + int(at->second.size()) - 1);
+        }
+        const size_t i = size_t(row % PageSize);
+        return at != m_pages.end() && i < at->second.size() ? at->second[i] : blank;
+    }
+
+    std::optional<SavedPlanList> m_list;
+    int m_count = 0;
+    mutable std::map<int, std::vector<SavedPlanRow>> m_pages;
     QIcon m_deleteGlyph;
     const QLocale m_locale = DisplayLocale();
 };
@@ -171,6 +208,11 @@ TfChooser::TfChooser(TPlanSession &session, QWidget *parent)
     UseGridAccessibility(sgChooser);
     ShowCurrentCell(sgChooser);
     m_model = new TChooserModel(this);
+    // A page is read while the grid paints; its texts widen the columns
+    // after that paint.
+    m_model->pageRead = [this](int first, int last) {
+        QMetaObject::invokeMethod(this, [this, first, last] { widenColumns(first, last); }, Qt::QueuedConnection);
+    };
     sgChooser->setModel(m_model);
     sgChooser->setAccessibleName(QStringLiteral("Saved plans"));
     sgChooser->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -193,11 +235,11 @@ TfChooser::TfChooser(TPlanSession &session, QWidget *parent)
         sgChooser->setColumnWidth(c, widths[c]);
     sgChooser->setColumnHidden(colPlanId, true);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    mnuSelect = PopupMenu1->addAction(QStringLiteral("Select Payment Plan"));
+    mnuGrid = new QMenu(this);
+    mnuGrid->setObjectName(QStringLiteral("mnuGrid"));
+    mnuSelect = mnuGrid->addAction(QStringLiteral("Select Payment Plan"));
     mnuSelect->setObjectName(QStringLiteral("mnuSelect"));
-    mnuCancel = PopupMenu1->addAction(QStringLiteral("Cancel"));
+    mnuCancel = mnuGrid->addAction(QStringLiteral("Cancel"));
     mnuCancel->setObjectName(QStringLiteral("mnuCancel"));
     sgChooser->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(sgChooser, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
@@ -205,30 +247,30 @@ TfChooser::TfChooser(TPlanSession &session, QWidget *parent)
         const int row = sgChooser->rowAt(pos.y());
         if (row >= 0)
             selectAndShow(row);
-        PopupMenu1->popup(sgChooser->viewport()->mapToGlobal(pos));
+        mnuGrid->popup(sgChooser->viewport()->mapToGlobal(pos));
     });
     connect(mnuSelect, &QAction::triggered, this, GuardedSlot(this, &TfChooser::mnuSelectClick));
     connect(mnuCancel, &QAction::triggered, this, &TfChooser::mnuCancelClick);
 
-    Button2 = new QPushButton(QStringLiteral("OK"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setDefault(true);
-    Button1 = new QPushButton(QStringLiteral("Cancel"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
+    btnOk = new QPushButton(QStringLiteral("OK"), this);
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnOk->setDefault(true);
+    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
     if (TdmImages::Exists()) {
         const TdmImages &images = TdmImages::Instance();
-        Button2->setIcon(images.SVGIconImageList1.icon(TdmImages::SvgOk));
-        Button1->setIcon(images.SVGIconImageList1.icon(TdmImages::SvgCancel));
+        btnOk->setIcon(images.SVGIconImageList1.icon(TdmImages::SvgOk));
+        btnCancel->setIcon(images.SVGIconImageList1.icon(TdmImages::SvgCancel));
         mnuSelect->setIcon(images.SVGIconImageList1.icon(TdmImages::SvgOpenPlan));
         mnuCancel->setIcon(images.SVGIconImageList1.icon(TdmImages::SvgCancel));
     }
-    connect(Button2, &QPushButton::clicked, this, GuardedSlot(this, &TfChooser::Button2Click));
-    connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnOk, &QPushButton::clicked, this, GuardedSlot(this, &TfChooser::Button2Click));
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *bottom = new QHBoxLayout;
     bottom->addStretch(1);
-    bottom->addWidget(Button2);
-    bottom->addWidget(Button1);
+    bottom->addWidget(btnOk);
+    bottom->addWidget(btnCancel);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(sgChooser, 1);
     layout->addLayout(bottom);
@@ -259,16 +301,22 @@ void TfChooser::FormCreate()
 
 void TfChooser::LoadPlanList()
 {
-    std::vector<SavedPlanRow> plans = m_session.OtherSavedPlans();
+    const SavedPlanList plans = m_session.OtherSavedPlanList();
     m_model->setDeleteGlyph(TdmImages::Exists() ? TdmImages::Instance().icon32(32) : QIcon());
     // Rows of an earlier list never survive a reload: they may name a plan
     // that is gone.
     sgChooser->clearSelection();
-    m_model->setPlans(std::move(plans));
-    WidenColumnsToText(sgChooser, {colStartDate, colStrategy, colBalance, colCards, colLoans, colOneOffs, DateColumn1});
+    m_model->setPlans(plans);
+    widenColumns(0, TChooserModel::PageSize - 1);
     if (m_model->rowCount() > 0)
         selectAndShow(0);
     updateActions();
+}
+
+void TfChooser::widenColumns(int first, int last)
+{
+    WidenColumnsToText(sgChooser, {colStartDate, colStrategy, colBalance, colCards, colLoans, colOneOffs, DateColumn1},
+                       first, last);
 }
 
 int TfChooser::RowCount() const
@@ -373,6 +421,6 @@ void TfChooser::selectAndShow(int row)
 void TfChooser::updateActions()
 {
     const bool any = selectedRow() >= 0;
-    Button2->setEnabled(any);
+    btnOk->setEnabled(any);
     mnuSelect->setEnabled(any);
 }

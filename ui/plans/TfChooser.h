@@ -23,9 +23,9 @@ public:
     explicit TfChooser(TPlanSession &session, QWidget *parent = nullptr);
 
     QTableView *sgChooser = nullptr;
-    QPushButton *Button2 = nullptr; // OK
-    QPushButton *Button1 = nullptr; // Cancel
-    QMenu *PopupMenu1 = nullptr;
+    QPushButton *btnOk = nullptr;
+    QPushButton *btnCancel = nullptr;
+    QMenu *mnuGrid = nullptr;
     QAction *mnuSelect = nullptr;
     QAction *mnuCancel = nullptr;
 
@@ -59,6 +59,8 @@ private:
     int selectedRow() const;
     void selectAndShow(int row);
     void updateActions();
+    // Columns wide enough for the texts of rows first .. last.
+    void widenColumns(int first, int last);
 
     TPlanSession &m_session;
     int m_chosenPlanId = 0;

@@ -86,6 +86,12 @@ int CellTextWidth(const QTableView *AGrid, const QString &AText)
 
 void WidenColumnsToText(QTableView *AGrid, const QList<int> &AColumns)
 {
+    if (AGrid && AGrid->model())
+        WidenColumnsToText(AGrid, AColumns, 0, AGrid->model()->rowCount() - 1);
+}
+
+void WidenColumnsToText(QTableView *AGrid, const QList<int> &AColumns, int AFirstRow, int ALastRow)
+{
     if (!AGrid || !AGrid->model())
         return;
     const QAbstractItemModel *model = AGrid->model();
@@ -99,7 +105,7 @@ void WidenColumnsToText(QTableView *AGrid, const QList<int> &AColumns)
             widest = QChar(d);
     for (const int c : AColumns) {
         QSet<QString> shapes;
-        for (int r = 0, n = model->rowCount(); r < n; ++r) {
+        for (int r = qMax(AFirstRow, 0), n = qMin(ALastRow + 1, model->rowCount()); r < n; ++r) {
             QString shape = model->index(r, c).data().toString();
             for (QChar &ch : shape)
                 if (ch.isDigit())

@@ -53,8 +53,10 @@ int HeaderTextWidth(const QTableView *AGrid, int AColumn);
 int CellTextWidth(const QTableView *AGrid, const QString &AText);
 
 // Widens each of AColumns to its header and its cells' texts; widths that
-// already suffice stay as they are.
+// already suffice stay as they are. A long list's rows can be measured a
+// range at a time, as they are read.
 void WidenColumnsToText(QTableView *AGrid, const QList<int> &AColumns);
+void WidenColumnsToText(QTableView *AGrid, const QList<int> &AColumns, int AFirstRow, int ALastRow);
 
 struct TColumnWidthRule {
     int Column = -1;

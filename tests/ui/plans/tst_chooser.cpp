@@ -2,7 +2,9 @@
 
 #include "ui/widgets/TdmImages.h"
 #include "ui/plans/TfChooser.h"
+#include "ui/widgets/GridHelpers.h"
 
+#include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QAction>
 #include <QHelpEvent>
@@ -106,7 +108,7 @@ private slots:
         for (int r = 0; r < dlg.RowCount(); ++r)
             QVERIFY(dlg.PlanIdOfRow(r) != currentId);
         QCOMPARE(selectedRow(dlg), 0);
-        QVERIFY(dlg.Button2->isEnabled());
+        QVERIFY(dlg.btnOk->isEnabled());
     }
 
     void gridLayout()
@@ -256,7 +258,7 @@ private slots:
         QCOMPARE(dlg.sgChooser->currentIndex().row(), after);
         QCOMPARE(selectedRow(dlg), after);
         QCOMPARE(dlg.CellText(after, TfChooser::colName), name);
-        QVERIFY(dlg.Button2->isEnabled());
+        QVERIFY(dlg.btnOk->isEnabled());
     }
 
     // A screen reader hears every column by a name, not the hidden plan id,
@@ -326,7 +328,7 @@ private slots:
             clickCell(dlg, 0, TfChooser::colDelete);
         QCOMPARE(fx->db().scalar(QStringLiteral("SELECT COUNT(*) FROM hist_Plan")).toInt(), 0);
         QCOMPARE(selectedRow(dlg), -1);
-        QVERIFY(!dlg.Button2->isEnabled());
+        QVERIFY(!dlg.btnOk->isEnabled());
         QVERIFY(!dlg.mnuSelect->isEnabled());
         dlg.Button2Click();
         dlg.mnuSelectClick();
@@ -363,9 +365,9 @@ private slots:
         } else {
             QTest::mouseClick(dlg.sgChooser->viewport(), Qt::LeftButton, {}, r.center());
             if (how == "ok")
-                QTest::mouseClick(dlg.Button2, Qt::LeftButton);
+                QTest::mouseClick(dlg.btnOk, Qt::LeftButton);
             else if (how == "cancel")
-                QTest::mouseClick(dlg.Button1, Qt::LeftButton);
+                QTest::mouseClick(dlg.btnCancel, Qt::LeftButton);
             else if (how == "return")
                 QTest::keyClick(dlg.sgChooser, Qt::Key_Return);
             else if (how == "escape")
@@ -399,6 +401,59 @@ private slots:
         QCOMPARE(selectedRow(dlg), last);
         dlg.Button2Click();
         QCOMPARE(dlg.ChosenPlanId(), 40); // apple sorts last
+    }
+    // A list of several pages, under Qt's model tester while pages are read
+    // (scrolling, Ctrl+End), a plan is deleted and the list read again:
+    // every row is the whole list's row in its order (shared names by id),
+    // and the columns grow to texts of pages read later (the largest sums
+    // are the last names').
+    void aLongListReadInPagesIsTheWholeList()
+    {
+        fx->db().execBatch(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 250) "
+            "INSERT INTO hist_Plan (PlanName, StartDate, Strategy, PledgeMoney, PlanType, DateLastUpdated) "
+            "SELECT 'Plan ' || (i % 120), '2026-01-01', 'Avalanche', 100, 'Immediate', '2026-01-02' FROM n;"
+            "INSERT INTO hist_Debts (PlanID, Priority, DebtType, CreditorName, APR, Balance, Payment) "
+            "SELECT PlanID, 1, 'Loan', 'L', 3, CASE WHEN PlanName >= 'Plan 9' THEN 987654321.25 ELSE PlanID END, 50 "
+            "FROM hist_Plan WHERE PlanID % 3 = 0;"));
+        openPlan(2);
+        TfChooser dlg(*fx->session);
+        QAbstractItemModelTester tester(dlg.sgChooser->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        const auto rowsShown = [&dlg] {
+            QStringList rows;
+            for (int r = 0; r < dlg.RowCount(); ++r)
+                rows << QStringLiteral("%1|%2|%3").arg(dlg.PlanIdOfRow(r)).arg(dlg.CellText(r, TfChooser::colName),
+                                                                              dlg.CellText(r, TfChooser::colBalance));
+            return rows;
+        };
+        const auto wholeList = [this] {
+            QStringList rows;
+            for (const SavedPlanRow &p : fx->session->OtherSavedPlans())
+                rows << QStringLiteral("%1|%2|%3").arg(p.planId.toInt()).arg(p.name.toString(),
+                                                                              QLocale().toString(p.balance.toDouble(), 'f', 2));
+            return rows;
+        };
+        QCOMPARE(dlg.RowCount(), 254);
+        QTest::keyClick(dlg.sgChooser, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(selectedRow(dlg), 253);
+        int widest = 0;
+        for (int r = 0; r < dlg.RowCount(); ++r)
+            widest = qMax(widest, CellTextWidth(dlg.sgChooser, dlg.CellText(r, TfChooser::colBalance)));
+        // Widened once the page's paint is over.
+        QTRY_VERIFY(dlg.sgChooser->columnWidth(TfChooser::colBalance) >= widest);
+        QCOMPARE(rowsShown(), wholeList());
+
+        const int middle = 150;
+        const int planId = dlg.PlanIdOfRow(middle);
+        clickCell(dlg, middle, TfChooser::colName);
+        fx->answers.push_back(mrYes);
+        QTest::keyClick(dlg.sgChooser, Qt::Key_Delete);
+        QCOMPARE(rowsOfPlan(fx->db(), "hist_Plan", planId), 0);
+        QCOMPARE(dlg.RowCount(), 253);
+        QCOMPARE(selectedRow(dlg), middle);
+        QCOMPARE(rowsShown(), wholeList());
     }
 };
 
