@@ -438,12 +438,22 @@ int Database::changes()
 
 namespace {
 
-void runBackup(sqlite3 *to, sqlite3 *from, Database &owner)
+// Pages copied between asks whether to go on: 64 MB at the usual 4 KB pages.
+constexpr int kBackupStepPages = 16384;
+
+void runBackup(sqlite3 *to, sqlite3 *from, Database &owner, const std::function<bool()> &keepGoing = {})
 {
     sqlite3_backup *b = sqlite3_backup_init(to, "main", from, "main");
     if (!b)
         owner.throwError(sqlite3_errcode(to), "Backup failed");
-    const int rc = sqlite3_backup_step(b, -1);
+    int rc = SQLITE_OK;
+    do {
+        if (keepGoing && !keepGoing()) {
+            sqlite3_backup_finish(b);
+            throw DbError("The backup was stopped.", SQLITE_INTERRUPT);
+        }
+        rc = sqlite3_backup_step(b, keepGoing ? kBackupStepPages : -1);
+    } while (rc == SQLITE_OK);
     sqlite3_backup_finish(b);
     if (rc != SQLITE_DONE)
         throw DbError(std::string("Backup failed: ") + sqlite3_errstr(rc), rc & 0xFF);
@@ -468,7 +478,7 @@ void Database::copyFrom(Database &source)
     runBackup(handle(), source.handle(), *this);
 }
 
-void Database::copyTo(const QString &targetPath)
+void Database::copyTo(const QString &targetPath, const std::function<bool()> &keepGoing)
 {
     const QByteArray p = targetPath.toUtf8();
     sqlite3 *dst = nullptr;
@@ -477,7 +487,7 @@ void Database::copyTo(const QString &targetPath)
     if (rc != SQLITE_OK)
         throw DbError(QStringLiteral("Cannot create the database %1: %2")
                           .arg(targetPath, lastMessage(dst, rc)).toStdString());
-    runBackup(dst, handle(), *this);
+    runBackup(dst, handle(), *this, keepGoing);
 }
 
 // ---------------------------------------------------------------- Transaction

@@ -133,7 +133,9 @@ public:
     // Online backup of another database into this one (whole content).
     void copyFrom(const QString &sourcePath);
     void copyFrom(Database &source);
-    void copyTo(const QString &targetPath);
+    // With `keepGoing`, copies a part at a time and stops (throwing, the
+    // target unfinished) when it answers false.
+    void copyTo(const QString &targetPath, const std::function<bool()> &keepGoing = {});
 
     [[noreturn]] void throwError(int rc, const char *what = nullptr) const;
 

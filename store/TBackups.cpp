@@ -178,7 +178,8 @@ std::vector<TBackupInfo> TBackups::Kept(const std::vector<TBackupInfo> &all, con
     return kept;
 }
 
-TBackupResult TBackups::Make(Database &source, TBackupKind kind, const QDateTime &now) const
+TBackupResult TBackups::Make(Database &source, TBackupKind kind, const QDateTime &now,
+                             const std::function<bool()> &keepGoing) const
 {
     TBackupResult result;
     const auto fail = [&](const QString &why) {
@@ -206,7 +207,7 @@ TBackupResult TBackups::Make(Database &source, TBackupKind kind, const QDateTime
         if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
             return fail(folderCause(m_folder, nullptr));
         f.close();
-        source.copyTo(partial);
+        source.copyTo(partial, keepGoing);
         Database copy;
         copy.openReadOnly(partial);
         const QString problem = checkCopy(copy);

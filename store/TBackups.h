@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -62,7 +63,10 @@ public:
     /// a new file, checks the copy with PRAGMA quick_check, and only then
     /// removes what the keeping rule no longer asks for. A failure leaves
     /// every earlier copy and says why.
-    TBackupResult Make(Database &source, TBackupKind kind, const QDateTime &now) const;
+    /// With `keepGoing`, stops between parts of the copy when it answers
+    /// false, leaving no copy and every earlier one.
+    TBackupResult Make(Database &source, TBackupKind kind, const QDateTime &now,
+                       const std::function<bool()> &keepGoing = {}) const;
 
     /// The copies the keeping rule keeps at `now`, from `all`.
     static std::vector<TBackupInfo> Kept(const std::vector<TBackupInfo> &all, const QDateTime &now);

@@ -38,7 +38,7 @@ TPlanSession::TPlanSession(TdmSQLite &db, QObject *parent)
 
 TPlanSession::~TPlanSession()
 {
-    WaitForBackup();
+    StopBackup();
 }
 
 QString TPlanSession::BackupFolder() const
@@ -72,13 +72,21 @@ void TPlanSession::StartDailyBackup(const QDateTime &now)
         try {
             Database source;
             source.open(path);
-            problem = TBackups(folder).Make(source, TBackupKind::Daily, now).Problem;
+            const TBackupResult r = TBackups(folder).Make(source, TBackupKind::Daily, now, [this] { return !m_stopBackup; });
+            problem = m_stopBackup ? QString() : r.Problem;
         } catch (const std::exception &e) {
             problem = QStringLiteral("Orvessa could not make today's backup of your plans: %1").arg(QString::fromUtf8(e.what()));
         }
         if (!problem.isEmpty())
             QMetaObject::invokeMethod(this, [this, problem] { sayBackupProblem(problem); }, Qt::QueuedConnection);
     });
+}
+
+void TPlanSession::StopBackup()
+{
+    m_stopBackup = true;
+    WaitForBackup();
+    m_stopBackup = false;
 }
 
 void TPlanSession::WaitForBackup()

@@ -17,6 +17,7 @@
 #include <QObject>
 
 #include <optional>
+#include <atomic>
 #include <thread>
 
 class TdmSQLite;
@@ -186,6 +187,9 @@ public:
     void StartDailyBackup(const QDateTime &now);
     // Until a copy running in the background is done.
     void WaitForBackup();
+    // Stops a copy running in the background, leaving none (closing the
+    // program): the next start makes the day's copy.
+    void StopBackup();
     QString BackupFolder() const;
     // The copy at `path` in place of the whole database, the database as it
     // was backed up first. Throws DbError, changing nothing, when the copy
@@ -236,6 +240,7 @@ private:
 
     void sayBackupProblem(const QString &message);
     std::thread m_backup;
+    std::atomic<bool> m_stopBackup{false};
     bool m_backupProblemSaid = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "store/SchemaVersion.h"
+#include "store/TBackups.h"
 #include "store/WorkingPlan.h"
 
 #include <QDir>
@@ -282,6 +283,9 @@ QString upgradeKeepingACopy(Database &db, const QString &path)
             throw DbError(QStringLiteral("Cannot name the copy %1.").arg(QDir::toNativeSeparators(copy)).toStdString(),
                           SQLITE_CANTOPEN);
         named = true;
+        // Also among the dated backups, to go back to from the window; the
+        // copy beside the file is the one the upgrade relies on.
+        TBackups(TBackups::FolderFor(path)).Make(db, TBackupKind::Upgrade, QDateTime(Clock::Today(), QTime::currentTime()));
         UpgradeSchema(db);
     } catch (const DbError &e) {
         if (created) {

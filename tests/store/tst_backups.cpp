@@ -92,6 +92,10 @@ TEST_F(Backups, ACopyThatCannotBeMadeRemovesNothing)
     const QStringList before = names(backups.List());
     // A year later both would go; the new copy's working name is taken.
     const QDateTime later(QDate(2027, 1, 5), QTime(9, 0));
+    // A copy stopped part-way (the program closing) is no copy either.
+    const TBackupResult stopped = backups.Make(db, TBackupKind::Daily, later, [] { return false; });
+    EXPECT_FALSE(stopped.ok());
+    EXPECT_EQ(names(backups.List()), before);
     QDir(backups.Folder()).mkdir(QStringLiteral("Orvessa-2027-01-05-090000-daily.db.partial"));
     const TBackupResult r = backups.Make(db, TBackupKind::Daily, later);
     EXPECT_FALSE(r.ok());

@@ -5,6 +5,7 @@
 #include "db/SortClauses.h"
 #include "store/DebtOrder.h"
 #include "store/SchemaVersion.h"
+#include "store/TBackups.h"
 #include "store/TPaymentRec.h"
 #include "store/TdmSQLite.h"
 #include "store/WorkingPlan.h"
@@ -205,6 +206,12 @@ TEST_P(Upgrade, KeepsEveryPlanAddsNoPromotionAndKeepsACopy)
               QFileDevice::Permissions());
     EXPECT_EQ(fileVersion(old.copyPath()), version == 1 ? 0 : version);
     EXPECT_EQ(savedPlans(old.copyPath()), before);
+    // The same file as it was is among the dated backups, to go back to.
+    const std::vector<TBackupInfo> backups = TBackups(TBackups::FolderFor(old.path)).List();
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(backups.front().Kind, TBackupKind::Upgrade);
+    EXPECT_EQ(fileVersion(backups.front().Path), version == 1 ? 0 : version);
+    EXPECT_EQ(savedPlans(backups.front().Path), before);
 }
 
 TEST_P(Upgrade, ASecondStartChangesNothing)

@@ -50,7 +50,7 @@ TSingleInstance::~TSingleInstance()
     ReleaseSingleInstance();
 }
 
-bool TSingleInstance::CheckSingleInstance(const QString &openPlan)
+bool TSingleInstance::CheckSingleInstance(const QString &openPlan, const QString &importFile)
 {
     // The folder holds the lock, so it exists before anything else; it is
     // private from the start, as the program makes it.
@@ -80,6 +80,8 @@ bool TSingleInstance::CheckSingleInstance(const QString &openPlan)
         socket.write("activate\n");
         if (!openPlan.isEmpty())
             socket.write("open " + openPlan.toUtf8().replace('\n', ' ') + '\n');
+        if (!importFile.isEmpty())
+            socket.write("import " + importFile.toUtf8().replace('\n', ' ') + '\n');
         socket.waitForBytesWritten(500);
         socket.disconnectFromServer();
     }
@@ -115,6 +117,8 @@ void TSingleInstance::readRequests(QLocalSocket *s)
         const QByteArray line = s->readLine(4096).trimmed();
         if (line.startsWith("open "))
             emit openRequested(QString::fromUtf8(line.mid(5)));
+        else if (line.startsWith("import "))
+            emit importRequested(QString::fromUtf8(line.mid(7)));
     }
     if (s->bytesAvailable() > 4096)
         s->abort();

@@ -26,9 +26,9 @@ public:
     ~TSingleInstance() override;
 
     // True when this process is the only instance. Otherwise asks the running
-    // instance to show its main window (and to open `openPlan`, when given),
-    // beeps and returns false.
-    bool CheckSingleInstance(const QString &openPlan = QString());
+    // instance to show its main window (and to open `openPlan`, or to import
+    // the plan file `importFile`, when given), beeps and returns false.
+    bool CheckSingleInstance(const QString &openPlan = QString(), const QString &importFile = QString());
     // Starts answering later starts; call once the main window exists.
     void StartListening(QWidget *mainWindow);
     void ReleaseSingleInstance();
@@ -37,6 +37,8 @@ public:
 
 signals:
     void activationRequested();
+    // A later start was given this plan file (an absolute path).
+    void importRequested(const QString &path);
     // A later start asked for this saved plan (an id or a name).
     void openRequested(const QString &plan);
 

@@ -1,5 +1,8 @@
 #include "ui/app/TPlanCommands.h"
 
+#include "ui/app/PlanFileActions.h"
+#include "ui/editing/TfImportDebts.h"
+
 #include "base/Clock.h"
 #include "reports/ReportFormat.h"
 #include "store/PlanLookup.h"
@@ -369,3 +372,50 @@ void TPlanCommands::StartOver()
     m_announcer.Say(QStringLiteral("Started over: every check-in is deleted and the plan is not followed any more."));
 }
 
+
+void TPlanCommands::ExportPlan()
+{
+    PlanFileActions::ExportPlan(m_session, m_window);
+}
+
+void TPlanCommands::ImportPlan(const QString &path)
+{
+    const int id = PlanFileActions::ImportPlan(m_session, m_window, path);
+    if (id == 0)
+        return;
+    const QString name = m_session.Plan().SavedPlanName(id);
+    m_announcer.Say(QStringLiteral("Imported %1").arg(name));
+    if (KxMsgDialogYN(QStringLiteral("The plan \"%1\" was added to your saved plans.\r\nDo you want to open it now?").arg(name),
+                      mkConfirmation)
+            == mrYes
+        && AskToSaveChanges())
+        OpenSavedPlan(id);
+}
+
+void TPlanCommands::ImportDebts()
+{
+    const QString path = TfImportDebts::DefaultSeams().GetOpenFileName(m_window);
+    if (path.isEmpty())
+        return;
+    if (const int n = TfImportDebts::Run(m_session, path, m_window))
+        m_announcer.Say(n == 1 ? QStringLiteral("Imported 1 debt") : QStringLiteral("Imported %1 debts").arg(n));
+}
+
+void TPlanCommands::UndoImport()
+{
+    const EditResult r = m_session.UndoImport();
+    if (!r.accepted) {
+        KxMsgDialog(r.message, mkError);
+        return;
+    }
+    m_announcer.Say(QStringLiteral("Import undone: the imported debts are removed."));
+}
+
+void TPlanCommands::RestoreBackup()
+{
+    // Whatever is open goes with the database it came from.
+    if (!AskToSaveChanges())
+        return;
+    if (PlanFileActions::RestoreBackup(m_session, m_window))
+        emit loaded();
+}

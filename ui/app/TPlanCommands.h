@@ -41,6 +41,13 @@ public:
     void RecordBalances();
     void UndoCheckIn();
     void StartOver();
+    // Plans kept and moved: a plan file written or added, debts read from a
+    // spreadsheet (and taken back), the database put back from a backup.
+    void ExportPlan();
+    void ImportPlan(const QString &path = QString());
+    void ImportDebts();
+    void UndoImport();
+    void RestoreBackup();
 
     // The save prompt: false when the user cancels.
     bool AskToSaveChanges();

@@ -156,6 +156,12 @@ void TfMain::BuildMenus()
     keys(AddItem(file, "mbPaymentPlanSaveAs", QStringLiteral("Payment Plan Save As..."), 8, nullptr),
          QKeySequence::SaveAs, Qt::CTRL | Qt::SHIFT | Qt::Key_S);
     AddItem(file, "mbExportSchedulesCsv", QStringLiteral("&Export Schedules as CSV..."), -1, nullptr);
+    separator(file, "mbSpacer4");
+    AddItem(file, "mbExportPlan", QStringLiteral("Export &Plan..."), -1, nullptr);
+    AddItem(file, "mbImportPlan", QStringLiteral("&Import Plan..."), -1, nullptr);
+    AddItem(file, "mbImportDebts", QStringLiteral("Import &Debts..."), -1, nullptr);
+    AddItem(file, "mbUndoImport", QStringLiteral("&Undo Import"), -1, nullptr)->setEnabled(false);
+    AddItem(file, "mbRestoreBackup", QStringLiteral("&Restore from Backup..."), -1, nullptr);
     separator(file, "mbSpacer2");
     AddItem(file, "mbPrintWorksheet", QStringLiteral("Print Data Entry Worksheet..."), 21, &TfMain::mbPrintWorksheetClick);
     separator(file, "mbSpacer3");
@@ -375,9 +381,20 @@ void TfMain::FormCreate()
         {"mbNewPaymentPlan", &TPlanCommands::New}, {"mbOpenExistingPlan", &TPlanCommands::Open},
         {"mbSavePaymentPlan", &TPlanCommands::Save}, {"mbPaymentPlanSaveAs", &TPlanCommands::SaveAs},
         {"mbExportSchedulesCsv", &TPlanCommands::ExportSchedules}, {"mbRecordBalances", &TPlanCommands::RecordBalances},
-        {"mbUndoCheckIn", &TPlanCommands::UndoCheckIn}, {"mbStartOver", &TPlanCommands::StartOver}};
+        {"mbUndoCheckIn", &TPlanCommands::UndoCheckIn}, {"mbStartOver", &TPlanCommands::StartOver},
+        {"mbExportPlan", &TPlanCommands::ExportPlan}, {"mbImportDebts", &TPlanCommands::ImportDebts},
+        {"mbUndoImport", &TPlanCommands::UndoImport}, {"mbRestoreBackup", &TPlanCommands::RestoreBackup}};
     for (const auto &[name, command] : commands)
         connect(findChild<QAction *>(QLatin1String(name)), &QAction::triggered, m_commands, GuardedSlot(m_commands, command));
+    connect(findChild<QAction *>(QStringLiteral("mbImportPlan")), &QAction::triggered, m_commands,
+            [this] { Guarded([this] { m_commands->ImportPlan(); }); });
+    auto *undoImport = findChild<QAction *>(QStringLiteral("mbUndoImport"));
+    undoImport->setEnabled(m_session->CanUndoImport());
+    connect(m_session, &TPlanSession::undoImportChanged, undoImport, &QAction::setEnabled);
+    // Said once, and never in the middle of the step that met it.
+    connect(m_session, &TPlanSession::backupProblem, this, [](const QString &message) {
+        QTimer::singleShot(0, [message] { KxMsgDialog(message, mkWarning); });
+    }, Qt::QueuedConnection);
     connect(fProgress, &TfProgress::recordBalancesClicked, m_commands, GuardedSlot(m_commands, &TPlanCommands::RecordBalances));
     connect(m_commands, &TPlanCommands::loaded, this, &TfMain::ReloadWorkingPlan);
     connect(m_commands, &TPlanCommands::checkedIn, this, [this] {

@@ -1,14 +1,19 @@
+#include "base/Clock.h"
 #include "base/DisplayLocale.h"
 #include "ui/widgets/MsgDialogs.h"
 #include "ui/app/SingleInstance.h"
 #include "ui/app/TApplication.h"
 #include "ui/widgets/TdmImages.h"
 #include "settings/TAppinfo.h"
+#include "ui/app/TPlanCommands.h"
 #include "ui/app/TfMain.h"
+#include "store/TPlanSession.h"
 #include "store/PlanLookup.h"
 #include "store/TdmSQLite.h"
 
 #include <QCommandLineParser>
+#include <QDateTime>
+#include <QFileInfo>
 
 #include <QTimer>
 
@@ -32,6 +37,8 @@ int main(int argc, char **argv)
     options.addVersionOption();
     options.addOption({QStringLiteral("open"), QStringLiteral("Open the saved plan with this id or exact name."),
                        QStringLiteral("plan")});
+    options.addPositionalArgument(QStringLiteral("plan-file"),
+                                  QStringLiteral("A plan file (.orvessa) to add to the saved plans."), QStringLiteral("[plan-file]"));
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
@@ -57,6 +64,12 @@ int main(int argc, char **argv)
     // Figures and dates read the same whatever the system's language.
     QLocale::setDefault(DisplayLocale());
     const QString openPlan = options.value(QStringLiteral("open"));
+    // A plan file opened from the desktop; a launcher's own extra words are
+    // no files and are left alone.
+    QString importFile;
+    for (const QString &a : options.positionalArguments())
+        if (importFile.isEmpty() && QFileInfo(a).isFile())
+            importFile = QFileInfo(a).absoluteFilePath();
 
     if (TAppinfo::AppDataFolderPath().isEmpty()) {
         KxMsgDialog(TAppinfo::NoDataFolderMessage(), mkError);
@@ -64,7 +77,7 @@ int main(int argc, char **argv)
     }
     // A second start hands its plan to the running instance.
     TSingleInstance single(QString::fromLatin1(TAppinfo::MutexName), TAppinfo::AppDataFolderPath());
-    if (!single.CheckSingleInstance(openPlan))
+    if (!single.CheckSingleInstance(openPlan, importFile))
         return 0;
 
     int status = 0;
@@ -82,7 +95,16 @@ int main(int argc, char **argv)
             // Not inside the socket's handler: the save prompt may open.
             QTimer::singleShot(0, main.get(), [&main, plan] { main->OpenPlanByName(plan); });
         });
+        QObject::connect(&single, &TSingleInstance::importRequested, main.get(), [&main](const QString &path) {
+            QTimer::singleShot(0, main.get(), [&main, path] { main->Commands().ImportPlan(path); });
+        });
         single.StartListening(main.get());
+        if (!importFile.isEmpty())
+            QTimer::singleShot(0, main.get(), [&main, importFile] { main->Commands().ImportPlan(importFile); });
+        // The day's copy is made once the window is up, on a thread of its own.
+        QTimer::singleShot(0, main.get(), [&main] {
+            main->Session().StartDailyBackup(QDateTime(Clock::Today(), QTime::currentTime()));
+        });
         if (!openPlan.isEmpty()) {
             QTimer::singleShot(0, main.get(), [&db, &main, openPlan] {
                 try {
