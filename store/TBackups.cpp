@@ -209,8 +209,21 @@ TBackupResult TBackups::Make(Database &source, TBackupKind kind, const QDateTime
         f.close();
         source.copyTo(partial, keepGoing);
         Database copy;
-        copy.openReadOnly(partial);
-        const QString problem = checkCopy(copy);
+        copy.openMemory();
+        QString problem;
+        {
+            // One file on its own: opening a copy never leaves a log beside it.
+            sqlite3 *h = nullptr;
+            const QByteArray native = QFile::encodeName(partial);
+            if (sqlite3_open_v2(native.constData(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
+                || sqlite3_exec(h, "PRAGMA journal_mode = DELETE;", nullptr, nullptr, nullptr) != SQLITE_OK)
+                problem = QStringLiteral("could not be finished (%1)").arg(QString::fromUtf8(sqlite3_errmsg(h)));
+            sqlite3_close(h);
+        }
+        if (problem.isEmpty()) {
+            copy.openReadOnly(partial);
+            problem = checkCopy(copy);
+        }
         copy.close();
         if (!problem.isEmpty()) {
             QFile::remove(partial);
@@ -272,7 +285,10 @@ TBackupResult TBackups::Restore(Database &live, const QString &path, const QDate
         throw DbError((before.Problem + QStringLiteral(" Nothing was restored: the plans as they are now could not be "
                                                        "kept first."))
                           .toStdString());
-    live.copyFrom(path);
+    // Read as the file it is: a copy is never open elsewhere.
+    Database copy;
+    copy.openReadOnly(path);
+    live.copyFrom(copy);
     // A copy kept from before an upgrade comes back in its own layout.
     if (SchemaVersion(live) < CurrentSchemaVersion)
         UpgradeSchema(live);

@@ -83,6 +83,8 @@ int main(int argc, char **argv)
     int status = 0;
     try {
         std::srand(unsigned(std::time(nullptr)));
+        // A database this start brings into being holds only the samples.
+        const bool hadDatabase = QFileInfo::exists(TAppinfo::GetDatabasePath());
         TAppinfo::ExtractResources();
         TdmImages images;
         auto db = std::make_unique<TdmSQLite>(TAppinfo::GetDatabasePath());
@@ -102,9 +104,10 @@ int main(int argc, char **argv)
         if (!importFile.isEmpty())
             QTimer::singleShot(0, main.get(), [&main, importFile] { main->Commands().ImportPlan(importFile); });
         // The day's copy is made once the window is up, on a thread of its own.
-        QTimer::singleShot(0, main.get(), [&main] {
-            main->Session().StartDailyBackup(QDateTime(Clock::Today(), QTime::currentTime()));
-        });
+        if (hadDatabase)
+            QTimer::singleShot(0, main.get(), [&main] {
+                main->Session().StartDailyBackup(QDateTime(Clock::Today(), QTime::currentTime()));
+            });
         if (!openPlan.isEmpty()) {
             QTimer::singleShot(0, main.get(), [&db, &main, openPlan] {
                 try {

@@ -2,7 +2,11 @@
 // plans, in a loop until it is killed. Every saved plan is named after how
 // many debts and one-offs it holds, so whoever kills this can check that each
 // one is whole; a followed plan holds the balances of its latest check-in.
+// With a third argument "keep" it backs the database up, restores the copies,
+// imports plan files and debts instead, so kills land inside those.
+#include "store/PlanFile.h"
 #include "store/PlanProgress.h"
+#include "store/TBackups.h"
 #include "store/TPlanSession.h"
 #include "store/TdmSQLite.h"
 #include "store/WorkingPlan.h"
@@ -16,8 +20,8 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: fault_driver DATABASE SEED\n");
+    if (argc != 3 && !(argc == 4 && QByteArray(argv[3]) == "keep")) {
+        std::fprintf(stderr, "usage: fault_driver DATABASE SEED [keep]\n");
         return 2;
     }
     TdmSQLite dm(QString::fromLocal8Bit(argv[1]));
@@ -36,6 +40,26 @@ int main(int argc, char **argv)
                                              "OR PlanName LIKE 'F%'"));
         while (earlier.step())
             (earlier.getInt(1) ? followed : saved).push_back(earlier.getInt(0));
+    }
+    if (argc == 4) {
+        // Each saved plan is named after what it holds, as below; imported
+        // debts are numbered "Csv k/n" and come in whole or not at all.
+        const QByteArray sample = PlanFile::Export(db, 2);
+        const int debts = int(wp.SavedDebtIds(2).size());
+        for (int round = 0;; ++round) {
+            const QDateTime now = QDateTime::currentDateTime();
+            session.BackUpBefore(TBackupKind::DeleteSavedPlan);
+            PlanFile::Import(db, PlanFile::Read(sample), QStringLiteral("L%1 imp d%2 o2").arg(round).arg(debts), today);
+            const std::vector<TBackupInfo> copies = TBackups(session.BackupFolder()).List();
+            if (round % 2 == 1 && !copies.empty())
+                session.RestoreBackup(copies[gen.bounded(int(copies.size()))].Path, now);
+            session.New(today);
+            std::vector<DebtEntry> entries;
+            const int n = 1 + int(gen.bounded(20));
+            for (int k = 1; k <= n; ++k)
+                entries.push_back({WorkingPlan::CreditCard, QStringLiteral("Csv %1/%2").arg(k).arg(n), 9.5, 100.0 * k, 30});
+            session.ImportDebts(entries);
+        }
     }
     for (int round = 0;; ++round) {
         wp.New(today);

@@ -262,6 +262,15 @@ void expectNothingHalfWritten(const QString &data, const QString &refData)
     const auto ref = snapshot(refData);
     for (const auto &[rel, hash] : snapshot(data)) {
         SCOPED_TRACE(qPrintable(rel));
+        // A start that finds the database a failed one left makes the day's
+        // backup of it, which must be whole.
+        if (rel == QLatin1String("Backups"))
+            continue;
+        if (rel.startsWith(QLatin1String("Backups/"))) {
+            EXPECT_TRUE(rel.endsWith(QLatin1String("-daily.db"))) << "left over";
+            EXPECT_EQ(integrity(data + u'/' + rel), QStringLiteral("ok"));
+            continue;
+        }
         ASSERT_TRUE(ref.count(rel)) << "left over";
         if (rel.startsWith(QLatin1String("Data/")) || rel == QLatin1String("config.ini"))
             continue; // written to while running
@@ -303,7 +312,9 @@ TEST_F(FullDisk, FirstStartFailsWholeAndTheNextStartWithRoomWorks)
         const Outcome next = start(data, runtime);
         ASSERT_EQ(next.code, 0) << qPrintable(next.err);
         expectNothingHalfWritten(data, refData());
-        EXPECT_EQ(snapshot(data).size(), snapshot(refData()).size());
+        const auto files = snapshot(data);
+        EXPECT_EQ(std::count_if(files.begin(), files.end(), [](const auto &f) { return !f.first.startsWith(QLatin1String("Backups")); }),
+                  qsizetype(snapshot(refData()).size()));
     }
 }
 
@@ -488,6 +499,51 @@ TEST(KillNine, SavingAndEditingPlansSurviveAKillAtAnyMoment)
     QFile::remove(db + QStringLiteral("-shm"));
     const Outcome r = start(tmp.filePath(QStringLiteral("data")), tmp.filePath(QStringLiteral("run")));
     EXPECT_EQ(r.code, 0) << qPrintable(r.err);
+}
+
+// A kill while the database is backed up, put back from a backup, or takes a
+// plan file or a spreadsheet's debts: the file is whole and holds the state
+// before the step or after it, and every backup listed opens whole.
+TEST(KillNine, BackupsRestoresAndImportsSurviveAKillAtAnyMoment)
+{
+    QTemporaryDir tmp;
+    const QString db = tmp.filePath(QStringLiteral("Orvessa.db"));
+    ASSERT_TRUE(QFile::copy(kTemplate, db));
+    QFile::setPermissions(db, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const int trials = qEnvironmentVariableIsSet("ORVESSA_SOAK") ? 200 : 10;
+    QRandomGenerator gen(20261214);
+    int imported = 0, restoresLeft = 0;
+    for (int trial = 0; trial < trials; ++trial) {
+        SCOPED_TRACE(trial);
+        QProcess driver;
+        driver.start(QStringLiteral(ORVESSA_FAULT_DRIVER), {db, QString::number(trial), QStringLiteral("keep")});
+        ASSERT_TRUE(driver.waitForReadyRead(20000)) << qPrintable(driver.readAllStandardError());
+        QThread::msleep(gen.bounded(50, 900));
+        ASSERT_EQ(driver.state(), QProcess::Running) << qPrintable(driver.readAllStandardError());
+        ::kill(pid_t(driver.processId()), SIGKILL);
+        driver.waitForFinished(5000);
+
+        EXPECT_EQ(tornPlans(db), QStringList());
+        Database check;
+        check.open(db);
+        Statement csv(check, QStringLiteral("SELECT substr(CreditorName, instr(CreditorName, '/') + 1), COUNT(*) "
+                                            "FROM Debts WHERE CreditorName LIKE 'Csv %' GROUP BY 1"));
+        while (csv.step())
+            EXPECT_EQ(csv.getText(0).toInt(), csv.getInt(1)) << "an import landed in part";
+        imported += check.scalar(QStringLiteral("SELECT COUNT(*) FROM hist_Plan WHERE PlanName LIKE 'L% imp %'")).toInt() > 0;
+        const std::vector<TBackupInfo> copies = TBackups(TBackups::FolderFor(db)).List();
+        for (const TBackupInfo &b : copies) {
+            restoresLeft += b.Kind == TBackupKind::Restore;
+            EXPECT_TRUE(TBackups::Contents(b.Path).Readable) << qPrintable(b.Path);
+        }
+    }
+    EXPECT_GT(imported, 0);
+    EXPECT_GT(restoresLeft, 0); // the kills landed among restores too
+    // The next backup clears what a kill cut short.
+    Database live;
+    live.open(db);
+    ASSERT_TRUE(TBackups(TBackups::FolderFor(db)).Make(live, TBackupKind::Daily, QDateTime::currentDateTime()).ok());
+    EXPECT_TRUE(QDir(TBackups::FolderFor(db)).entryList({QStringLiteral("*.partial")}, QDir::Files).isEmpty());
 }
 
 // A kill while an older file is brought up to date: the file is the old one
