@@ -8,6 +8,9 @@
 #include "ui/editing/TfImportDebts.h"
 #include "ui/pages/TfPayoffComparison.h"
 #include "ui/plans/TSessionCheckIns.h"
+#include "ui/plans/TfRestoreBackup.h"
+#include "ui/plans/TfSaveAs.h"
+#include "store/TBackups.h"
 #include "base/Clock.h"
 #include "store/CsvReader.h"
 #include "store/PlanLookup.h"
@@ -121,6 +124,25 @@ int main(int argc, char **argv)
         dlg.sgPreview->setCurrentIndex(dlg.sgPreview->model()->index(3, 0));
         QApplication::processEvents();
         if (!dlg.grab().save(out.filePath(QStringLiteral("light-import-debts.png"))))
+            return 1;
+    }
+    {
+        // Two dated backups, one before a saved plan was deleted.
+        const TBackups backups(w.Session().BackupFolder());
+        backups.Make(db.conSQLite(), TBackupKind::Daily, QDateTime(QDate(2026, 6, 3), QTime(8, 12)));
+        backups.Make(db.conSQLite(), TBackupKind::DeleteSavedPlan, QDateTime(QDate(2026, 6, 4), QTime(19, 40)));
+        TfRestoreBackup restore(backups.Folder(), &w);
+        restore.show();
+        QApplication::processEvents();
+        if (!restore.grab().save(out.filePath(QStringLiteral("light-restore-backup.png"))))
+            return 1;
+        // A plan file whose name is taken asks for another one, as Save As does.
+        TfSaveAs importAs(w.Session(), &w);
+        importAs.setWindowTitle(QStringLiteral("Import Plan As"));
+        importAs.SetPlanName(QStringLiteral("Sample 2"));
+        importAs.show();
+        QApplication::processEvents();
+        if (!importAs.grab().save(out.filePath(QStringLiteral("light-import-plan.png"))))
             return 1;
     }
     // Back to the plan as saved, for the check-ins below.
