@@ -136,7 +136,7 @@ void cmdPlans(Database &db)
     const auto plain = [](const QVariant &v) {
         return v.typeId() == QMetaType::Double ? numberText(v.toDouble()) : v.toString();
     };
-    for (const SavedPlanRow &p : SavedPlanList(db, 0).All()) {
+    SavedPlanList(db, 0).ForEach([&](const SavedPlanRow &p) {
         const QStringList cells{plain(p.planId), plain(p.name), plain(p.startDate), money(p.balance),
                                 money(p.payment), plain(p.strategy), plain(p.cards), plain(p.loans),
                                 plain(p.oneOffs), money(p.pledge), plain(p.lastUpdated)};
@@ -144,7 +144,7 @@ void cmdPlans(Database &db)
         for (const QString &c : cells)
             fields << field(c, false);
         out() << fields.join(u'\t') << '\n';
-    }
+    });
 }
 
 // The saved plan's debts as stored, in priority order, with their promotions.

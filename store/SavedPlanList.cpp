@@ -91,7 +91,7 @@ std::vector<SavedPlanRow> SavedPlanList::Rows(int first, int count) const
     return out;
 }
 
-std::vector<SavedPlanRow> SavedPlanList::All() const
+void SavedPlanList::ForEach(const std::function<void(const SavedPlanRow &)> &row) const
 {
     // Summed here in one pass over each history table: the view joins the
     // one-offs to its own grouped result, which nothing indexes, and even
@@ -140,12 +140,16 @@ std::vector<SavedPlanRow> SavedPlanList::All() const
     }
     Statement q(m_db, PlanColumns);
     q.bind(":pid", m_except);
-    std::vector<SavedPlanRow> out;
-    out.reserve(ids.size());
     const PlanSums none; // a plan saved since the sums were read
     while (q.step()) {
         const PlanSums *found = q.isInteger(0) ? find(q.getInt64(0)) : nullptr;
-        out.push_back(listRow(q, found ? *found : none));
+        row(listRow(q, found ? *found : none));
     }
+}
+
+std::vector<SavedPlanRow> SavedPlanList::All() const
+{
+    std::vector<SavedPlanRow> out;
+    ForEach([&out](const SavedPlanRow &r) { out.push_back(r); });
     return out;
 }

@@ -5,6 +5,7 @@
 
 #include "store/WorkingPlan.h"
 
+#include <functional>
 #include <vector>
 
 class Database;
@@ -20,6 +21,8 @@ public:
     std::vector<SavedPlanRow> Rows(int first, int count) const;
     // The whole list, summed in one pass over each history table.
     std::vector<SavedPlanRow> All() const;
+    // The same rows one at a time, none kept: memory does not grow with the list.
+    void ForEach(const std::function<void(const SavedPlanRow &)> &row) const;
 
 private:
     Database &m_db;
