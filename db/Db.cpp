@@ -438,8 +438,9 @@ int Database::changes()
 
 namespace {
 
-// Pages copied between asks whether to go on: 64 MB at the usual 4 KB pages.
-constexpr int kBackupStepPages = 16384;
+// Pages copied between asks whether to go on: 4 MB at the usual 4 KB pages,
+// a few milliseconds, so closing never waits for a copy.
+constexpr int kBackupStepPages = 1024;
 
 void runBackup(sqlite3 *to, sqlite3 *from, Database &owner, const std::function<bool()> &keepGoing = {})
 {
