@@ -464,24 +464,39 @@ QStringList tornCheckIns(const QString &dbPath)
     return out;
 }
 
+// A private copy of the template database in `dir`.
+QString templateCopyIn(const QTemporaryDir &dir)
+{
+    const QString db = dir.filePath(QStringLiteral("Orvessa.db"));
+    EXPECT_TRUE(QFile::copy(kTemplate, db));
+    QFile::setPermissions(db, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return db;
+}
+
+// Starts the fault driver on `db` and kills it at a random moment between
+// `fromMs` and `toMs` after it is ready.
+void killDriverAtRandom(const QString &db, int trial, QRandomGenerator &gen, int fromMs, int toMs,
+                        const QStringList &extra = {})
+{
+    QProcess driver;
+    driver.start(QStringLiteral(ORVESSA_FAULT_DRIVER), QStringList{db, QString::number(trial)} + extra);
+    ASSERT_TRUE(driver.waitForReadyRead(20000)) << qPrintable(driver.readAllStandardError());
+    QThread::msleep(gen.bounded(fromMs, toMs));
+    ASSERT_EQ(driver.state(), QProcess::Running) << qPrintable(driver.readAllStandardError());
+    ::kill(pid_t(driver.processId()), SIGKILL);
+    driver.waitForFinished(5000);
+}
+
 TEST(KillNine, SavingAndEditingPlansSurviveAKillAtAnyMoment)
 {
     QTemporaryDir tmp;
-    const QString db = tmp.filePath(QStringLiteral("Orvessa.db"));
-    ASSERT_TRUE(QFile::copy(kTemplate, db));
-    QFile::setPermissions(db, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString db = templateCopyIn(tmp);
     const int trials = qEnvironmentVariableIsSet("ORVESSA_SOAK") ? 200 : 12;
     QRandomGenerator gen(20261212);
     int plansSeen = 0, checkInsSeen = 0;
     for (int trial = 0; trial < trials; ++trial) {
         SCOPED_TRACE(trial);
-        QProcess driver;
-        driver.start(QStringLiteral(ORVESSA_FAULT_DRIVER), {db, QString::number(trial)});
-        ASSERT_TRUE(driver.waitForReadyRead(20000)) << qPrintable(driver.readAllStandardError());
-        QThread::msleep(gen.bounded(10, 300));
-        ASSERT_EQ(driver.state(), QProcess::Running) << qPrintable(driver.readAllStandardError());
-        ::kill(pid_t(driver.processId()), SIGKILL);
-        driver.waitForFinished(5000);
+        ASSERT_NO_FATAL_FAILURE(killDriverAtRandom(db, trial, gen, 10, 300));
 
         EXPECT_EQ(tornPlans(db), QStringList());
         EXPECT_EQ(tornCheckIns(db), QStringList());
@@ -507,21 +522,13 @@ TEST(KillNine, SavingAndEditingPlansSurviveAKillAtAnyMoment)
 TEST(KillNine, BackupsRestoresAndImportsSurviveAKillAtAnyMoment)
 {
     QTemporaryDir tmp;
-    const QString db = tmp.filePath(QStringLiteral("Orvessa.db"));
-    ASSERT_TRUE(QFile::copy(kTemplate, db));
-    QFile::setPermissions(db, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString db = templateCopyIn(tmp);
     const int trials = qEnvironmentVariableIsSet("ORVESSA_SOAK") ? 200 : 10;
     QRandomGenerator gen(20261214);
     int imported = 0, restoresLeft = 0;
     for (int trial = 0; trial < trials; ++trial) {
         SCOPED_TRACE(trial);
-        QProcess driver;
-        driver.start(QStringLiteral(ORVESSA_FAULT_DRIVER), {db, QString::number(trial), QStringLiteral("keep")});
-        ASSERT_TRUE(driver.waitForReadyRead(20000)) << qPrintable(driver.readAllStandardError());
-        QThread::msleep(gen.bounded(50, 900));
-        ASSERT_EQ(driver.state(), QProcess::Running) << qPrintable(driver.readAllStandardError());
-        ::kill(pid_t(driver.processId()), SIGKILL);
-        driver.waitForFinished(5000);
+        ASSERT_NO_FATAL_FAILURE(killDriverAtRandom(db, trial, gen, 50, 900, {QStringLiteral("keep")}));
 
         EXPECT_EQ(tornPlans(db), QStringList());
         Database check;
