@@ -3,6 +3,7 @@
 #include "store/TBackups.h"
 #include "ui/plans/TfRestoreBackup.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -58,6 +59,14 @@ private slots:
         QTest::keyClick(t, Qt::Key_Return);
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QVERIFY(dlg.ChosenPath().endsWith(QStringLiteral("Orvessa-2026-12-01-090500-daily.db")));
+        // A screen reader meets a named table whose columns say what they hold.
+        QAccessibleInterface *table = QAccessible::queryAccessibleInterface(t);
+        QVERIFY(table && table->tableInterface());
+        QCOMPARE(table->text(QAccessible::Name), QStringLiteral("Backups"));
+        QCOMPARE(table->tableInterface()->columnCount(), 4);
+        QCOMPARE(table->tableInterface()->cellAt(0, 1)->tableCellInterface()->columnHeaderCells().first()->text(QAccessible::Name),
+                 QStringLiteral("Why"));
+        QCOMPARE(table->tableInterface()->cellAt(1, 3)->text(QAccessible::Name), QStringLiteral("Sample 1"));
     }
 
     void withoutCopiesNothingCanBeRestored()
