@@ -84,6 +84,25 @@ private slots:
         closeWindow();
     }
 
+    // Plans kept and moved are reached from the File menu; Undo Import is
+    // offered only while the debts an import added can be taken back.
+    void fileMenuKeepsAndMovesPlans()
+    {
+        auto *file = w->findChild<QMenu *>(QStringLiteral("mbFile"));
+        QStringList texts;
+        for (QAction *a : file->actions())
+            texts << a->text();
+        for (const char *text : {"Export &Plan...", "&Import Plan...", "Import &Debts...", "&Undo Import",
+                                 "&Restore from Backup..."})
+            QVERIFY2(texts.contains(QLatin1String(text)), text);
+        QVERIFY(!item("mbUndoImport")->isEnabled());
+        QVERIFY(w->Session().ImportDebts({{WorkingPlan::Loan, QStringLiteral("Car"), 5, 4000, 120}}).accepted);
+        QVERIFY(item("mbUndoImport")->isEnabled());
+        item("mbUndoImport")->trigger();
+        QVERIFY(!item("mbUndoImport")->isEnabled());
+        QCOMPARE(count("SELECT COUNT(*) FROM Debts WHERE CreditorName = 'Car'"), 0);
+    }
+
     // The window owns its panels and their helpers: they go with it, and the
     // settings stop calling it, also when building it failed part-way.
     void panelsGoWithTheWindow_data()
