@@ -26,7 +26,7 @@ struct Column {
     QStringList choices = {};
 };
 
-struct TableSpec {
+struct FileTable {
     const char *key;   // in the file
     const char *table; // in the database
     const char *order;
@@ -36,19 +36,19 @@ struct TableSpec {
 const QStringList kStrategies{QStringLiteral("Avalanche"), QStringLiteral("Snowball"), QStringLiteral("Custom")};
 const QStringList kPlanTypes{QStringLiteral("Immediate"), QStringLiteral("Deferred")};
 
-const TableSpec &planSpec()
+const FileTable &planTable()
 {
-    static const TableSpec s{"Plan", "hist_Plan", "PlanID",
+    static const FileTable s{"Plan", "hist_Plan", "PlanID",
         {{"PlanName", Kind::Name}, {"StartDate", Kind::Date}, {"Strategy", Kind::Choice, nullptr, false, kStrategies},
          {"PledgeMoney", Kind::Amount, &WorkingPlan::PledgeRule}, {"PlanType", Kind::Choice, nullptr, false, kPlanTypes},
          {"DateCreated", Kind::Date, nullptr, true}, {"DateLastUpdated", Kind::Date, nullptr, true}}};
     return s;
 }
 
-const TableSpec &debtsSpec()
+const FileTable &debtsTable()
 {
     // A followed plan keeps a paid-off debt at 0.
-    static const TableSpec s{"Debts", "hist_Debts", "Priority, rowid",
+    static const FileTable s{"Debts", "hist_Debts", "Priority, rowid",
         {{"Priority", Kind::Priority}, {"DebtType", Kind::Choice, nullptr, false, {WorkingPlan::CreditCard, WorkingPlan::Loan}},
          {"CreditorName", Kind::Name}, {"APR", Kind::Amount, &WorkingPlan::AprRule},
          {"Balance", Kind::Amount, &WorkingPlan::RecordedBalanceRule}, {"Payment", Kind::Amount, &WorkingPlan::PaymentRule},
@@ -58,23 +58,23 @@ const TableSpec &debtsSpec()
     return s;
 }
 
-const TableSpec &oneOffsSpec()
+const FileTable &oneOffsTable()
 {
-    static const TableSpec s{"OneOffs", "hist_OneOffPayments", "rowid",
+    static const FileTable s{"OneOffs", "hist_OneOffPayments", "rowid",
         {{"OneOffDate", Kind::Date}, {"OneOffPayment", Kind::Amount, &WorkingPlan::OneOffRule}}};
     return s;
 }
 
-const TableSpec &baselineSpec()
+const FileTable &baselineTable()
 {
-    static const TableSpec s{"Baseline", "hist_Baseline", "rowid",
+    static const FileTable s{"Baseline", "hist_Baseline", "rowid",
         {{"Month", Kind::Date}, {"Balance", Kind::Amount, &WorkingPlan::RecordedBalanceRule}, {"DebtID", Kind::Id, nullptr, true}}};
     return s;
 }
 
-const TableSpec &checkInsSpec()
+const FileTable &checkInsTable()
 {
-    static const TableSpec s{"CheckIns", "hist_CheckIns", "rowid",
+    static const FileTable s{"CheckIns", "hist_CheckIns", "rowid",
         {{"Month", Kind::Date}, {"CreditorName", Kind::Text, nullptr, true},
          {"Balance", Kind::Amount, &WorkingPlan::RecordedBalanceRule},
          {"PriorBalance", Kind::Amount, &WorkingPlan::RecordedBalanceRule, true},
@@ -125,19 +125,19 @@ QJsonValue cellValue(const Statement &q, int c, Kind kind)
 
 QJsonObject priorPlanValue(const QString &snapshot);
 
-QJsonArray exportRows(Database &db, const TableSpec &spec, int planId)
+QJsonArray exportRows(Database &db, const FileTable &layout, int planId)
 {
     QStringList names;
-    for (const Column &c : spec.columns)
+    for (const Column &c : layout.columns)
         names << QStringLiteral("[%1]").arg(QLatin1String(c.name));
     Statement q(db, QStringLiteral("SELECT %1 FROM [%2] WHERE PlanID = :pid ORDER BY %3")
-                        .arg(names.join(QStringLiteral(", ")), QLatin1String(spec.table), QLatin1String(spec.order)));
+                        .arg(names.join(QStringLiteral(", ")), QLatin1String(layout.table), QLatin1String(layout.order)));
     q.bind(":pid", planId);
     QJsonArray rows;
     while (q.step()) {
         QJsonObject row;
-        for (int i = 0; i < int(spec.columns.size()); ++i) {
-            const Column &c = spec.columns[size_t(i)];
+        for (int i = 0; i < int(layout.columns.size()); ++i) {
+            const Column &c = layout.columns[size_t(i)];
             if (c.kind == Kind::Prior) {
                 const QJsonObject prior = q.isNull(i) ? QJsonObject() : priorPlanValue(q.getText(i));
                 row.insert(QLatin1String(c.name), prior.isEmpty() ? QJsonValue() : QJsonValue(prior));
@@ -157,20 +157,20 @@ QJsonObject priorPlanValue(const QString &snapshot)
     const QJsonArray plan = all.value(QStringLiteral("Plan")).toArray();
     if (plan.size() != 1)
         return {};
-    const auto pick = [](const QJsonObject &row, const TableSpec &spec) {
+    const auto pick = [](const QJsonObject &row, const FileTable &layout) {
         QJsonObject out;
-        for (const Column &c : spec.columns)
+        for (const Column &c : layout.columns)
             out.insert(QLatin1String(c.name), row.value(QLatin1String(c.name)).isUndefined()
                                                   ? QJsonValue() : row.value(QLatin1String(c.name)));
         return out;
     };
     QJsonObject out;
-    out.insert(QStringLiteral("Plan"), pick(plan.first().toObject(), planSpec()));
-    for (const TableSpec *spec : {&debtsSpec(), &oneOffsSpec()}) {
+    out.insert(QStringLiteral("Plan"), pick(plan.first().toObject(), planTable()));
+    for (const FileTable *layout : {&debtsTable(), &oneOffsTable()}) {
         QJsonArray rows;
-        for (const QJsonValue &r : all.value(QLatin1String(spec->key)).toArray())
-            rows.append(pick(r.toObject(), *spec));
-        out.insert(QLatin1String(spec->key), rows);
+        for (const QJsonValue &r : all.value(QLatin1String(layout->key)).toArray())
+            rows.append(pick(r.toObject(), *layout));
+        out.insert(QLatin1String(layout->key), rows);
     }
     return out;
 }
@@ -252,13 +252,13 @@ void checkCell(const Column &c, const QJsonValue &v, const QString &where)
     }
 }
 
-void checkRow(const TableSpec &spec, const QJsonValue &value, const QString &where)
+void checkRow(const FileTable &layout, const QJsonValue &value, const QString &where)
 {
     if (!value.isObject())
         fail(where, QStringLiteral("%1 is not a group of values").arg(shown(value)));
     const QJsonObject row = value.toObject();
     QSet<QString> known;
-    for (const Column &c : spec.columns) {
+    for (const Column &c : layout.columns) {
         known.insert(QLatin1String(c.name));
         checkCell(c, row.value(QLatin1String(c.name)), where);
     }
@@ -267,26 +267,26 @@ void checkRow(const TableSpec &spec, const QJsonValue &value, const QString &whe
             fail(where, QStringLiteral("\"%1\" is no value of a plan file").arg(key.left(60)));
 }
 
-QString rowPlace(const TableSpec &spec, int i, const QJsonValue &row, const QString &parent)
+QString rowPlace(const FileTable &layout, int i, const QJsonValue &row, const QString &parent)
 {
-    QString place = QStringLiteral("%1 %2").arg(QLatin1String(spec.key)).arg(i + 1);
+    QString place = QStringLiteral("%1 %2").arg(QLatin1String(layout.key)).arg(i + 1);
     const QJsonValue name = row.toObject().value(QStringLiteral("CreditorName"));
     if (name.isString())
         place += QStringLiteral(" (%1)").arg(name.toString().left(50));
     return parent.isEmpty() ? place : parent + QStringLiteral(", ") + place;
 }
 
-void checkRows(const TableSpec &spec, const QJsonValue &value, const QString &parent)
+void checkRows(const FileTable &layout, const QJsonValue &value, const QString &parent)
 {
-    const QString where = parent.isEmpty() ? QLatin1String(spec.key) : parent + QStringLiteral(", ") + QLatin1String(spec.key);
+    const QString where = parent.isEmpty() ? QLatin1String(layout.key) : parent + QStringLiteral(", ") + QLatin1String(layout.key);
     if (!value.isArray())
         fail(where, QStringLiteral("%1 is not a list").arg(shown(value)));
     const QJsonArray rows = value.toArray();
     QSet<qint64> ids;
     for (int i = 0; i < rows.size(); ++i) {
-        const QString place = rowPlace(spec, i, rows[i], parent);
-        checkRow(spec, rows[i], place);
-        if (&spec == &debtsSpec()) {
+        const QString place = rowPlace(layout, i, rows[i], parent);
+        checkRow(layout, rows[i], place);
+        if (&layout == &debtsTable()) {
             const QJsonObject row = rows[i].toObject();
             const QJsonValue id = row.value(QStringLiteral("DebtID"));
             const qint64 debtId = id.isDouble() ? qint64(id.toDouble()) : 0;
@@ -302,10 +302,10 @@ void checkRows(const TableSpec &spec, const QJsonValue &value, const QString &pa
 
 void checkPlanObject(const QJsonObject &o, const QString &where)
 {
-    checkRow(planSpec(), o.value(QStringLiteral("Plan")),
+    checkRow(planTable(), o.value(QStringLiteral("Plan")),
              where.isEmpty() ? QStringLiteral("Plan") : where + QStringLiteral(", Plan"));
-    checkRows(debtsSpec(), o.value(QStringLiteral("Debts")), where);
-    checkRows(oneOffsSpec(), o.value(QStringLiteral("OneOffs")), where);
+    checkRows(debtsTable(), o.value(QStringLiteral("Debts")), where);
+    checkRows(oneOffsTable(), o.value(QStringLiteral("OneOffs")), where);
 }
 
 // ---------------------------------------------------------------- writing
@@ -322,7 +322,7 @@ QVariant bindable(const QJsonValue &v, Kind kind)
 }
 
 // Without `planId` the table numbers the row itself.
-void insertRow(Database &db, const TableSpec &spec, const QJsonObject &row, std::optional<int> planId,
+void insertRow(Database &db, const FileTable &layout, const QJsonObject &row, std::optional<int> planId,
                const std::vector<std::pair<const char *, QVariant>> &overrides = {})
 {
     QStringList columns, names;
@@ -331,7 +331,7 @@ void insertRow(Database &db, const TableSpec &spec, const QJsonObject &row, std:
         names << QStringLiteral(":pid");
     }
     std::vector<QVariant> values;
-    for (const Column &c : spec.columns) {
+    for (const Column &c : layout.columns) {
         columns << QStringLiteral("[%1]").arg(QLatin1String(c.name));
         names << QStringLiteral(":c%1").arg(values.size());
         QVariant value;
@@ -352,7 +352,7 @@ void insertRow(Database &db, const TableSpec &spec, const QJsonObject &row, std:
         values.push_back(value);
     }
     Statement ins(db, QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
-                          .arg(QLatin1String(spec.table), columns.join(QStringLiteral(", ")), names.join(QStringLiteral(", "))));
+                          .arg(QLatin1String(layout.table), columns.join(QStringLiteral(", ")), names.join(QStringLiteral(", "))));
     if (planId)
         ins.bind(":pid", *planId);
     for (size_t i = 0; i < values.size(); ++i)
@@ -369,15 +369,15 @@ QString Contents::PlanName() const
 
 QByteArray Export(Database &db, int planId)
 {
-    const QJsonArray plan = exportRows(db, planSpec(), planId);
+    const QJsonArray plan = exportRows(db, planTable(), planId);
     if (plan.size() != 1)
         throw Error(QStringLiteral("There is no saved plan %1.").arg(planId).toStdString());
     QJsonObject doc;
     doc.insert(QStringLiteral("Format"), QLatin1String(FormatName));
     doc.insert(QStringLiteral("Version"), FormatVersion);
     doc.insert(QStringLiteral("Plan"), plan.first());
-    for (const TableSpec *spec : {&debtsSpec(), &oneOffsSpec(), &baselineSpec(), &checkInsSpec()})
-        doc.insert(QLatin1String(spec->key), exportRows(db, *spec, planId));
+    for (const FileTable *layout : {&debtsTable(), &oneOffsTable(), &baselineTable(), &checkInsTable()})
+        doc.insert(QLatin1String(layout->key), exportRows(db, *layout, planId));
     return QJsonDocument(doc).toJson(QJsonDocument::Indented);
 }
 
@@ -403,8 +403,8 @@ Contents Read(const QByteArray &bytes)
                         .arg(FormatVersion)
                         .toStdString());
     checkPlanObject(o, QString());
-    checkRows(baselineSpec(), o.value(QStringLiteral("Baseline")), QString());
-    checkRows(checkInsSpec(), o.value(QStringLiteral("CheckIns")), QString());
+    checkRows(baselineTable(), o.value(QStringLiteral("Baseline")), QString());
+    checkRows(checkInsTable(), o.value(QStringLiteral("CheckIns")), QString());
     for (const QString &key : o.keys())
         if (!QStringList{QStringLiteral("Format"), QStringLiteral("Version"), QStringLiteral("Plan"), QStringLiteral("Debts"),
                          QStringLiteral("OneOffs"), QStringLiteral("Baseline"), QStringLiteral("CheckIns")}
@@ -434,11 +434,11 @@ int Import(Database &db, const Contents &file, const QString &name, const QDate 
     const QJsonValue created = plan.value(QStringLiteral("DateCreated"));
     std::vector<std::pair<const char *, QVariant>> fields{
         {"PlanName", n}, {"DateLastUpdated", todayText}, {"DateCreated", created.isString() ? created.toString() : todayText}};
-    insertRow(db, planSpec(), plan, replacePlanId != 0 ? std::optional<int>(replacePlanId) : std::nullopt, fields);
+    insertRow(db, planTable(), plan, replacePlanId != 0 ? std::optional<int>(replacePlanId) : std::nullopt, fields);
     const int id = replacePlanId != 0 ? replacePlanId : int(db.lastInsertRowId());
-    for (const TableSpec *spec : {&debtsSpec(), &oneOffsSpec(), &baselineSpec(), &checkInsSpec()})
-        for (const QJsonValue &row : doc.value(QLatin1String(spec->key)).toArray())
-            insertRow(db, *spec, row.toObject(), id);
+    for (const FileTable *layout : {&debtsTable(), &oneOffsTable(), &baselineTable(), &checkInsTable()})
+        for (const QJsonValue &row : doc.value(QLatin1String(layout->key)).toArray())
+            insertRow(db, *layout, row.toObject(), id);
     tx.commit();
     return id;
 }
