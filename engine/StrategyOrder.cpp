@@ -187,7 +187,7 @@ TOrderKeys OrderKeys(const TDebts &debt)
     return keys;
 }
 
-std::vector<TDebts> InOrder(const std::vector<TDebts> &debts, const QString &strategy)
+std::vector<std::size_t> OrderOf(const std::vector<TDebts> &debts, const QString &strategy)
 {
     const bool avalanche = strategy == QLatin1String("Avalanche");
     const bool snowball = strategy == QLatin1String("Snowball");
@@ -205,9 +205,14 @@ std::vector<TDebts> InOrder(const std::vector<TDebts> &debts, const QString &str
         std::stable_sort(order.begin(), order.end(),
                          [&debts](std::size_t a, std::size_t b) { return debts[a].Priority < debts[b].Priority; });
     }
+    return order;
+}
+
+std::vector<TDebts> InOrder(const std::vector<TDebts> &debts, const QString &strategy)
+{
     std::vector<TDebts> out;
     out.reserve(debts.size());
-    for (std::size_t i : order)
+    for (std::size_t i : OrderOf(debts, strategy))
         out.push_back(debts[i]);
     return out;
 }

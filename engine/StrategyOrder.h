@@ -33,3 +33,5 @@ double SqlRound(double x, int digits);
 /// order of `debts`, as SQLite's sort keeps the table's order (the working table's order is
 /// its Priority order).
 std::vector<TDebts> InOrder(const std::vector<TDebts> &debts, const QString &strategy);
+/// The same order as positions in `debts`, for callers that carry more than a debt's values.
+std::vector<std::size_t> OrderOf(const std::vector<TDebts> &debts, const QString &strategy);

@@ -1,13 +1,11 @@
 #include "store/SavedPlanFigures.h"
 
 #include "db/Db.h"
-#include "db/SortClauses.h"
 #include "engine/Money.h"
-#include "store/DebtOrder.h"
+#include "engine/StrategyOrder.h"
 #include "store/PlanProgress.h"
 #include "store/TPaymentRec.h"
 
-#include <map>
 #include <set>
 
 std::vector<SavedDebtRow> SavedDebts(Database &db, int planId)
@@ -34,67 +32,34 @@ std::vector<SavedDebtRow> SavedDebts(Database &db, int planId)
     return out;
 }
 
-namespace {
-
-// The rows of the plan's debts in the order of `clause`, ties as opening the
-// plan breaks them: the order of its strategy, then the saved order.
-std::vector<long long> debtRows(Database &db, int planId, const QString &clause, const QString &strategyClause)
-{
-    const QString ties = Database::expandOrderBy(QStringLiteral("!ob, Priority, rowid"), strategyClause);
-    Statement q(db, Database::expandOrderBy(QStringLiteral("SELECT rowid FROM hist_Debts WHERE PlanID = :pid "
-                                                           "ORDER BY !ob, "),
-                                            clause)
-                        + ties);
-    q.bind(":pid", planId);
-    std::vector<long long> rows;
-    while (q.step())
-        rows.push_back(q.getInt64(0));
-    return rows;
-}
-
-} // namespace
-
 SavedPlanFigures::SavedPlanFigures(Database &db, int planId, int minPmtAllowed)
     : m_db(db), m_planId(planId), m_minPmtAllowed(minPmtAllowed)
 {
     // Debts in their saved order, as opening the plan copies them.
     TPaymentPlan saved;
     TPaymentRec(db).ReadSavedPlan(saved, planId);
-    std::map<long long, std::size_t> savedAt;
     std::vector<long long> ids;
     {
-        Statement q(db, QStringLiteral("SELECT rowid, CASE WHEN typeof(DebtID) = 'integer' AND DebtID >= 1 "
+        Statement q(db, QStringLiteral("SELECT CASE WHEN typeof(DebtID) = 'integer' AND DebtID >= 1 "
                                        "THEN DebtID ELSE 0 END FROM hist_Debts WHERE PlanID = :pid ORDER BY Priority, rowid"));
         q.bind(":pid", planId);
         std::set<long long> seen;
         while (q.step()) {
-            savedAt[q.getInt64(0)] = ids.size();
-            ids.push_back(q.getInt64(1));
+            ids.push_back(q.getInt64(0));
             m_idsAsStored = m_idsAsStored && ids.back() != 0 && seen.insert(ids.back()).second;
         }
     }
     // Opening puts the debts in the order of the stored strategy and numbers
-    // them 1..n; the other two orders keep those numbers.
-    const QString strategy = SortClauseForStrategy(saved.Strategy);
+    // them 1..n; the comparison's orders break their ties by that order.
     m_plan = saved;
     m_plan.arrDebts.clear();
-    std::map<long long, int> place;
-    for (const long long row : debtRows(db, planId, strategy, strategy)) {
-        TDebts d = saved.arrDebts.at(savedAt.at(row));
+    for (const std::size_t i : OrderOf(saved.arrDebts, saved.Strategy)) {
+        TDebts d = saved.arrDebts.at(i);
         d.Priority = int(m_plan.arrDebts.size()) + 1;
-        place[row] = d.Priority;
         m_plan.arrDebts.push_back(d);
-        m_debtIds.push_back(int(ids[savedAt.at(row)]));
+        m_debtIds.push_back(int(ids.at(i)));
     }
-    const auto ordered = [&](int sortIndex) {
-        std::vector<TDebts> debts;
-        const std::string_view clause = DebtSortClauses[std::size_t(sortIndex)];
-        for (const long long row : debtRows(db, planId, QLatin1String(clause.data(), qsizetype(clause.size())), strategy))
-            debts.push_back(m_plan.arrDebts.at(std::size_t(place.at(row) - 1)));
-        return debts;
-    };
-    m_orders.Avalanche = ordered(AvalancheSortIndex);
-    m_orders.Snowball = ordered(SnowballSortIndex);
+    m_orders = StrategyOrders(m_plan.arrDebts);
 }
 
 const TPlanResult &SavedPlanFigures::Result()
