@@ -489,6 +489,10 @@ void Database::copyTo(const QString &targetPath, const std::function<bool()> &ke
         throw DbError(QStringLiteral("Cannot create the database %1: %2")
                           .arg(targetPath, lastMessage(dst, rc)).toStdString());
     runBackup(dst, handle(), *this, keepGoing);
+    // A copy is one file on its own: opening it never leaves a log beside it.
+    if (const int mode = sqlite3_exec(dst, "PRAGMA journal_mode = DELETE;", nullptr, nullptr, nullptr); mode != SQLITE_OK)
+        throw DbError(QStringLiteral("Cannot finish the copy %1: %2").arg(targetPath, lastMessage(dst, mode)).toStdString(),
+                      mode & 0xFF);
 }
 
 // ---------------------------------------------------------------- Transaction

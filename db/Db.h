@@ -133,8 +133,9 @@ public:
     // Online backup of another database into this one (whole content).
     void copyFrom(const QString &sourcePath);
     void copyFrom(Database &source);
-    // With `keepGoing`, copies a part at a time and stops (throwing, the
-    // target unfinished) when it answers false.
+    // The copy is a file on its own, without a write-ahead log. With
+    // `keepGoing`, copies a part at a time and stops (throwing, the target
+    // unfinished) when it answers false.
     void copyTo(const QString &targetPath, const std::function<bool()> &keepGoing = {});
 
     [[noreturn]] void throwError(int rc, const char *what = nullptr) const;

@@ -209,21 +209,8 @@ TBackupResult TBackups::Make(Database &source, TBackupKind kind, const QDateTime
         f.close();
         source.copyTo(partial, keepGoing);
         Database copy;
-        copy.openMemory();
-        QString problem;
-        {
-            // One file on its own: opening a copy never leaves a log beside it.
-            sqlite3 *h = nullptr;
-            const QByteArray native = QFile::encodeName(partial);
-            if (sqlite3_open_v2(native.constData(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
-                || sqlite3_exec(h, "PRAGMA journal_mode = DELETE;", nullptr, nullptr, nullptr) != SQLITE_OK)
-                problem = QStringLiteral("could not be finished (%1)").arg(QString::fromUtf8(sqlite3_errmsg(h)));
-            sqlite3_close(h);
-        }
-        if (problem.isEmpty()) {
-            copy.openReadOnly(partial);
-            problem = checkCopy(copy);
-        }
+        copy.openReadOnly(partial);
+        const QString problem = checkCopy(copy);
         copy.close();
         if (!problem.isEmpty()) {
             QFile::remove(partial);
