@@ -1,5 +1,6 @@
 #include "store/TBackups.h"
 
+#include "base/Clock.h"
 #include "base/Folders.h"
 #include "db/Db.h"
 #include "store/SchemaVersion.h"
@@ -79,6 +80,11 @@ QString folderCause(const QString &folder, const DbError *e)
 TBackups::TBackups(QString folder)
     : m_folder(std::move(folder))
 {
+}
+
+QDateTime TBackups::Now()
+{
+    return QDateTime(Clock::Today(), QTime::currentTime());
 }
 
 QString TBackups::FolderFor(const QString &databasePath)

@@ -46,6 +46,10 @@ class TBackups {
 public:
     explicit TBackups(QString folder);
 
+    /// The moment a copy is named after: today as the clock seam gives it, and
+    /// the time of day.
+    static QDateTime Now();
+
     /// `<data folder>/Backups` for the database in `<data folder>/Data`; a
     /// Backups folder beside any other database file.
     static QString FolderFor(const QString &databasePath);

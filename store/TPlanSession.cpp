@@ -59,7 +59,7 @@ void TPlanSession::BackUpBefore(TBackupKind kind)
     if (m_db.conSQLite().path().isEmpty())
         return;
     WaitForBackup();
-    sayBackupProblem(TBackups(BackupFolder()).Make(m_db.conSQLite(), kind, QDateTime::currentDateTime()).Problem);
+    sayBackupProblem(TBackups(BackupFolder()).Make(m_db.conSQLite(), kind, TBackups::Now()).Problem);
 }
 
 void TPlanSession::StartDailyBackup(const QDateTime &now)

@@ -285,7 +285,7 @@ QString upgradeKeepingACopy(Database &db, const QString &path)
         named = true;
         // Also among the dated backups, to go back to from the window; the
         // copy beside the file is the one the upgrade relies on.
-        TBackups(TBackups::FolderFor(path)).Make(db, TBackupKind::Upgrade, QDateTime(Clock::Today(), QTime::currentTime()));
+        TBackups(TBackups::FolderFor(path)).Make(db, TBackupKind::Upgrade, TBackups::Now());
         UpgradeSchema(db);
     } catch (const DbError &e) {
         if (created) {

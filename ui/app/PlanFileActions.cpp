@@ -10,7 +10,6 @@
 #include "ui/plans/TfSaveAs.h"
 #include "ui/widgets/MsgDialogs.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -171,7 +170,7 @@ bool RestoreBackup(TPlanSession &session, QWidget *parent)
     if (path.isEmpty())
         return false;
     try {
-        const TBackupResult before = session.RestoreBackup(path, QDateTime(Clock::Today(), QTime::currentTime()));
+        const TBackupResult before = session.RestoreBackup(path, TBackups::Now());
         KxMsgDialog(QStringLiteral("Your plans are back as they were in the backup %1.\r\nThe plans as they were before "
                                    "are in the backup %2, should you want them again.")
                         .arg(QFileInfo(path).fileName(), QFileInfo(before.Path).fileName()),

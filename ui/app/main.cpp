@@ -1,4 +1,3 @@
-#include "base/Clock.h"
 #include "base/DisplayLocale.h"
 #include "ui/widgets/MsgDialogs.h"
 #include "ui/app/SingleInstance.h"
@@ -12,7 +11,6 @@
 #include "store/TdmSQLite.h"
 
 #include <QCommandLineParser>
-#include <QDateTime>
 #include <QFileInfo>
 
 #include <QTimer>
@@ -106,7 +104,7 @@ int main(int argc, char **argv)
         // The day's copy is made once the window is up, on a thread of its own.
         if (hadDatabase)
             QTimer::singleShot(0, main.get(), [&main] {
-                main->Session().StartDailyBackup(QDateTime(Clock::Today(), QTime::currentTime()));
+                main->Session().StartDailyBackup(TBackups::Now());
             });
         if (!openPlan.isEmpty()) {
             QTimer::singleShot(0, main.get(), [&db, &main, openPlan] {
