@@ -415,19 +415,16 @@ Contents Read(const QByteArray &bytes)
 
 int Import(Database &db, const Contents &file, const QString &name, const QDate &today, int replacePlanId)
 {
-    const QString n = WorkingPlan::OneLineName(name);
-    if (n.isEmpty() || n.size() > WorkingPlan::MaxNameLength)
-        throw Error(QStringLiteral("A plan name must have 1 to %1 characters.").arg(WorkingPlan::MaxNameLength).toStdString());
     WorkingPlan plans(db);
     Transaction tx(db);
-    const auto named = plans.SavedPlanNamed(n);
-    if (named && named->first != replacePlanId)
-        throw Error(QStringLiteral("A saved plan is already named \"%1\".").arg(named->second).toStdString());
-    if (replacePlanId != 0) {
-        if (!plans.IsSaved(replacePlanId))
-            throw Error(QStringLiteral("The saved plan %1 does not exist.").arg(replacePlanId).toStdString());
-        plans.DeleteSaved(replacePlanId);
+    QString n;
+    try {
+        n = plans.NameToSaveAs(name, replacePlanId);
+    } catch (const DbError &e) {
+        throw Error(e.what()); // a name the person chose, not a fault of the file
     }
+    if (replacePlanId != 0)
+        plans.DeleteSaved(replacePlanId);
     const QJsonObject &doc = file.Document;
     const QString todayText = WorkingPlan::DateText(today);
     const QJsonObject plan = doc.value(QStringLiteral("Plan")).toObject();

@@ -668,19 +668,25 @@ int WorkingPlan::Save(int planId, const QDate &today)
     return id;
 }
 
-int WorkingPlan::SaveAs(const QString &name, const QDate &today, int replacePlanId)
+QString WorkingPlan::NameToSaveAs(const QString &name, int replacePlanId) const
 {
     const QString n = OneLineName(name);
     if (n.isEmpty() || n.size() > MaxNameLength)
         throw DbError(QStringLiteral("A plan name must have 1 to %1 characters.").arg(MaxNameLength).toStdString());
-    // One transaction: a failure part-way must not leave the working row
-    // renamed while it still belongs to the plan it came from.
-    Transaction tx(m_db);
     const auto named = SavedPlanNamed(n);
     if (named && named->first != replacePlanId)
         throw DbError(QStringLiteral("A saved plan is already named \"%1\".").arg(named->second).toStdString());
     if (replacePlanId != 0 && !IsSaved(replacePlanId))
         throw DbError(QStringLiteral("The saved plan %1 does not exist.").arg(replacePlanId).toStdString());
+    return n;
+}
+
+int WorkingPlan::SaveAs(const QString &name, const QDate &today, int replacePlanId)
+{
+    // One transaction: a failure part-way must not leave the working row
+    // renamed while it still belongs to the plan it came from.
+    Transaction tx(m_db);
+    const QString n = NameToSaveAs(name, replacePlanId);
     const std::optional<PlanRowData> from = Plan();
     Statement rename(m_db, QStringLiteral("UPDATE Plan SET PlanName = :n;"));
     rename.bind(":n", n);

@@ -237,6 +237,10 @@ public:
     // (in any letter case) is refused unless that plan is the one replaced.
     // All or nothing: on failure the working row keeps its name and id.
     int SaveAs(const QString &name, const QDate &today, int replacePlanId = 0);
+    // The name as a saved plan takes it (one line, 1 to MaxNameLength
+    // characters, no other saved plan's in any letter case, `replacePlanId`
+    // a saved plan); throws DbError saying which rule it breaks.
+    QString NameToSaveAs(const QString &name, int replacePlanId) const;
     // The saved plan named `name` (as stored, in any letter case): its id
     // and its name as stored.
     std::optional<std::pair<int, QString>> SavedPlanNamed(const QString &name) const;
