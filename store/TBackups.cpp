@@ -51,17 +51,22 @@ QString stamp(const QDateTime &t)
     return t.toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
 }
 
-// The opening of a copy for reading only, with the file's own check.
-QString checkCopy(Database &copy)
+// Why a copy opened for reading cannot be used; empty when it can. The whole
+// file is read only when `wholeFile`: a list of copies must not wait for that.
+QString checkCopy(Database &copy, bool wholeFile)
 {
-    const QString check = copy.scalar(QStringLiteral("PRAGMA quick_check(1);")).toString();
-    if (check != QLatin1String("ok"))
-        return QStringLiteral("it failed its check (%1)").arg(check);
+    if (wholeFile) {
+        const QString check = copy.scalar(QStringLiteral("PRAGMA quick_check(1);")).toString();
+        if (check != QLatin1String("ok"))
+            return QStringLiteral("it failed its check (%1)").arg(check);
+    }
     if (copy.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('Plan', 'Debts', 'hist_Plan')"))
             .toInt() != 3)
         return QStringLiteral("it is not an Orvessa database");
-    if (const int v = SchemaVersion(copy); v > CurrentSchemaVersion || v < 1)
+    if (const int v = SchemaVersion(copy); v > CurrentSchemaVersion)
         return QStringLiteral("it was made by a newer version of Orvessa (layout %1)").arg(v);
+    else if (v < 1)
+        return QStringLiteral("it records a layout Orvessa does not know (%1)").arg(v);
     return QString();
 }
 
@@ -216,7 +221,7 @@ TBackupResult TBackups::Make(Database &source, TBackupKind kind, const QDateTime
         source.copyTo(partial, keepGoing);
         Database copy;
         copy.openReadOnly(partial);
-        const QString problem = checkCopy(copy);
+        const QString problem = checkCopy(copy, true);
         copy.close();
         if (!problem.isEmpty()) {
             QFile::remove(partial);
@@ -245,13 +250,13 @@ TBackupResult TBackups::Make(Database &source, TBackupKind kind, const QDateTime
     return result;
 }
 
-TBackupContents TBackups::Contents(const QString &path)
+TBackupContents TBackups::Contents(const QString &path, bool wholeFile)
 {
     TBackupContents c;
     try {
         Database copy;
         copy.openReadOnly(path);
-        c.Problem = checkCopy(copy);
+        c.Problem = checkCopy(copy, wholeFile);
         if (!c.Problem.isEmpty())
             return c;
         c.SavedPlans = copy.scalar(QStringLiteral("SELECT COUNT(*) FROM hist_Plan")).toInt();
@@ -267,7 +272,7 @@ TBackupContents TBackups::Contents(const QString &path)
 
 TBackupResult TBackups::Restore(Database &live, const QString &path, const QDateTime &now) const
 {
-    const TBackupContents contents = Contents(path);
+    const TBackupContents contents = Contents(path, true);
     if (!contents.Readable)
         throw DbError(QStringLiteral("The backup %1 cannot be restored: %2. Nothing was changed.")
                           .arg(QDir::toNativeSeparators(path), contents.Problem)

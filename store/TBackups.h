@@ -75,7 +75,9 @@ public:
     /// The copies the keeping rule keeps at `now`, from `all`.
     static std::vector<TBackupInfo> Kept(const std::vector<TBackupInfo> &all, const QDateTime &now);
 
-    static TBackupContents Contents(const QString &path);
+    /// With `wholeFile` every page is checked too (PRAGMA quick_check), which
+    /// on a long history takes seconds; a list of copies does without.
+    static TBackupContents Contents(const QString &path, bool wholeFile = false);
 
     /// Puts the copy at `path` in place of everything `live` holds: first a
     /// copy of `live` as it is (kind Restore), then the whole content in one

@@ -74,7 +74,7 @@ TEST_F(Backups, FiveWeeksOfDailyStartsLeaveTheSevenLastDaysTheFourLastWeeksAndAM
                              "Orvessa-2026-12-06-090000-daily.db"));
     const QStringList plans = queryRows(db, QStringLiteral("SELECT * FROM hist_Plan ORDER BY PlanID"));
     for (const TBackupInfo &b : backups.List()) {
-        const TBackupContents c = TBackups::Contents(b.Path);
+        const TBackupContents c = TBackups::Contents(b.Path, true);
         ASSERT_TRUE(c.Readable) << qPrintable(b.Path) << qPrintable(c.Problem);
         EXPECT_EQ(c.SavedPlans, 3);
         Database copy;
@@ -207,7 +207,7 @@ TEST_F(SessionBackups, TheFirstStartOfADayCopiesInTheBackgroundOnce)
     ASSERT_EQ(copies().size(), 1u);
     EXPECT_EQ(copies().front().Kind, TBackupKind::Daily);
     EXPECT_EQ(copies().front().Made, morning);
-    EXPECT_TRUE(TBackups::Contents(copies().front().Path).Readable);
+    EXPECT_TRUE(TBackups::Contents(copies().front().Path, true).Readable);
 }
 
 } // namespace

@@ -541,7 +541,7 @@ TEST(KillNine, BackupsRestoresAndImportsSurviveAKillAtAnyMoment)
         const std::vector<TBackupInfo> copies = TBackups(TBackups::FolderFor(db)).List();
         for (const TBackupInfo &b : copies) {
             restoresLeft += b.Kind == TBackupKind::Restore;
-            EXPECT_TRUE(TBackups::Contents(b.Path).Readable) << qPrintable(b.Path);
+            EXPECT_TRUE(TBackups::Contents(b.Path, true).Readable) << qPrintable(b.Path);
         }
     }
     EXPECT_GT(imported, 0);
